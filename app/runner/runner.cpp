@@ -1,0 +1,1 @@
+// placeholder so the runner library is never empty

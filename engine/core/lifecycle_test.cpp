@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/prefab.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "testsupport/engine_fixture.h"
+#include "testsupport/probe.h"
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Object;
+using engine::SceneManager;
+using engine::WeakRef;
+using testsupport::Journal;
+using testsupport::Probe;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class LifecycleTest : public testsupport::EngineTest {
+ protected:
+  Probe* Make(const std::string& name, engine::Transform* parent = nullptr, bool frames = true) {
+    GameObject* go = GameObject::Create(name, parent);
+    return Attach(go, frames);
+  }
+  Probe* Attach(GameObject* go, bool frames = true) {
+    // The journal is handed over through a template-free path: the probe logs from Awake on.
+    pendingJournal_ = &journal;
+    auto* p = go->AddComponent<JournalProbe>();
+    p->recordFrames = frames;
+    return p;
+  }
+  // A probe that knows its journal before Awake runs.
+  class JournalProbe : public Probe {
+   public:
+    JournalProbe() { journal = pendingJournal_; }
+  };
+  static inline Journal* pendingJournal_ = nullptr;
+  Journal journal;
+};
+
+TEST_F(LifecycleTest, CallbacksRunInOrderAcrossObjects) {
+  Make("Car");
+  Make("Road");
+  EXPECT_EQ(journal.Take(), (Lines{"Awake:Car", "OnEnable:Car", "Awake:Road", "OnEnable:Road"}));
+  Step();
+  EXPECT_EQ(journal.Take(), (Lines{"Start:Car", "Start:Road", "Update:Car", "Update:Road", "LateUpdate:Car",
+                                   "LateUpdate:Road"}));
+  // At 60 frames a second the 0.02 s fixed step first falls due in the second frame.
+  Step();
+  EXPECT_EQ(journal.Take(), (Lines{"FixedUpdate:Car", "FixedUpdate:Road", "Update:Car", "Update:Road",
+                                   "LateUpdate:Car", "LateUpdate:Road"}));
+}
+
+TEST_F(LifecycleTest, ExecutionOrderRunsEarlierValuesFirst) {
+  struct Early : JournalProbe {
+    int ExecutionOrder() const override { return -1000; }
+  };
+  Make("Late");
+  pendingJournal_ = &journal;
+  GameObject::Create("Early")->AddComponent<Early>();
+  journal.Clear();
+  Step();
+  EXPECT_EQ(journal.Take(), (Lines{"Start:Late", "Start:Early", "Update:Early", "Update:Late", "LateUpdate:Early",
+                                   "LateUpdate:Late"}))
+      << "Start keeps the order in which behaviours were enabled; every frame phase follows the order value";
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrame) {
+  Probe* car = Make("Car");
+  Make("Road");
+  Step();
+  journal.Clear();
+  WeakRef<GameObject> ref(car->gameObject());
+  Object::Destroy(car->gameObject());
+  EXPECT_TRUE(ref.alive());
+  EXPECT_TRUE(ref->destroyPending());
+  Step();
+  EXPECT_FALSE(ref.alive());
+  EXPECT_EQ(journal.Take(), (Lines{"FixedUpdate:Car", "FixedUpdate:Road", "Update:Car", "Update:Road",
+                                   "LateUpdate:Car", "LateUpdate:Road", "OnDisable:Car", "OnDestroy:Car"}));
+  Step();
+  EXPECT_EQ(journal.Take(), (Lines{"FixedUpdate:Road", "Update:Road", "LateUpdate:Road"}));
+}
+
+TEST_F(LifecycleTest, DestroyImmediateAndChildrenGoTogether) {
+  Probe* parent = Make("Parent", nullptr, false);
+  Make("Child", parent->transform(), false);
+  journal.Clear();
+  WeakRef<Probe> child(parent->transform()->GetChild(0)->GetComponent<Probe>());
+  Object::DestroyImmediate(parent->gameObject());
+  EXPECT_FALSE(child.alive());
+  EXPECT_EQ(journal.Take(), (Lines{"OnDisable:Parent", "OnDisable:Child", "OnDestroy:Parent", "OnDestroy:Child"}));
+}
+
+TEST_F(LifecycleTest, ActivationWakesLateAndDisablesWithoutDestroying) {
+  GameObject* go = GameObject::Create("Panel");
+  go->SetActive(false);
+  Attach(go, false);
+  EXPECT_TRUE(journal.Take().empty()) << "an inactive object does not wake its behaviours";
+  go->SetActive(true);
+  EXPECT_EQ(journal.Take(), (Lines{"Awake:Panel", "OnEnable:Panel"}));
+  Step();
+  EXPECT_EQ(journal.Take(), (Lines{"Start:Panel"}));
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_EQ(journal.Take(), (Lines{"OnDisable:Panel", "OnEnable:Panel"}));
+  Step();
+  EXPECT_TRUE(journal.Take().empty()) << "Start runs once";
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourWakesButDoesNotStart) {
+  GameObject* go = GameObject::Create("Car");
+  go->SetActive(false);
+  Probe* p = Attach(go);
+  p->set_enabled(false);
+  go->SetActive(true);
+  Step();
+  EXPECT_EQ(journal.Take(), (Lines{"Awake:Car"}));
+  p->set_enabled(true);
+  Step();
+  EXPECT_EQ(journal.Take(), (Lines{"OnEnable:Car", "Start:Car", "FixedUpdate:Car", "Update:Car", "LateUpdate:Car"}));
+}
+
+TEST_F(LifecycleTest, ScenesReplaceObjectsButKeepSurvivors) {
+  Journal* j = &journal;
+  SceneManager::RegisterScene("Garage", [j] {
+    pendingJournal_ = j;
+    auto* keeper = GameObject::Create("Keeper");
+    keeper->AddComponent<JournalProbe>()->recordFrames = false;
+    Object::DontDestroyOnLoad(keeper);
+    GameObject::Create("Car")->AddComponent<JournalProbe>()->recordFrames = false;
+  });
+  SceneManager::RegisterScene("Drive", [j] {
+    pendingJournal_ = j;
+    GameObject::Create("Road")->AddComponent<JournalProbe>()->recordFrames = false;
+  });
+  Lines loaded;
+  auto sub = SceneManager::sceneLoaded().Subscribe(
+      [&](engine::Scene s, engine::LoadSceneMode) { loaded.push_back(s.name()); j->Add("Loaded:" + s.name()); });
+  Engine::Boot("Garage");
+  EXPECT_EQ(journal.Take(), (Lines{"Awake:Keeper", "OnEnable:Keeper", "Awake:Car", "OnEnable:Car", "Loaded:Garage"}));
+  Step();
+  journal.Clear();
+  SceneManager::LoadScene("Drive");
+  Step();
+  EXPECT_EQ(journal.Take(), (Lines{"OnDisable:Car", "OnDestroy:Car", "Awake:Road", "OnEnable:Road", "Loaded:Drive",
+                                   "Start:Road"}));
+  EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+  EXPECT_EQ(GameObject::Find("Car"), nullptr);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Drive");
+  EXPECT_EQ(GameObject::Find("Keeper")->scene().name(), "DontDestroyOnLoad");
+}
+
+TEST_F(LifecycleTest, UnknownSceneLogsAndKeepsCurrent) {
+  SceneManager::RegisterScene("Garage", [] { GameObject::Create("Car"); });
+  Engine::Boot("Garage");
+  SceneManager::LoadScene("Nowhere");
+  Step();
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Garage");
+  EXPECT_TRUE(log.Contains("Scene 'Nowhere' couldn't be loaded"));
+}
+
+TEST_F(LifecycleTest, AsyncLoadWaitsForActivation) {
+  SceneManager::RegisterScene("A", [] {});
+  SceneManager::RegisterScene("B", [] { GameObject::Create("InB"); });
+  Engine::Boot("A");
+  SceneManager::SetAsyncLoadFrames(3);
+  auto op = SceneManager::LoadSceneAsync("B");
+  op->set_allowSceneActivation(false);
+  Step(5);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "A");
+  op->set_allowSceneActivation(true);
+  Step();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.f);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "B");
+  EXPECT_NE(GameObject::Find("InB"), nullptr);
+}
+
+TEST_F(LifecycleTest, TemplateCopiesWakeWhenComplete) {
+  // A sibling component added later in the build is visible to Awake of the first.
+  struct NeedsSibling : engine::MonoBehaviour {
+    bool sawSibling = false;
+    void Awake() override { sawSibling = GetComponent<Probe>() != nullptr; }
+  };
+  engine::Prefab::Register("Car", [](GameObject* root) {
+    root->AddComponent<NeedsSibling>();
+    root->AddComponent<Probe>();
+    GameObject::Create("Wheel", root->transform());
+  });
+  GameObject* copy = engine::Instantiate(engine::Prefab::Find("Car"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Car(Clone)");
+  EXPECT_TRUE(copy->GetComponent<NeedsSibling>()->sawSibling);
+  EXPECT_NE(copy->transform()->Find("Wheel"), nullptr);
+  GameObject* second = engine::Instantiate(copy);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->name(), "Car(Clone)(Clone)");
+  EXPECT_EQ(engine::Instantiate(GameObject::Create("Plain")), nullptr);
+}
+
+TEST_F(LifecycleTest, PauseAndQuitReachBehaviours) {
+  Make("Car", nullptr, false);
+  Step();
+  journal.Clear();
+  Engine::SetPaused(true);
+  int frame = engine::Time::frameCount();
+  Step(3);
+  EXPECT_EQ(engine::Time::frameCount(), frame) << "no frames run while paused";
+  Engine::SetPaused(false);
+  EXPECT_EQ(journal.Take(), (Lines{"Pause(true):Car", "Pause(false):Car"}));
+  Engine::RequestQuit();
+  Step();
+  EXPECT_TRUE(Engine::hasQuit());
+  EXPECT_EQ(journal.Take(), (Lines{"Quit:Car", "OnDisable:Car", "OnDestroy:Car"}));
+}
+
+TEST_F(LifecycleTest, CallbackExceptionsAreLoggedAndTheFrameGoesOn) {
+  struct Throws : engine::MonoBehaviour {
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  GameObject::Create("Bad")->AddComponent<Throws>();
+  Make("Good", nullptr, true);
+  journal.Clear();
+  Step();
+  EXPECT_TRUE(log.Contains("boom"));
+  EXPECT_EQ(journal.Take(), (Lines{"Start:Good", "Update:Good", "LateUpdate:Good"}));
+}
+
+TEST_F(LifecycleTest, FindByNamePathTagAndType) {
+  Probe* car = Make("Car", nullptr, false);
+  GameObject* wheel = GameObject::Create("Wheel", car->transform());
+  wheel->set_tag("Player");
+  GameObject* hidden = GameObject::Create("Hidden", car->transform());
+  hidden->SetActive(false);
+  EXPECT_EQ(GameObject::Find("Car/Wheel"), wheel);
+  EXPECT_EQ(GameObject::Find("Car/Hidden"), nullptr);
+  EXPECT_EQ(GameObject::FindByPath("Car/Hidden"), hidden);
+  EXPECT_EQ(GameObject::FindWithTag("Player"), wheel);
+  EXPECT_EQ(wheel->path(), "Car/Wheel");
+  EXPECT_EQ(engine::FindObjectOfType<Probe>(), car);
+  EXPECT_EQ(car->GetComponentInChildren<Probe>(), car);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// Template objects registered in code by name, and copies made from them.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// A named builder of an object tree; a copy is a fresh build.
+class Prefab {
+ public:
+  Prefab(std::string name, std::function<void(GameObject* root)> build)
+      : name_(std::move(name)), build_(std::move(build)) {}
+  const std::string& name() const { return name_; }
+
+  // Registers a template under its name (replacing one of the same name).
+  static const Prefab* Register(std::string name, std::function<void(GameObject* root)> build);
+  // The template of that name, or nullptr.
+  static const Prefab* Find(std::string_view name);
+
+ private:
+  friend class Runtime;
+  std::string name_;
+  std::function<void(GameObject* root)> build_;
+};
+
+// Builds a copy of the template: its objects wake together once built. The copy is named after the
+// template with "(Clone)" appended, as the engine does.
+GameObject* Instantiate(const Prefab* prefab, Transform* parent = nullptr);
+// Copies an object that was built from a template (a fresh build of that template); nullptr otherwise.
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+
+}  // namespace engine

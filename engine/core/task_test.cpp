@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/task.h"
+#include "engine/core/time.h"
+#include "testsupport/engine_fixture.h"
+
+using engine::CancellationTokenSource;
+using engine::Task;
+using engine::Time;
+using engine::TimeKind;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class TaskTest : public testsupport::EngineTest {
+ protected:
+  Lines trace;
+};
+
+TEST_F(TaskTest, StartsAtOnceAndResumesOnTheFrameLoop) {
+  auto run = [this]() -> Task<int> {
+    trace.push_back("start");
+    co_await engine::NextFrameAsync();
+    trace.push_back("frame " + std::to_string(Time::frameCount()));
+    co_return 7;
+  };
+  Task<int> t = run();
+  EXPECT_EQ(trace, (Lines{"start"}));
+  EXPECT_FALSE(t.IsCompleted());
+  Step();
+  ASSERT_TRUE(t.IsCompleted());
+  EXPECT_EQ(t.GetResult(), 7);
+  EXPECT_EQ(trace, (Lines{"start", "frame 1"}));
+}
+
+TEST_F(TaskTest, DelaysCountOnTheirOwnClock) {
+  auto wait = [this](TimeKind clock, std::string tag) -> Task<> {
+    co_await engine::Delay(1.0, clock);
+    trace.push_back(tag);
+  };
+  auto a = wait(TimeKind::Scaled, "scaled");
+  auto b = wait(TimeKind::Unscaled, "unscaled");
+  auto c = wait(TimeKind::Realtime, "real");
+  Time::set_timeScale(0.f);
+  RunFor(1.5);
+  EXPECT_EQ(trace, (Lines{"unscaled", "real"}));
+  Time::set_timeScale(2.f);
+  RunFor(0.51);
+  EXPECT_EQ(trace, (Lines{"unscaled", "real", "scaled"}));
+}
+
+TEST_F(TaskTest, WhenAllAndWhenAny) {
+  auto after = [this](double s, std::string tag) -> Task<> {
+    co_await engine::Delay(s);
+    trace.push_back(tag);
+  };
+  std::vector<Task<>> all;
+  all.push_back(after(0.2, "slow"));
+  all.push_back(after(0.1, "fast"));
+  auto both = engine::WhenAll(std::move(all));
+  std::vector<Task<>> any;
+  any.push_back(after(0.3, "late"));
+  any.push_back(after(0.05, "early"));
+  auto first = engine::WhenAny(std::move(any));
+  RunFor(0.1);
+  ASSERT_TRUE(first.IsCompleted());
+  EXPECT_EQ(first.GetResult(), 1u);
+  EXPECT_FALSE(both.IsCompleted());
+  RunFor(0.25);
+  EXPECT_TRUE(both.IsCompleted());
+  EXPECT_EQ(trace, (Lines{"early", "fast", "slow", "late"}));
+}
+
+TEST_F(TaskTest, CancellationReachesWaitersThroughLinkedSources) {
+  CancellationTokenSource outer;
+  auto linked = CancellationTokenSource::CreateLinkedTokenSource({outer.Token()});
+  auto wait = [this](engine::CancellationToken token) -> Task<> {
+    try {
+      co_await engine::WaitUntilAsync([] { return false; }, token);
+      trace.push_back("finished");
+    } catch (const engine::OperationCanceledException&) {
+      trace.push_back("cancelled");
+    }
+  };
+  auto t = wait(linked.Token());
+  Step(2);
+  outer.Cancel();
+  EXPECT_TRUE(linked.IsCancellationRequested());
+  Step();
+  EXPECT_EQ(trace, (Lines{"cancelled"}));
+  EXPECT_TRUE(t.IsCompleted());
+}
+
+TEST_F(TaskTest, DestroyTokenCancelsWithItsOwner) {
+  struct Owner : engine::MonoBehaviour {};
+  auto* owner = engine::GameObject::Create("Owner")->AddComponent<Owner>();
+  auto t = engine::Delay(10.0, TimeKind::Scaled, owner->GetCancellationTokenOnDestroy());
+  engine::Object::Destroy(owner->gameObject());
+  Step(2);
+  ASSERT_TRUE(t.IsCompleted());
+  EXPECT_TRUE(t.IsCanceled());
+}
+
+TEST_F(TaskTest, CompletionSourceResumesAwaiters) {
+  engine::TaskCompletionSource<std::string> tcs;
+  auto wait = [&]() -> Task<std::string> {
+    std::string got = co_await tcs.GetTask();
+    co_return "got " + got;
+  };
+  auto t = wait();
+  EXPECT_FALSE(t.IsCompleted());
+  EXPECT_TRUE(tcs.TrySetResult("x"));
+  EXPECT_FALSE(tcs.TrySetResult("y"));
+  ASSERT_TRUE(t.IsCompleted());
+  EXPECT_EQ(t.GetResult(), "got x");
+}
+
+TEST_F(TaskTest, ForgetLogsErrorsButNotCancellation) {
+  auto fail = []() -> Task<> {
+    co_await engine::NextFrameAsync();
+    throw std::runtime_error("task blew up");
+  };
+  auto cancelled = []() -> Task<> {
+    co_await engine::NextFrameAsync();
+    throw engine::OperationCanceledException();
+  };
+  fail().Forget();
+  cancelled().Forget();
+  Step(2);
+  EXPECT_TRUE(log.Contains("task blew up"));
+  EXPECT_FALSE(log.Contains("canceled"));
+}
+
+TEST_F(TaskTest, ResetReleasesTasksThatWouldWaitForever) {
+  // Under the address sanitizer a leaked coroutine frame fails this test.
+  engine::TaskCompletionSource<> never;
+  auto forever = [&]() -> Task<> {
+    co_await never.GetTask();
+    co_await engine::WaitUntilAsync([] { return false; });
+  };
+  forever().Forget();
+  engine::WaitUntilAsync([] { return false; }).Forget();
+  Step(2);
+  engine::Engine::Reset();
+  SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// A behaviour that writes each life-cycle callback it receives into a shared journal as
+// "Callback:ObjectName", so tests can assert the whole sequence.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/mono_behaviour.h"
+
+namespace testsupport {
+
+class Journal {
+ public:
+  void Add(std::string entry) { entries_.push_back(std::move(entry)); }
+  const std::vector<std::string>& entries() const { return entries_; }
+  // Entries recorded since the last Take, and the journal emptied.
+  std::vector<std::string> Take() {
+    auto out = std::move(entries_);
+    entries_.clear();
+    return out;
+  }
+  void Clear() { entries_.clear(); }
+
+ private:
+  std::vector<std::string> entries_;
+};
+
+class Probe : public engine::MonoBehaviour {
+ public:
+  Journal* journal = nullptr;
+  bool recordFrames = true;  // Update, FixedUpdate and LateUpdate lines
+  int order = 0;
+
+  int ExecutionOrder() const override { return order; }
+
+ protected:
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void FixedUpdate() override {
+    if (recordFrames) Log("FixedUpdate");
+  }
+  void Update() override {
+    if (recordFrames) Log("Update");
+  }
+  void LateUpdate() override {
+    if (recordFrames) Log("LateUpdate");
+  }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+  void OnApplicationPause(bool paused) override { Log(paused ? "Pause(true)" : "Pause(false)"); }
+  void OnApplicationQuit() override { Log("Quit"); }
+
+  void Log(const char* what) {
+    if (journal) journal->Add(std::string(what) + ":" + name());
+  }
+};
+
+}  // namespace testsupport
