@@ -1,1 +1,0 @@
-// placeholder so the runner library is never empty

@@ -1,0 +1,44 @@
+#pragma once
+// A scenario: the device and SDK scripts, how long to run, and timed steps on the main thread.
+//
+// {
+//   "seconds": 30,                       how long to run (default 60)
+//   "device":   {...},                   the simulated device (platform::Device::Configure)
+//   "firebase": {...},                   Firebase App / Remote Config scripts
+//   "steps": [                           run in order; "at" waits for that many seconds of real time
+//     {"at": 2.0, "do": "tap", "path": "Canvas/Button"},     taps an object by its path
+//     {"do": "wait", "seconds": 1.5},
+//     {"do": "pause"}, {"do": "resume"},                       the app to the background and back
+//     {"do": "timeScale", "value": 0},
+//     {"do": "call", "op": "FA_Show", "args": ["home"]},       an operation by name
+//     {"do": "key", "key": "F10"},                             a key press for one frame
+//     {"do": "mark", "text": "anything"},                      a marker record in the trace
+//     {"do": "quit"}
+//   ]
+// }
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+struct Step {
+  std::optional<double> at;  // real seconds since start
+  std::string action;
+  nlohmann::json args = nlohmann::json::object();
+};
+
+struct Scenario {
+  std::optional<double> seconds;
+  nlohmann::json sections = nlohmann::json::object();  // everything but "seconds" and "steps"
+  std::vector<Step> steps;
+};
+
+// Parses a scenario text; on failure answers nullopt with a message naming what is wrong.
+std::optional<Scenario> ParseScenario(const std::string& text, std::string& error);
+std::optional<Scenario> LoadScenario(const std::string& path, std::string& error);
+
+}  // namespace app

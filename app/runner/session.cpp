@@ -1,0 +1,251 @@
+#include "app/runner/session.h"
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <vector>
+
+#include "app/runner/operations.h"
+#include "app/runner/trace.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/statics.h"
+#include "engine/core/time.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/sqlite_pref_store.h"
+#include "engine/text/numbers.h"
+#include "platform/sdk/sdk_calls.h"
+#include "platform/sdks.h"
+
+namespace app {
+
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+extern "C" void OnInterrupt(int) { g_interrupted.store(true); }
+
+double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
+
+nlohmann::json PrefValueJson(const engine::PrefChange& change) {
+  if (!change.value) return nullptr;
+  return std::visit([](const auto& v) { return nlohmann::json(v); }, *change.value);
+}
+
+// Writes the SDK record and, for analytics, the event itself.
+void TraceSdkCall(Trace& trace, const platform::SdkCall& call) {
+  trace.Write("sdk", {{"sdk", call.sdk}, {"call", call.call}, {"args", call.args}});
+  if (call.sdk != "FirebaseAnalytics") return;
+  if (call.call == "LogEvent") {
+    nlohmann::json params = call.args.contains("parameters") ? call.args["parameters"] : nlohmann::json::object();
+    std::string name = call.args.value("name", "");
+    trace.Write("analytics", {{"name", name}, {"params", params}});
+    trace.Say("analytics " + name + (params.empty() ? "" : " " + params.dump()));
+  } else if (call.call == "SetUserProperty") {
+    trace.Write("user_property", {{"name", call.args.value("name", "")}, {"value", call.args.value("value", "")}});
+  }
+}
+
+class Runner {
+ public:
+  Runner(const Options& options, const Scenario& scenario, Trace& trace)
+      : options_(options), scenario_(scenario), trace_(trace) {}
+
+  int Run() {
+    double seconds = options_.seconds.value_or(scenario_.seconds.value_or(kDefaultSeconds));
+    std::size_t next = 0;
+    while (!engine::Engine::hasQuit() && !g_interrupted.load() && Now() < seconds - 1e-9) {
+      trace_.Tick();
+      while (next < scenario_.steps.size() && !engine::Engine::hasQuit()) {
+        const Step& step = scenario_.steps[next];
+        if (Now() + 1e-9 < waitUntil_ || (step.at && Now() + 1e-9 < *step.at)) break;
+        Execute(step);
+        ++next;
+      }
+      if (engine::Engine::hasQuit()) break;
+      Frame();
+    }
+    return 0;
+  }
+
+ private:
+  void Frame() {
+    if (engine::Engine::paused()) {
+      if (engine::Engine::realtimeClock()) {
+        engine::Engine::RunFor(engine::Engine::frameSeconds());
+      } else {
+        engine::Engine::PassPausedTime(engine::Engine::frameSeconds());
+      }
+      return;
+    }
+    if (engine::Engine::realtimeClock()) {
+      engine::Engine::RunFor(engine::Engine::frameSeconds());
+    } else {
+      engine::Engine::Step();
+    }
+    for (engine::KeyCode key : releaseKeys_) engine::Input::SimulateKey(key, false);
+    releaseKeys_.clear();
+  }
+
+  void Execute(const Step& step) {
+    nlohmann::json record = step.args;
+    record["do"] = step.action;
+    trace_.Write("step", record);
+    trace_.Say("step " + record.dump());
+    const auto& a = step.args;
+    if (step.action == "wait") {
+      waitUntil_ = Now() + a["seconds"].get<double>();
+    } else if (step.action == "tap") {
+      Tap(a["path"].get<std::string>());
+    } else if (step.action == "pause") {
+      engine::Engine::SetPaused(true);
+    } else if (step.action == "resume") {
+      engine::Engine::SetPaused(false);
+    } else if (step.action == "timeScale") {
+      engine::Time::set_timeScale(a["value"].get<float>());
+    } else if (step.action == "call") {
+      Call(a["op"].get<std::string>(), a.contains("args") ? a["args"] : nlohmann::json::array());
+    } else if (step.action == "key") {
+      engine::KeyCode key = engine::KeyCodeFromName(a["key"].get<std::string>());
+      if (key == engine::KeyCode::None) {
+        engine::Debug::LogWarning("[Runner] key: unknown key '" + a["key"].get<std::string>() + "'");
+      } else {
+        engine::Input::SimulateKey(key, true);
+        releaseKeys_.push_back(key);
+      }
+    } else if (step.action == "mark") {
+      trace_.Write("mark", {{"text", a.value("text", "")}});
+    } else if (step.action == "quit") {
+      engine::Engine::QuitNow();
+    }
+  }
+
+  void Tap(const std::string& path) {
+    engine::GameObject* go = engine::GameObject::FindByPath(path);
+    if (!go || !go->activeInHierarchy()) {
+      engine::Debug::LogWarning("[Runner] tap: no active object at '" + path + "'");
+      return;
+    }
+    int handled = 0;
+    engine::WeakRef<engine::GameObject> ref(go);
+    std::vector<engine::WeakRef<engine::Component>> targets;
+    for (const auto& c : go->components())
+      if (dynamic_cast<engine::IPointerClickHandler*>(c.get())) targets.emplace_back(c.get());
+    for (auto& t : targets) {
+      if (auto* handler = dynamic_cast<engine::IPointerClickHandler*>(t.get())) {
+        ++handled;
+        try {
+          handler->OnPointerClick(engine::PointerEventData{});
+        } catch (const std::exception& e) {
+          engine::Debug::LogException(e);
+        }
+      }
+    }
+    if (handled == 0) engine::Debug::LogWarning("[Runner] tap: '" + path + "' takes no taps");
+  }
+
+  void Call(const std::string& op, const nlohmann::json& args) {
+    if (!Operations::Has(op)) {
+      engine::Debug::LogError("[Runner] call: no operation named '" + op + "'");
+      return;
+    }
+    try {
+      nlohmann::json result = Operations::Call(op, args);
+      trace_.Write("call", {{"op", op}, {"args", args}, {"result", result}});
+    } catch (const std::exception& e) {
+      engine::Debug::LogError("[Runner] call " + op + " failed: " + e.what());
+    }
+  }
+
+  const Options& options_;
+  const Scenario& scenario_;
+  Trace& trace_;
+  double waitUntil_ = 0;
+  std::vector<engine::KeyCode> releaseKeys_;
+};
+
+}  // namespace
+
+int RunSession(const Options& options) {
+  Scenario scenario;
+  if (!options.scenarioPath.empty()) {
+    std::string error;
+    auto loaded = LoadScenario(options.scenarioPath, error);
+    if (!loaded) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    scenario = std::move(*loaded);
+  }
+  return RunSession(options, scenario);
+}
+
+int RunSession(const Options& options, const Scenario& scenario, const std::function<void()>& compose) {
+  engine::Statics::ResetAll();
+  g_interrupted.store(false);
+  auto previousInt = std::signal(SIGINT, OnInterrupt);
+  auto previousTerm = std::signal(SIGTERM, OnInterrupt);
+
+  Trace trace(options.tracePath, !options.quiet);
+  if (!trace.ok()) {
+    std::fprintf(stderr, "%s\n", trace.error().c_str());
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "cannot create the data folder '%s': %s\n", options.dataDir.c_str(), ec.message().c_str());
+    return 2;
+  }
+
+  engine::Engine::UseRealtimeClock(options.realtime);
+  engine::Application::set_persistentDataPath(options.dataDir);
+  TraceLogSink logSink(trace);
+  auto logRegistration = engine::Logger::Instance().AddSink(&logSink);
+  engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePrefStore>(options.dataDir + "/prefs.db"));
+  auto prefsObserver = engine::PlayerPrefs::AddObserver([&trace](const engine::PrefChange& change) {
+    trace.Write("prefs", {{"op", std::string(change.op)}, {"key", change.key}, {"value", PrefValueJson(change)}});
+  });
+  auto sdkObserver = platform::SdkCalls::Observe([&trace](const platform::SdkCall& call) { TraceSdkCall(trace, call); });
+  auto sceneObserver = engine::SceneManager::sceneLoaded().Subscribe([&trace](engine::Scene scene, engine::LoadSceneMode) {
+    trace.Write("scene", {{"name", scene.name()}});
+    trace.Say("scene " + scene.name() + " loaded");
+  });
+  auto tick = engine::Engine::AddFrameHook(engine::FramePhase::Begin, [&trace] { trace.Tick(); });
+
+  int code = 0;
+  try {
+    platform::Sdks::Install();
+    platform::Sdks::Configure(scenario.sections);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "the scenario's device or SDK section is invalid: %s\n", e.what());
+    code = 2;
+  }
+  if (code == 0) {
+    trace.Write("session", {{"event", "start"}, {"dataDir", options.dataDir}, {"scenario", options.scenarioPath}});
+    trace.Say("session starts, data in " + options.dataDir);
+    compose();
+    engine::Engine::Boot(kFirstScene);
+    code = Runner(options, scenario, trace).Run();
+    if (!engine::Engine::hasQuit()) {
+      // As a phone does when the player leaves: the app goes to the background, then it is closed.
+      engine::Engine::SetPaused(true);
+      engine::Engine::QuitNow();
+    }
+    trace.Tick();
+    trace.Write("session", {{"event", "end"}, {"frames", engine::Time::frameCount()}});
+    trace.Say("session ends after " + engine::text::ToString(Now(), "0.0") + " s and " +
+              std::to_string(engine::Time::frameCount()) + " frames");
+  }
+  engine::PlayerPrefs::Save();
+  sdkObserver.Disconnect();
+  engine::Statics::ResetAll();
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+  return code;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// A JSON document tree for code that reads documents by hand, with lookups that never throw.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Objects keep their keys in the order they were read or inserted.
+using JsonTree = nlohmann::ordered_json;
+
+// The outcome of parsing text into a tree: either a tree or the parser's message.
+struct JsonParseResult {
+  JsonTree tree;
+  std::string error;
+
+  bool ok() const { return error.empty(); }
+  explicit operator bool() const { return ok(); }
+};
+
+// Parses text; never throws for bad input (the message says where it went wrong).
+JsonParseResult ParseJsonTree(std::string_view text);
+
+// Lookups by key on an object. Each returns the default when the tree is not an object, the key is
+// missing or the value has another type; numbers convert between integer and floating point.
+std::string JsonGetString(const JsonTree& object, std::string_view key, std::string_view def = {});
+std::int64_t JsonGetInt(const JsonTree& object, std::string_view key, std::int64_t def = 0);
+double JsonGetFloat(const JsonTree& object, std::string_view key, double def = 0.0);
+bool JsonGetBool(const JsonTree& object, std::string_view key, bool def = false);
+// An empty array or object (never null) when the value is missing or of another type.
+const JsonTree& JsonGetArray(const JsonTree& object, std::string_view key);
+const JsonTree& JsonGetObject(const JsonTree& object, std::string_view key);
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/json/json_utility.h"
+
+#include <cfloat>
+#include <charconv>
+#include <system_error>
+
+namespace engine::json_detail {
+
+double ShortestFloatAsDouble(float value) {
+  if (!std::isfinite(value)) return value;
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  double result = value;
+  if (written.ec == std::errc()) std::from_chars(text, written.ptr, result);
+  return result;
+}
+
+JsonTree ParseObject(std::string_view text) {
+  JsonTree tree;
+  try {
+    tree = JsonTree::parse(text.begin(), text.end());
+  } catch (const JsonTree::exception& e) {
+    throw JsonException(e.what());
+  }
+  if (!tree.is_object()) throw JsonException("JSON text must be an object, got " + std::string(tree.type_name()));
+  return tree;
+}
+
+std::string Dump(const JsonTree& tree, bool prettyPrint) {
+  return tree.dump(prettyPrint ? 4 : -1, ' ', false, JsonTree::error_handler_t::replace);
+}
+
+bool NumberToDouble(const JsonTree& j, double& out) {
+  if (!j.is_number()) return false;
+  out = j.get<double>();
+  return true;
+}
+
+bool NumberToFloat(const JsonTree& j, float& out) {
+  double d = 0;
+  if (!NumberToDouble(j, d)) return false;
+  // Values a little past FLT_MAX still round to it; anything further does not fit.
+  const double roundsToMax = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
+  if (std::fabs(d) <= static_cast<double>(FLT_MAX)) {
+    out = static_cast<float>(d);
+  } else if (std::fabs(d) < roundsToMax) {
+    out = d < 0 ? -FLT_MAX : FLT_MAX;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine::json_detail

@@ -1,0 +1,59 @@
+#pragma once
+// The app's preference store: values in memory, written to an SQLite database on Save().
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "engine/prefs/memory_pref_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Reads the whole database when constructed and writes the changes since the last Save() in one
+// transaction (WAL, synchronous=NORMAL), so a crash loses at most unsaved changes. A database that
+// cannot be read is moved aside as "<file>.corrupt-<n>" and the store starts empty. Destroying the
+// store does not save.
+class SqlitePrefStore final : public PrefStore {
+ public:
+  explicit SqlitePrefStore(std::filesystem::path file);
+  ~SqlitePrefStore() override;
+  SqlitePrefStore(const SqlitePrefStore&) = delete;
+  SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
+
+  std::optional<PrefValue> Get(std::string_view key) const override;
+  void Set(std::string_view key, PrefValue value) override;
+  bool HasKey(std::string_view key) const override;
+  void DeleteKey(std::string_view key) override;
+  void DeleteAll() override;
+  bool Save() override;
+
+  const std::filesystem::path& file() const { return file_; }
+  // False when no database could be opened; values then last only for the run.
+  bool persistent() const { return db_ != nullptr; }
+
+ private:
+  // Why opening failed, and whether the file itself is to blame (and so is moved aside).
+  struct OpenError {
+    std::string message;
+    bool fileAtFault = false;
+  };
+
+  std::optional<OpenError> OpenAndLoad();
+  void Close();
+  bool MoveAside(std::string& movedTo);
+
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  MemoryPrefStore values_;
+  // Keys changed since the last save; an empty value marks a deletion.
+  std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
+  bool clearPending_ = false;
+};
+
+}  // namespace engine
