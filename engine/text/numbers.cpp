@@ -72,30 +72,94 @@ NumberBuffer FloatingNumber(double value) {
   return number;
 }
 
-// The first `count` significant digits of the exact binary value, correctly rounded (ties to even).
+// Rounds a run of decimal digits to `keep` digits, half away from zero: the exact expansion follows, so
+// a '5' or more in the first dropped place rounds up. Answers whether a carry added a leading digit.
+bool RoundDigitsAwayFromZero(std::string& digits, std::size_t keep) {
+  if (digits.size() <= keep) return false;
+  const bool up = digits[keep] >= '5';
+  digits.resize(keep);
+  if (!up) return false;
+  for (std::size_t i = keep; i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  digits.insert(digits.begin(), '1');
+  return true;
+}
+
+// A "5" with only zeros behind it in a rounded printout may hide a value just under the half; only
+// then are all the exact digits printed.
+bool AmbiguousHalf(const std::string& digits, std::size_t keep) {
+  if (digits.size() <= keep || digits[keep] != '5') return false;
+  for (std::size_t i = keep + 1; i < digits.size(); ++i)
+    if (digits[i] != '0') return false;
+  return true;
+}
+
+// Every digit of the exact binary value: a double has at most 767 significant digits and its
+// expansion ends at most 1074 places after the point.
+constexpr int kExactSignificant = 780;
+constexpr int kExactFraction = 1100;
+constexpr int kGuardDigits = 25;
+
+void ScientificDigits(double magnitude, int precision, std::string& digits, int& exponent) {
+  std::string buffer(static_cast<std::size_t>(precision) + 32, '\0');
+  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", precision, magnitude);
+  const std::string_view text(buffer.data(), static_cast<std::size_t>(length));
+  const std::size_t e = text.find('e');
+  digits.clear();
+  for (char c : text.substr(0, e))
+    if (IsDigit(c)) digits += c;
+  exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+}
+
+// The first `count` significant digits of the exact binary value, rounded half away from zero.
 NumberBuffer SignificantDigits(double value, int count) {
   NumberBuffer number = FloatingNumber(value);
   if (value == 0) return number;
-  std::array<char, 160> buffer{};
-  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", count - 1, std::fabs(value));
-  ReadScientific(std::string_view(buffer.data(), static_cast<std::size_t>(length)), number);
+  const std::size_t keep = static_cast<std::size_t>(std::max(count, 1));
+  std::string digits;
+  int exponent = 0;
+  ScientificDigits(std::fabs(value), static_cast<int>(keep) + kGuardDigits, digits, exponent);
+  if (AmbiguousHalf(digits, keep)) ScientificDigits(std::fabs(value), kExactSignificant, digits, exponent);
+  int scale = exponent + 1;
+  if (RoundDigitsAwayFromZero(digits, keep)) {
+    digits.pop_back();
+    ++scale;
+  }
+  TrimTrailingZeros(digits);
+  number.digits = std::move(digits);
+  number.scale = number.digits.empty() ? 0 : scale;
   return number;
 }
 
-// The exact binary value correctly rounded (ties to even) to `count` digits after the point.
+void FixedDigits(double magnitude, int places, std::string& digits, std::size_t& point) {
+  std::string buffer(static_cast<std::size_t>(places) + 340, '\0');
+  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", places, magnitude);
+  const std::string_view text(buffer.data(), static_cast<std::size_t>(length));
+  point = 0;
+  while (point < text.size() && IsDigit(text[point])) ++point;
+  digits.clear();
+  for (char c : text)
+    if (IsDigit(c)) digits += c;
+}
+
+// The exact binary value rounded half away from zero to `count` digits after the point.
 NumberBuffer FractionDigits(double value, int count) {
   NumberBuffer number = FloatingNumber(value);
   if (value == 0) return number;
-  std::array<char, 512> buffer{};
-  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", count, std::fabs(value));
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(length));
-  std::size_t point = 0;
-  while (point < text.size() && IsDigit(text[point])) ++point;
-  int scale = static_cast<int>(point);
+  const int places = std::max(count, 0);
   std::string digits;
-  for (char c : text) {
-    if (IsDigit(c)) digits += c;
-  }
+  std::size_t point = 0;
+  FixedDigits(std::fabs(value), places + kGuardDigits, digits, point);
+  if (AmbiguousHalf(digits, point + static_cast<std::size_t>(places)))
+    FixedDigits(std::fabs(value), kExactFraction, digits, point);
+  int scale = static_cast<int>(point);
+  if (RoundDigitsAwayFromZero(digits, point + static_cast<std::size_t>(places))) ++scale;
   std::size_t leading = 0;
   while (leading < digits.size() && digits[leading] == '0') ++leading;
   digits.erase(0, leading);

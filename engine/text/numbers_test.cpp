@@ -118,18 +118,21 @@ TEST(NumberText, DoublesWithCustomFormatsRoundHalfAwayAfterFifteenDigits) {
   ExpectAll(cases);
 }
 
-TEST(NumberText, DoublesWithStandardFormatsUseTheExactValueWithTiesToEven) {
+TEST(NumberText, DoublesWithStandardFormatsRoundTheExactValueHalfAwayFromZero) {
   const Case<double> cases[] = {
       {1234567.891, "N2", "1,234,567.89"},
       {1.005, "F2", "1.00"},  // exactly 1.00499999999999989...
-      {0.125, "F2", "0.12"},
+      {0.125, "F2", "0.13"},
       {0.375, "F2", "0.38"},
-      {2.5, "F0", "2"},
+      {2.5, "F0", "3"},
+      {-2.5, "F0", "-3"},
       {3.5, "F0", "4"},
-      {0.5, "N0", "0"},
-      {1234.5, "G4", "1234"},
+      {0.5, "N0", "1"},
+      {1234.5, "G4", "1235"},
       {0.006, "F2", "0.01"},
       {0.0046, "F2", "0.00"},
+      {0.49999999999999994, "F0", "0"},  // just under the half: rounds down
+      {2.4999999999999996, "F0", "2"},
       {9.996, "F2", "10.00"},
       {0.1, "F20", "0.10000000000000000555"},
       {1e21, "F0", "1000000000000000000000"},
