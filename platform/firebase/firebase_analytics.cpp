@@ -1,0 +1,9 @@
+#include "platform/firebase/firebase_analytics.h"
+
+namespace platform {
+
+nlohmann::json ToJson(const ParameterValue& value) {
+  return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
+}
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#include "platform/sdks.h"
+
+#include <cstdint>
+#include <mutex>
+
+#include "engine/core/engine.h"
+#include "engine/core/statics.h"
+#include "platform/device/device.h"
+#include "platform/firebase/sim_firebase_analytics.h"
+#include "platform/firebase/sim_firebase_app.h"
+#include "platform/firebase/sim_firebase_remote_config.h"
+#include "platform/sdk/script_reader.h"
+#include "platform/sdk/sdk_scheduler.h"
+
+namespace platform {
+
+namespace {
+
+// One interface's installed implementation: a fake, or the simulation when none.
+template <class I>
+struct Slot {
+  I* fake = nullptr;
+  std::uint64_t generation = 0;
+};
+
+struct Registry {
+  std::mutex mutex;
+  SimFirebaseApp app;
+  SimFirebaseAnalytics analytics;
+  SimFirebaseRemoteConfig remoteConfig;
+  Slot<IFirebaseApp> appSlot;
+  Slot<IFirebaseAnalytics> analyticsSlot;
+  Slot<IFirebaseRemoteConfig> remoteConfigSlot;
+};
+
+Registry& R() {
+  static Registry* registry = [] {
+    auto* r = new Registry();
+    engine::Statics::OnReset("platform.sdks", [] {
+      Registry& s = R();
+      {
+        std::lock_guard lock(s.mutex);
+        s.appSlot = {nullptr, s.appSlot.generation + 1};
+        s.analyticsSlot = {nullptr, s.analyticsSlot.generation + 1};
+        s.remoteConfigSlot = {nullptr, s.remoteConfigSlot.generation + 1};
+      }
+      s.app.Reset();
+      s.analytics.Reset();
+      s.remoteConfig.Reset();
+    });
+    return r;
+  }();
+  return *registry;
+}
+
+template <class I, class Sim>
+I& Installed(Slot<I>& slot, Sim& sim) {
+  if (engine::Engine::IsMainThread()) SdkScheduler::Install();
+  std::lock_guard lock(R().mutex);
+  return slot.fake ? *slot.fake : static_cast<I&>(sim);
+}
+
+template <class I>
+engine::Subscription Put(Slot<I>& slot, I& fake) {
+  std::uint64_t generation;
+  {
+    std::lock_guard lock(R().mutex);
+    slot.fake = &fake;
+    generation = ++slot.generation;
+  }
+  return engine::Subscription([&slot, generation] {
+    std::lock_guard lock(R().mutex);
+    if (slot.generation == generation) slot.fake = nullptr;
+  });
+}
+
+}  // namespace
+
+void Sdks::Install() { SdkScheduler::Install(); }
+void Sdks::SetSynchronous(bool synchronous) { SdkScheduler::SetSynchronous(synchronous); }
+bool Sdks::RunUntilIdle(double maxSeconds) { return SdkScheduler::RunUntilIdle(maxSeconds); }
+
+IFirebaseApp& Sdks::FirebaseApp() { return Installed(R().appSlot, R().app); }
+IFirebaseAnalytics& Sdks::FirebaseAnalytics() { return Installed(R().analyticsSlot, R().analytics); }
+IFirebaseRemoteConfig& Sdks::FirebaseRemoteConfig() { return Installed(R().remoteConfigSlot, R().remoteConfig); }
+
+SimFirebaseApp& Sdks::SimulatedFirebaseApp() { return R().app; }
+SimFirebaseAnalytics& Sdks::SimulatedFirebaseAnalytics() { return R().analytics; }
+SimFirebaseRemoteConfig& Sdks::SimulatedFirebaseRemoteConfig() { return R().remoteConfig; }
+
+engine::Subscription Sdks::Use(IFirebaseApp& fake) { return Put(R().appSlot, fake); }
+engine::Subscription Sdks::Use(IFirebaseAnalytics& fake) { return Put(R().analyticsSlot, fake); }
+engine::Subscription Sdks::Use(IFirebaseRemoteConfig& fake) { return Put(R().remoteConfigSlot, fake); }
+
+void Sdks::Configure(const nlohmann::json& scenario) {
+  if (!scenario.is_object()) throw ScriptError("a scenario must be a JSON object");
+  if (auto it = scenario.find("device"); it != scenario.end()) Device::Current().Configure(*it);
+  if (auto it = scenario.find("firebase"); it != scenario.end()) {
+    ScriptReader firebase(*it, "firebase");
+    if (const nlohmann::json* s = firebase.Find("dependency")) R().app.Configure(*s);
+    if (const nlohmann::json* s = firebase.Find("analytics")) R().analytics.Configure(*s);
+    if (const nlohmann::json* s = firebase.Find("remoteConfig")) R().remoteConfig.Configure(*s);
+    firebase.Finish();
+  }
+}
+
+IFirebaseRemoteConfig& IFirebaseRemoteConfig::DefaultInstance() { return Sdks::FirebaseRemoteConfig(); }
+
+}  // namespace platform

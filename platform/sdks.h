@@ -1,0 +1,52 @@
+#pragma once
+// The installed SDKs (the simulations unless a test put fakes in their place) and the SDK frame.
+//
+// Configure reads a scenario's "device" section (keys in platform/device/device.h) and its "firebase"
+// section: {"dependency": {...}, "analytics": {...}, "remoteConfig": {...}} (keys in
+// platform/firebase/sim_firebase_app.h, sim_firebase_analytics.h and sim_firebase_remote_config.h).
+// Other sections are left to their owners.
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/delegate.h"
+#include "platform/firebase/firebase_analytics.h"
+#include "platform/firebase/firebase_app.h"
+#include "platform/firebase/firebase_remote_config.h"
+
+namespace platform {
+
+class SimFirebaseApp;
+class SimFirebaseAnalytics;
+class SimFirebaseRemoteConfig;
+
+// The registry of installed SDKs and the switches of the SDK frame.
+class Sdks {
+ public:
+  // Installs the SDK frame hook (again after an engine reset) and applies the device. Any SDK accessor
+  // does it too when called on the main thread.
+  static void Install();
+  // Due SDK work runs on the main thread inside the frame hook instead of on SDK threads.
+  static void SetSynchronous(bool synchronous);
+  // Steps frames until every queued SDK answer has run and the main-thread queue is empty, for at most
+  // maxSeconds of real time; answers whether it got there.
+  static bool RunUntilIdle(double maxSeconds = 60);
+
+  static IFirebaseApp& FirebaseApp();
+  static IFirebaseAnalytics& FirebaseAnalytics();
+  static IFirebaseRemoteConfig& FirebaseRemoteConfig();
+
+  static SimFirebaseApp& SimulatedFirebaseApp();
+  static SimFirebaseAnalytics& SimulatedFirebaseAnalytics();
+  static SimFirebaseRemoteConfig& SimulatedFirebaseRemoteConfig();
+
+  // Puts a fake in the simulation's place until the subscription ends or the next statics reset.
+  // The fake must outlive the subscription.
+  [[nodiscard]] static engine::Subscription Use(IFirebaseApp& fake);
+  [[nodiscard]] static engine::Subscription Use(IFirebaseAnalytics& fake);
+  [[nodiscard]] static engine::Subscription Use(IFirebaseRemoteConfig& fake);
+
+  // Reads the "device" and "firebase" sections of a scenario; raises platform::ScriptError.
+  static void Configure(const nlohmann::json& scenario);
+};
+
+}  // namespace platform
