@@ -203,7 +203,8 @@ engine::Task<T> AwaitFuture(Future<T> future) {
   if constexpr (std::is_void_v<T>) {
     co_await source.GetTask();
   } else {
-    co_return co_await source.GetTask();
+    T value = co_await source.GetTask();  // not `co_return co_await`: g++ 12 mishandles its temporaries
+    co_return value;
   }
 }
 
