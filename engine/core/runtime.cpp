@@ -519,6 +519,7 @@ void Runtime::AdvanceAsyncLoads() {
 
 void Runtime::Boot(std::string_view firstScene) {
   booted = true;
+  mainThread = std::this_thread::get_id();
   auto hooks = startupHooks;
   for (auto& h : hooks) SafeCall(h);
   if (!firstScene.empty()) {
@@ -569,6 +570,7 @@ void Runtime::DrainPosted() {
 
 void Runtime::Step() {
   if (hasQuit || paused) return;
+  if (time.frameCount == 0) mainThread = std::this_thread::get_id();
   insideFrame = true;
   AdvanceClocks();
   Input::BeginFrame();

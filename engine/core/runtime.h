@@ -1,6 +1,7 @@
 #pragma once
 // Engine internals shared by the core's sources. Not for use outside engine/core.
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -97,7 +98,8 @@ class Runtime {
   bool paused = false;
   bool quitRequested_ = false;
   bool hasQuit = false;
-  std::thread::id mainThread;
+  // The thread that runs the frame loop: the one that boots or steps it (the creating one until then).
+  std::atomic<std::thread::id> mainThread;
   std::chrono::steady_clock::time_point realStart;
   double realLastFrame = 0;
   std::int64_t wallStartMs = 1798675200000;  // 2027-01-01T00:00:00Z
