@@ -9,6 +9,7 @@
 #include "platform/firebase/sim_firebase_analytics.h"
 #include "platform/firebase/sim_firebase_app.h"
 #include "platform/firebase/sim_firebase_remote_config.h"
+#include "platform/http/sim_http_client.h"
 #include "platform/sdk/script_reader.h"
 #include "platform/sdk/sdk_scheduler.h"
 
@@ -28,9 +29,11 @@ struct Registry {
   SimFirebaseApp app;
   SimFirebaseAnalytics analytics;
   SimFirebaseRemoteConfig remoteConfig;
+  SimHttpClient http;
   Slot<IFirebaseApp> appSlot;
   Slot<IFirebaseAnalytics> analyticsSlot;
   Slot<IFirebaseRemoteConfig> remoteConfigSlot;
+  Slot<IHttpClient> httpSlot;
 };
 
 Registry& R() {
@@ -43,10 +46,12 @@ Registry& R() {
         s.appSlot = {nullptr, s.appSlot.generation + 1};
         s.analyticsSlot = {nullptr, s.analyticsSlot.generation + 1};
         s.remoteConfigSlot = {nullptr, s.remoteConfigSlot.generation + 1};
+        s.httpSlot = {nullptr, s.httpSlot.generation + 1};
       }
       s.app.Reset();
       s.analytics.Reset();
       s.remoteConfig.Reset();
+      s.http.Reset();
     });
     return r;
   }();
@@ -84,13 +89,17 @@ IFirebaseApp& Sdks::FirebaseApp() { return Installed(R().appSlot, R().app); }
 IFirebaseAnalytics& Sdks::FirebaseAnalytics() { return Installed(R().analyticsSlot, R().analytics); }
 IFirebaseRemoteConfig& Sdks::FirebaseRemoteConfig() { return Installed(R().remoteConfigSlot, R().remoteConfig); }
 
+IHttpClient& Sdks::Http() { return Installed(R().httpSlot, R().http); }
+
 SimFirebaseApp& Sdks::SimulatedFirebaseApp() { return R().app; }
 SimFirebaseAnalytics& Sdks::SimulatedFirebaseAnalytics() { return R().analytics; }
 SimFirebaseRemoteConfig& Sdks::SimulatedFirebaseRemoteConfig() { return R().remoteConfig; }
+SimHttpClient& Sdks::SimulatedHttp() { return R().http; }
 
 engine::Subscription Sdks::Use(IFirebaseApp& fake) { return Put(R().appSlot, fake); }
 engine::Subscription Sdks::Use(IFirebaseAnalytics& fake) { return Put(R().analyticsSlot, fake); }
 engine::Subscription Sdks::Use(IFirebaseRemoteConfig& fake) { return Put(R().remoteConfigSlot, fake); }
+engine::Subscription Sdks::Use(IHttpClient& fake) { return Put(R().httpSlot, fake); }
 
 void Sdks::Configure(const nlohmann::json& scenario) {
   if (!scenario.is_object()) throw ScriptError("a scenario must be a JSON object");
@@ -102,6 +111,7 @@ void Sdks::Configure(const nlohmann::json& scenario) {
     if (const nlohmann::json* s = firebase.Find("remoteConfig")) R().remoteConfig.Configure(*s);
     firebase.Finish();
   }
+  if (auto it = scenario.find("http"); it != scenario.end()) R().http.Configure(*it);
 }
 
 IFirebaseRemoteConfig& IFirebaseRemoteConfig::DefaultInstance() { return Sdks::FirebaseRemoteConfig(); }

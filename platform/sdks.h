@@ -3,7 +3,8 @@
 //
 // Configure reads a scenario's "device" section (keys in platform/device/device.h) and its "firebase"
 // section: {"dependency": {...}, "analytics": {...}, "remoteConfig": {...}} (keys in
-// platform/firebase/sim_firebase_app.h, sim_firebase_analytics.h and sim_firebase_remote_config.h).
+// platform/firebase/sim_firebase_app.h, sim_firebase_analytics.h and sim_firebase_remote_config.h)
+// and its "http" section (keys in platform/http/sim_http_client.h).
 // Other sections are left to their owners.
 
 #include <nlohmann/json.hpp>
@@ -12,12 +13,14 @@
 #include "platform/firebase/firebase_analytics.h"
 #include "platform/firebase/firebase_app.h"
 #include "platform/firebase/firebase_remote_config.h"
+#include "platform/http/http_client.h"
 
 namespace platform {
 
 class SimFirebaseApp;
 class SimFirebaseAnalytics;
 class SimFirebaseRemoteConfig;
+class SimHttpClient;
 
 // The registry of installed SDKs and the switches of the SDK frame.
 class Sdks {
@@ -39,13 +42,17 @@ class Sdks {
   static SimFirebaseAnalytics& SimulatedFirebaseAnalytics();
   static SimFirebaseRemoteConfig& SimulatedFirebaseRemoteConfig();
 
+  static IHttpClient& Http();
+  static SimHttpClient& SimulatedHttp();
+
   // Puts a fake in the simulation's place until the subscription ends or the next statics reset.
   // The fake must outlive the subscription.
   [[nodiscard]] static engine::Subscription Use(IFirebaseApp& fake);
   [[nodiscard]] static engine::Subscription Use(IFirebaseAnalytics& fake);
   [[nodiscard]] static engine::Subscription Use(IFirebaseRemoteConfig& fake);
+  [[nodiscard]] static engine::Subscription Use(IHttpClient& fake);
 
-  // Reads the "device" and "firebase" sections of a scenario; raises platform::ScriptError.
+  // Reads the "device", "firebase" and "http" sections of a scenario; raises platform::ScriptError.
   static void Configure(const nlohmann::json& scenario);
 };
 

@@ -31,6 +31,13 @@ class TraceReader {
       if (r.value("type", "") == "log" && r.value("text", "").find(fragment) != std::string::npos) return r;
     return nullptr;
   }
+  // The last log record whose text contains fragment, or null.
+  nlohmann::json FindLastLog(const std::string& fragment) const {
+    nlohmann::json found;
+    for (const auto& r : records_)
+      if (r.value("type", "") == "log" && r.value("text", "").find(fragment) != std::string::npos) found = r;
+    return found;
+  }
   std::vector<std::string> LogTexts() const {
     std::vector<std::string> out;
     for (const auto& r : OfType("log")) out.push_back(r.value("text", ""));

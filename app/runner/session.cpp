@@ -18,6 +18,8 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/sqlite_pref_store.h"
 #include "engine/text/numbers.h"
+#include "platform/android/android_runtime.h"
+#include "platform/android/sim_android_runtime.h"
 #include "platform/sdk/sdk_calls.h"
 #include "platform/sdks.h"
 
@@ -220,6 +222,7 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
   try {
     platform::Sdks::Install();
     platform::Sdks::Configure(scenario.sections);
+    if (scenario.sections.contains("android")) platform::AndroidRuntime::Simulated().Configure(scenario.sections["android"]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "the scenario's device or SDK section is invalid: %s\n", e.what());
     code = 2;

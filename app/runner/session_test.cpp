@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
@@ -10,7 +11,10 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "framework/common/tarn_setup.h"
+#include "engine/assets/resources.h"
 #include "engine/prefs/player_prefs.h"
+#include "framework/diagnostics/net_flow_debug_system.h"
 #include "testsupport/trace_reader.h"
 
 namespace {
@@ -77,7 +81,10 @@ TEST_F(SessionTest, TapsPausesAndResumesOnTheTimeline) {
   ASSERT_FALSE(tapped.is_null());
   EXPECT_NEAR(tapped["real"].get<double>(), 1.0, 1e-6);
   auto paused = trace.FindLog("[TapTarget] pause true");
-  auto resumed = trace.FindLog("[TapTarget] pause false");
+  auto started = trace.FindLog("[TapTarget] pause false");
+  ASSERT_FALSE(started.is_null());
+  EXPECT_EQ(started["frame"], 0) << "a behaviour hears the running state as it wakes";
+  auto resumed = trace.FindLastLog("[TapTarget] pause false");
   ASSERT_FALSE(paused.is_null());
   ASSERT_FALSE(resumed.is_null());
   EXPECT_NEAR(resumed["real"].get<double>(), 4.0, 1e-6);
@@ -115,6 +122,54 @@ TEST_F(SessionTest, QuitEndsTheSessionEarly) {
   ASSERT_EQ(app::RunSession(options, scenario, ComposeWithTarget), 0);
   testsupport::TraceReader trace(options.tracePath);
   EXPECT_NEAR(trace.OfType("session").back()["real"].get<double>(), 1.5, 1e-6);
+}
+
+// Taps write one flow-log line and one plain engine line.
+struct FlowTapTarget : engine::MonoBehaviour, engine::IPointerClickHandler {
+  void OnPointerClick(const engine::PointerEventData&) override {
+    tarn::NetFlowDebugSystem::Log(tarn::Layer::sys, tarn::Module::adslogic, "Probe tapped",
+                                  [] { return std::string("by the scenario"); });
+    engine::Debug::Log("[FlowTapTarget] tapped");
+  }
+};
+
+class PresetSessionTest : public SessionTest {
+ protected:
+  // Runs a session on a copy of the assets whose settings asset carries the given preset.
+  testsupport::TraceReader RunWithPreset(int preset) {
+    auto assets = dir / "assets";
+    std::filesystem::copy(TARN_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+    auto path = assets / "Configs SO.json";
+    nlohmann::json configs;
+    std::ifstream(path) >> configs;
+    configs["debug_Preset"] = preset;
+    std::ofstream(path) << configs.dump();
+    std::string root = assets.string();
+    auto compose = [root] {
+      engine::Resources::SetAssetRoot(root);
+      app::ComposeApp();
+      engine::SceneManager::RegisterScene(app::kFirstScene, [] {
+        auto* setup = engine::GameObject::Create("TARN_SETUP");
+        setup->AddComponent<tarn::TARN_SETUP>();
+        engine::GameObject::Create("Probe")->AddComponent<FlowTapTarget>();
+      });
+    };
+    auto scenario = Parse(R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "Probe"}]})");
+    EXPECT_EQ(app::RunSession(options, scenario, compose), 0);
+    return testsupport::TraceReader(options.tracePath);
+  }
+};
+
+TEST_F(PresetSessionTest, TheAssetsPresetDecidesWhatTheFlowLogWrites) {
+  auto trace = RunWithPreset(1);  // NormalDebug
+  EXPECT_FALSE(trace.FindLog("[sys][adslogic] Probe tapped by the scenario").is_null());
+  EXPECT_FALSE(trace.FindLog("[FlowTapTarget] tapped").is_null());
+}
+
+TEST_F(PresetSessionTest, PresetOffSilencesTheEngineLogEntirely) {
+  auto trace = RunWithPreset(3);  // Off
+  EXPECT_TRUE(trace.OfType("log").empty()) << trace.OfType("log").front().dump();
+  EXPECT_EQ(trace.OfType("step").size(), 1u) << "the session itself still ran";
 }
 
 TEST(ScenarioParse, RejectsMalformedScenariosWithAReason) {

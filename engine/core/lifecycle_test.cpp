@@ -44,7 +44,8 @@ class LifecycleTest : public testsupport::EngineTest {
 TEST_F(LifecycleTest, CallbacksRunInOrderAcrossObjects) {
   Make("Car");
   Make("Road");
-  EXPECT_EQ(journal.Take(), (Lines{"Awake:Car", "OnEnable:Car", "Awake:Road", "OnEnable:Road"}));
+  EXPECT_EQ(journal.Take(), (Lines{"Awake:Car", "OnEnable:Car", "Pause(false):Car", "Awake:Road", "OnEnable:Road",
+                                   "Pause(false):Road"}));
   Step();
   EXPECT_EQ(journal.Take(), (Lines{"Start:Car", "Start:Road", "Update:Car", "Update:Road", "LateUpdate:Car",
                                    "LateUpdate:Road"}));
@@ -101,7 +102,7 @@ TEST_F(LifecycleTest, ActivationWakesLateAndDisablesWithoutDestroying) {
   Attach(go, false);
   EXPECT_TRUE(journal.Take().empty()) << "an inactive object does not wake its behaviours";
   go->SetActive(true);
-  EXPECT_EQ(journal.Take(), (Lines{"Awake:Panel", "OnEnable:Panel"}));
+  EXPECT_EQ(journal.Take(), (Lines{"Awake:Panel", "OnEnable:Panel", "Pause(false):Panel"}));
   Step();
   EXPECT_EQ(journal.Take(), (Lines{"Start:Panel"}));
   go->SetActive(false);
@@ -141,13 +142,14 @@ TEST_F(LifecycleTest, ScenesReplaceObjectsButKeepSurvivors) {
   auto sub = SceneManager::sceneLoaded().Subscribe(
       [&](engine::Scene s, engine::LoadSceneMode) { loaded.push_back(s.name()); j->Add("Loaded:" + s.name()); });
   Engine::Boot("Garage");
-  EXPECT_EQ(journal.Take(), (Lines{"Awake:Keeper", "OnEnable:Keeper", "Awake:Car", "OnEnable:Car", "Loaded:Garage"}));
+  EXPECT_EQ(journal.Take(), (Lines{"Awake:Keeper", "OnEnable:Keeper", "Pause(false):Keeper", "Awake:Car", "OnEnable:Car",
+                                   "Pause(false):Car", "Loaded:Garage"}));
   Step();
   journal.Clear();
   SceneManager::LoadScene("Drive");
   Step();
-  EXPECT_EQ(journal.Take(), (Lines{"OnDisable:Car", "OnDestroy:Car", "Awake:Road", "OnEnable:Road", "Loaded:Drive",
-                                   "Start:Road"}));
+  EXPECT_EQ(journal.Take(), (Lines{"OnDisable:Car", "OnDestroy:Car", "Awake:Road", "OnEnable:Road", "Pause(false):Road",
+                                   "Loaded:Drive", "Start:Road"}));
   EXPECT_NE(GameObject::Find("Keeper"), nullptr);
   EXPECT_EQ(GameObject::Find("Car"), nullptr);
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Drive");

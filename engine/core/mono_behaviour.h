@@ -3,7 +3,8 @@
 //
 // Order of callbacks:
 // - Awake when the behaviour is added to an active object, or when its object first becomes active;
-//   then OnEnable when the behaviour is enabled. Objects built by a scene or a template wake together
+//   then OnEnable when the behaviour is enabled, then OnApplicationPause(false) once (the app's
+//   running state, as the engine tells every behaviour while it initialises). Objects built by a scene or a template wake together
 //   once the build returns, in creation order, each behaviour Awake then OnEnable.
 // - Start once, at the start of the first frame in which the behaviour is active and enabled, before
 //   its first FixedUpdate or Update.
@@ -73,6 +74,7 @@ class MonoBehaviour : public Behaviour {
   bool enableCalled_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  bool initialPauseSent_ = false;
   bool registered_ = false;
   int order_ = 0;
   std::uint64_t seq_ = 0;

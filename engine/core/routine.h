@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -28,10 +29,41 @@ struct WaitForSecondsRealtime {
 struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};
 // Polled once per frame after the updates; a condition already met does not wait.
+//
+// g++ 12 may run the destructor of a temporary in a co_await expression twice; every type that is
+// awaited, or made in the operand of co_await, therefore clears what it owns in its destructor, so the
+// second run finds nothing left to free.
+namespace detail {
+// g++ 12 destroys a lambda temporary made inside a co_await expression twice. Temporaries whose
+// destructor does nothing (captures by reference, pointers, numbers) are safe; for the others, name
+// the lambda before the co_await.
+template <class F>
+inline constexpr bool kSafeInCoAwait =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}  // namespace detail
+
 struct WaitUntil {
+  template <class F>
+  explicit WaitUntil(F&& f) : predicate(std::forward<F>(f)) {
+    static_assert(detail::kSafeInCoAwait<F>,
+                  "a temporary lambda with owning captures inside co_await is destroyed twice by g++ 12: "
+                  "name the lambda first, or capture by reference");
+  }
+  WaitUntil(WaitUntil&&) noexcept = default;
+  WaitUntil(const WaitUntil&) = default;
+  ~WaitUntil() { predicate = nullptr; }
   std::function<bool()> predicate;
 };
 struct WaitWhile {
+  template <class F>
+  explicit WaitWhile(F&& f) : predicate(std::forward<F>(f)) {
+    static_assert(detail::kSafeInCoAwait<F>,
+                  "a temporary lambda with owning captures inside co_await is destroyed twice by g++ 12: "
+                  "name the lambda first, or capture by reference");
+  }
+  WaitWhile(WaitWhile&&) noexcept = default;
+  WaitWhile(const WaitWhile&) = default;
+  ~WaitWhile() { predicate = nullptr; }
   std::function<bool()> predicate;
 };
 
@@ -70,6 +102,8 @@ struct RoutineEntry;
 struct RoutineWait {
   RoutineWait(RoutineEntry* e, WaitKind k, double s = 0, std::function<bool()> p = {})
       : entry(e), kind(k), seconds(s), predicate(std::move(p)) {}
+  RoutineWait(RoutineWait&&) noexcept = default;
+  ~RoutineWait() { predicate = nullptr; }
   RoutineEntry* entry;
   WaitKind kind;
   double seconds = 0;
@@ -121,10 +155,10 @@ class Routine {
     }
     detail::RoutineWait await_transform(WaitForEndOfFrame) { return {entry, detail::WaitKind::EndOfFrame}; }
     detail::RoutineWait await_transform(WaitForFixedUpdate) { return {entry, detail::WaitKind::FixedUpdate}; }
-    detail::RoutineWait await_transform(WaitUntil w) {
+    detail::RoutineWait await_transform(WaitUntil&& w) {
       return {entry, detail::WaitKind::Until, 0, std::move(w.predicate)};
     }
-    detail::RoutineWait await_transform(WaitWhile w) {
+    detail::RoutineWait await_transform(WaitWhile&& w) {
       return {entry, detail::WaitKind::While, 0, std::move(w.predicate)};
     }
     detail::RoutineWait await_transform(const std::shared_ptr<AsyncOperation>& op);

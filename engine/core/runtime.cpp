@@ -77,6 +77,15 @@ void Runtime::Attach(GameObject* go, std::unique_ptr<Component> component) {
   mb->awoken_ = true;
   SafeCall([&] { mb->Awake(); });
   if (ref && mb->enabled_ && !mb->enableCalled_ && go->activeInHierarchy()) EnableBehaviour(mb);
+  if (ref) SendInitialPause(mb);
+}
+
+void Runtime::SendInitialPause(MonoBehaviour* mb) {
+  // As the engine does: every behaviour hears the app's pause state (false: running) once while it
+  // initialises, just after Awake.
+  if (mb->initialPauseSent_ || paused || !mb->enableCalled_) return;
+  mb->initialPauseSent_ = true;
+  SafeCall([&] { mb->OnApplicationPause(false); });
 }
 
 void Runtime::RegisterBehaviour(MonoBehaviour* mb) {
@@ -110,13 +119,16 @@ void Runtime::ActivateComponents(GameObject* go) {
     auto* mb = dynamic_cast<MonoBehaviour*>(go->components_[i].get());
     if (!mb || mb->destroyPending()) continue;
     WeakRef<MonoBehaviour> ref(mb);
-    if (!mb->awoken_) {
+    bool waking = !mb->awoken_;
+    if (waking) {
       mb->awoken_ = true;
       SafeCall([&] { mb->Awake(); });
       if (!goRef) return;
       if (!ref) continue;
     }
     if (go->activeInHierarchy() && mb->enabled_ && !mb->enableCalled_) EnableBehaviour(mb);
+    if (!goRef) return;
+    if (waking && ref) SendInitialPause(mb);
     if (!goRef) return;
   }
 }

@@ -137,6 +137,7 @@ class Runtime {
   void EnableBehaviour(MonoBehaviour* mb);
   void DisableBehaviour(MonoBehaviour* mb);
   void QueueStart(MonoBehaviour* mb);
+  void SendInitialPause(MonoBehaviour* mb);
   void DestroyNow(Object* obj);
   void DestroyGameObjectNow(GameObject* go);
   void DestroyComponentNow(Component* c);

@@ -238,11 +238,11 @@ Task<> DelayFrame(int frames, CancellationToken token) {
 
 Task<> NextFrameAsync(CancellationToken token) { co_await DelayFrame(1, token); }
 
-Task<> WaitUntilAsync(std::function<bool()> condition, CancellationToken token) {
+Task<> WaitUntilCondition(std::function<bool()> condition, CancellationToken token) {
   co_await detail::LoopWait(detail::LoopWait::Kind::Until, TimeKind::Scaled, 0, std::move(condition), token);
 }
 
-Task<> WaitWhileAsync(std::function<bool()> condition, CancellationToken token) {
+Task<> WaitWhileCondition(std::function<bool()> condition, CancellationToken token) {
   co_await detail::LoopWait(detail::LoopWait::Kind::While, TimeKind::Scaled, 0, std::move(condition), token);
 }
 

@@ -99,6 +99,12 @@ struct LoopWait {
   explicit LoopWait(Kind k, TimeKind c = TimeKind::Scaled, double a = 0, std::function<bool()> p = {},
                     CancellationToken t = {})
       : kind(k), clock(c), amount(a), predicate(std::move(p)), token(std::move(t)) {}
+  LoopWait(LoopWait&&) noexcept = default;
+  // Clears what it owns: see the note on WaitUntil (g++ 12 may destroy awaiters twice).
+  ~LoopWait() {
+    predicate = nullptr;
+    token = CancellationToken();
+  }
   Kind kind;
   TimeKind clock = TimeKind::Scaled;
   double amount = 0;
@@ -143,10 +149,10 @@ struct TaskPromiseBase {
     return LoopWait(LoopWait::Kind::Seconds, TimeKind::Realtime, w.seconds);
   }
   LoopWait await_transform(WaitForEndOfFrame) { return LoopWait(LoopWait::Kind::EndOfFrame); }
-  LoopWait await_transform(WaitUntil w) {
+  LoopWait await_transform(WaitUntil&& w) {
     return LoopWait(LoopWait::Kind::Until, TimeKind::Scaled, 0, std::move(w.predicate));
   }
-  LoopWait await_transform(WaitWhile w) {
+  LoopWait await_transform(WaitWhile&& w) {
     return LoopWait(LoopWait::Kind::While, TimeKind::Scaled, 0, std::move(w.predicate));
   }
   template <class A>
@@ -301,8 +307,23 @@ Task<> DelayFrame(int frames, CancellationToken token = {});
 // Resumes on the next frame.
 Task<> NextFrameAsync(CancellationToken token = {});
 // Polls once per frame until the condition holds; a condition already met completes at once.
-Task<> WaitUntilAsync(std::function<bool()> condition, CancellationToken token = {});
-Task<> WaitWhileAsync(std::function<bool()> condition, CancellationToken token = {});
+// (Templates only to reject, at compile time, lambda temporaries that g++ 12 would destroy twice.)
+Task<> WaitUntilCondition(std::function<bool()> condition, CancellationToken token);
+Task<> WaitWhileCondition(std::function<bool()> condition, CancellationToken token);
+template <class F>
+Task<> WaitUntilAsync(F&& condition, CancellationToken token = {}) {
+  static_assert(detail::kSafeInCoAwait<F>,
+                "a temporary lambda with owning captures inside co_await is destroyed twice by g++ 12: "
+                "name the lambda first, or capture by reference");
+  return WaitUntilCondition(std::function<bool()>(std::forward<F>(condition)), std::move(token));
+}
+template <class F>
+Task<> WaitWhileAsync(F&& condition, CancellationToken token = {}) {
+  static_assert(detail::kSafeInCoAwait<F>,
+                "a temporary lambda with owning captures inside co_await is destroyed twice by g++ 12: "
+                "name the lambda first, or capture by reference");
+  return WaitWhileCondition(std::function<bool()>(std::forward<F>(condition)), std::move(token));
+}
 // Completes when every task has; the first error (in order) is raised after all have ended.
 Task<> WhenAll(std::vector<Task<>> tasks);
 // Completes with the index of the first task to complete; the others run on.
@@ -336,6 +357,10 @@ struct CompletionState<void> : CompletionStateBase {};
 
 template <class T>
 struct CompletionAwaiter {
+  explicit CompletionAwaiter(std::shared_ptr<CompletionState<T>> s) : state(std::move(s)) {}
+  CompletionAwaiter(CompletionAwaiter&&) noexcept = default;
+  CompletionAwaiter(const CompletionAwaiter&) = default;
+  ~CompletionAwaiter() { state.reset(); }  // see the note on WaitUntil
   std::shared_ptr<CompletionState<T>> state;
   bool await_ready() const noexcept { return state->done; }
   void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
@@ -381,7 +406,7 @@ class TaskCompletionSource {
  private:
   // Written without `co_return co_await`: g++ 12 destroys that expression's temporaries twice.
   static Task<T> Await(std::shared_ptr<detail::CompletionState<T>> state) {
-    detail::CompletionAwaiter<T> awaiter{std::move(state)};
+    detail::CompletionAwaiter<T> awaiter(std::move(state));
     if constexpr (std::is_void_v<T>) {
       co_await awaiter;
     } else {

@@ -133,6 +133,23 @@ TEST_F(TaskTest, ForgetLogsErrorsButNotCancellation) {
   EXPECT_FALSE(log.Contains("canceled"));
 }
 
+TEST_F(TaskTest, NamedPredicatesWithOwningCapturesAreSafe) {
+  // A lambda temporary with owning captures inside co_await does not compile (g++ 12 would destroy it
+  // twice); the named form keeps its capture alive and releases it once.
+  auto shared = std::make_shared<int>(0);
+  auto wait = [](std::shared_ptr<int> p) -> Task<> {
+    auto ready = [p] { return *p > 0; };
+    co_await engine::WaitUntilAsync(ready);
+    co_await engine::WaitUntil{ready};
+  };
+  auto t = wait(shared);
+  Step();
+  *shared = 1;
+  Step(2);
+  ASSERT_TRUE(t.IsCompleted());
+  EXPECT_EQ(shared.use_count(), 2) << "the finished frame still holds its parameter, nothing more";
+}
+
 TEST_F(TaskTest, ResetReleasesTasksThatWouldWaitForever) {
   // Under the address sanitizer a leaked coroutine frame fails this test.
   engine::TaskCompletionSource<> never;

@@ -1,0 +1,46 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Mesh::RecalculateBounds() {
+  if (vertices.empty()) {
+    boundsMin = boundsMax = Vector3::zero();
+    return;
+  }
+  boundsMin = boundsMax = vertices.front();
+  for (const Vector3& v : vertices) {
+    boundsMin = {std::min(boundsMin.x, v.x), std::min(boundsMin.y, v.y), std::min(boundsMin.z, v.z)};
+    boundsMax = {std::max(boundsMax.x, v.x), std::max(boundsMax.y, v.y), std::max(boundsMax.z, v.z)};
+  }
+}
+
+void Mesh::RecalculateNormals() {
+  normals.assign(vertices.size(), Vector3::zero());
+  const auto count = static_cast<int>(vertices.size());
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const int a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+    // Clockwise triangles face the viewer in a left-handed system.
+    const Vector3 face = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+    normals[a] += face;
+    normals[b] += face;
+    normals[c] += face;
+  }
+  for (Vector3& n : normals) n = n.normalized();
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  if (pixels_.empty()) return Color::clear();
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  return pixels_[static_cast<std::size_t>(y * width_ + x)];
+}
+
+void Texture2D::SetPixel(int x, int y, Color color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<std::size_t>(y * width_ + x)] = color;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// Renderers and meshes: what an object draws with, its shadow switches and its reflection anchor.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Material;
+
+enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+
+// Draws its object with a shared material; nothing is drawn headless, the settings are kept.
+class Renderer : public Behaviour {
+ public:
+  Material* sharedMaterial = nullptr;
+  ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+  bool receiveShadows = true;
+  // The transform reflection probes are sampled at (the object's own when none).
+  WeakRef<Transform> probeAnchor;
+};
+
+// Draws the mesh of the object's mesh filter.
+class MeshRenderer : public Renderer {};
+
+// Triangle mesh data: vertices, texture coordinates and triangle indices, with derived normals and bounds.
+class Mesh {
+ public:
+  std::vector<Vector3> vertices;
+  std::vector<Vector2> uv;
+  std::vector<int> triangles;
+  std::vector<Vector3> normals;
+  Vector3 boundsMin;
+  Vector3 boundsMax;
+
+  // The box around every vertex (empty at the origin without vertices).
+  void RecalculateBounds();
+  // Per-vertex normals from the area-weighted normals of the triangles that use the vertex.
+  void RecalculateNormals();
+};
+
+// Holds the mesh its object's renderer draws.
+class MeshFilter : public Component {
+ public:
+  std::shared_ptr<Mesh> sharedMesh;
+};
+
+// A picture in memory; pixels row by row from the bottom-left corner.
+class Texture2D {
+ public:
+  Texture2D(int width, int height)
+      : width_(width),
+        height_(height),
+        pixels_(static_cast<std::size_t>(width > 0 && height > 0 ? width * height : 0)) {}
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Coordinates outside the picture are clamped to its edge, as the engine's default wrap mode does.
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color color);
+
+ private:
+  int width_;
+  int height_;
+  std::vector<Color> pixels_;
+};
+
+// A point where the scene's reflections are captured.
+class ReflectionProbe : public Behaviour {};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "game/save/game_stats.h"
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/prefs/player_prefs.h"
+#include "framework/common/load_source.h"
+#include "game/save/mission_mileage_data.h"
+
+namespace game {
+
+GameStats* GameStats::Ins() {
+  // Not held here: the resources cache owns the asset, and asking it each time never hands out an
+  // asset it has since dropped.
+  GameStats* stats = tarn::LoadSource::LoadObject<GameStats>(kAssetName);
+  if (!stats) engine::Debug::LogError("[GameStats] Can't load the car catalogue \"Stats SO\"");
+  return stats;
+}
+
+MissionMileageData* GameStats::CarProperties::UnlockMission() const {
+  if (UnlockWithMission.empty()) return nullptr;
+  return tarn::LoadSource::LoadObject<MissionMileageData>(UnlockWithMission);
+}
+
+GameStats::CarProperties* GameStats::GetCarPropertiesById(std::string_view carId) {
+  for (CarProperties& car : ListCarProperties)
+    if (car.carID == carId) return &car;
+  return nullptr;
+}
+
+const GameStats::CarProperties* GameStats::GetCarPropertiesById(std::string_view carId) const {
+  for (const CarProperties& car : ListCarProperties)
+    if (car.carID == carId) return &car;
+  return nullptr;
+}
+
+int GameStats::GetCarIndexById(std::string_view carId) const {
+  for (std::size_t i = 0; i < ListCarProperties.size(); ++i)
+    if (ListCarProperties[i].carID == carId) return static_cast<int>(i);
+  return -1;
+}
+
+int GameStats::GetOrderSpecialCar() const {
+  std::vector<int> locked;
+  for (std::size_t i = 0; i < ListCarProperties.size(); ++i)
+    if (engine::PlayerPrefs::GetInt(ListCarProperties[i].carID, 0) != 1) locked.push_back(static_cast<int>(i));
+  if (locked.empty()) return -1;
+  return locked[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(locked.size())))];
+}
+
+void GameStats::UnlockAllCar() const {
+  for (const CarProperties& car : ListCarProperties) engine::PlayerPrefs::SetInt(car.carID, 1);
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// Plain car templates for the catalogue's cars and the shared templates the car build creates, so a
+// drive-scene build runs end to end until the real car models exist.
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/wheel_collider.h"
+
+namespace game {
+
+// The geometry of a plain car: a body with four wheels and calipers, light groups, camera anchors,
+// a shadow projector and the part anchors the build looks for.
+struct PlainCarLayout {
+  float frontWheelX = 0.8f;  // right-hand wheels; the left-hand ones mirror them
+  float rearWheelX = 0.82f;
+  float wheelY = 0.35f;
+  float frontWheelZ = 1.35f;
+  float rearWheelZ = -1.3f;
+  float wheelRadius = 0.34f;
+  float suspensionDistance = 0.2f;
+  engine::JointSpring suspensionSpring{35000.f, 4500.f, 0.5f};
+  int brakeLights = 2;
+  int headLights = 2;
+  float shadowSize = 2.5f;
+  bool updateEnginePitch = false;
+  std::vector<float> enginePitch;
+};
+
+// Registers "CarTemplates/<carId>_Car" and the car's display shadow "CarShadows/<carId>".
+void RegisterPlainCarTemplate(const std::string& carId, const PlainCarLayout& layout = {});
+// Registers "VehicleCamera", the "Misc/..." effect templates and "Events/EventsParent".
+void RegisterSharedCarTemplates();
+// Both, for every car of the catalogue, with the catalogue's stock wheel positions.
+void RegisterCarTemplates();
+
+}  // namespace game
