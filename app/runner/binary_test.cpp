@@ -1,6 +1,7 @@
 // Runs the real executable the way a user does and reads its trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +61,28 @@ TEST_F(AppBinaryTest, ScenarioStepsShowInTheTrace) {
   EXPECT_NEAR(marks[1]["time"].get<double>(), 2.0 + 0.5, 1e-6);
   EXPECT_FALSE(trace.FindLog("[Runner] tap: no active object at 'Canvas/Play'").is_null());
   EXPECT_NEAR(trace.OfType("session").back()["real"].get<double>(), 8.0, 1e-6);
+}
+
+TEST_F(AppBinaryTest, AnInterstitialOnTheNoOpCoreIsRefusedAndItsActionRunsOnce) {
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/interstitial_noop.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  std::vector<std::string> events;
+  for (const auto& a : trace.OfType("analytics")) events.push_back(a["name"]);
+  auto has = [&](const std::string& name) { return std::find(events.begin(), events.end(), name) != events.end(); };
+  EXPECT_TRUE(has("ad_sy_fa_sh_fa0Ms")) << "the system entry event";
+  EXPECT_TRUE(has("ad_ac_fa_sh_fa0Ms_n_group")) << "the ad core found no group";
+  EXPECT_FALSE(trace.FindLog("[adcore][format_fa] Core.Show core=adcore_default_editor group= pos=fa0_ms").is_null());
+  EXPECT_FALSE(trace.FindLog("ResolveGroup result=NULL => show=false").is_null());
+  int done = 0;
+  for (const auto& text : trace.LogTexts())
+    if (text == "[Scenario] FA_Show done: fa0_ms") ++done;
+  EXPECT_EQ(done, 1) << "the completion action runs exactly once";
+  auto refused = trace.FindLog("[sys][format_fa] Show ReturnFalse invoke actionDone immediately");
+  ASSERT_FALSE(refused.is_null());
+  EXPECT_EQ(refused["level"], "Warning");
+  auto calls = trace.OfType("call");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0]["result"], false);
 }
 
 TEST_F(AppBinaryTest, BadArgumentsAndScenariosExitWithAReason) {
