@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/statics.h"
+#include "platform/attribution/sim_adjust.h"
 #include "platform/device/device.h"
 #include "platform/firebase/sim_firebase_analytics.h"
 #include "platform/firebase/sim_firebase_app.h"
@@ -30,10 +31,12 @@ struct Registry {
   SimFirebaseAnalytics analytics;
   SimFirebaseRemoteConfig remoteConfig;
   SimHttpClient http;
+  SimAdjust adjust;
   Slot<IFirebaseApp> appSlot;
   Slot<IFirebaseAnalytics> analyticsSlot;
   Slot<IFirebaseRemoteConfig> remoteConfigSlot;
   Slot<IHttpClient> httpSlot;
+  Slot<IAdjust> adjustSlot;
 };
 
 Registry& R() {
@@ -47,11 +50,13 @@ Registry& R() {
         s.analyticsSlot = {nullptr, s.analyticsSlot.generation + 1};
         s.remoteConfigSlot = {nullptr, s.remoteConfigSlot.generation + 1};
         s.httpSlot = {nullptr, s.httpSlot.generation + 1};
+        s.adjustSlot = {nullptr, s.adjustSlot.generation + 1};
       }
       s.app.Reset();
       s.analytics.Reset();
       s.remoteConfig.Reset();
       s.http.Reset();
+      s.adjust.Reset();
     });
     return r;
   }();
@@ -96,10 +101,14 @@ SimFirebaseAnalytics& Sdks::SimulatedFirebaseAnalytics() { return R().analytics;
 SimFirebaseRemoteConfig& Sdks::SimulatedFirebaseRemoteConfig() { return R().remoteConfig; }
 SimHttpClient& Sdks::SimulatedHttp() { return R().http; }
 
+IAdjust& Sdks::Adjust() { return Installed(R().adjustSlot, R().adjust); }
+SimAdjust& Sdks::SimulatedAdjust() { return R().adjust; }
+
 engine::Subscription Sdks::Use(IFirebaseApp& fake) { return Put(R().appSlot, fake); }
 engine::Subscription Sdks::Use(IFirebaseAnalytics& fake) { return Put(R().analyticsSlot, fake); }
 engine::Subscription Sdks::Use(IFirebaseRemoteConfig& fake) { return Put(R().remoteConfigSlot, fake); }
 engine::Subscription Sdks::Use(IHttpClient& fake) { return Put(R().httpSlot, fake); }
+engine::Subscription Sdks::Use(IAdjust& fake) { return Put(R().adjustSlot, fake); }
 
 void Sdks::Configure(const nlohmann::json& scenario) {
   if (!scenario.is_object()) throw ScriptError("a scenario must be a JSON object");
@@ -112,6 +121,7 @@ void Sdks::Configure(const nlohmann::json& scenario) {
     firebase.Finish();
   }
   if (auto it = scenario.find("http"); it != scenario.end()) R().http.Configure(*it);
+  if (auto it = scenario.find("attribution"); it != scenario.end()) R().adjust.Configure(*it);
 }
 
 IFirebaseRemoteConfig& IFirebaseRemoteConfig::DefaultInstance() { return Sdks::FirebaseRemoteConfig(); }

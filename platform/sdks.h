@@ -4,12 +4,14 @@
 // Configure reads a scenario's "device" section (keys in platform/device/device.h) and its "firebase"
 // section: {"dependency": {...}, "analytics": {...}, "remoteConfig": {...}} (keys in
 // platform/firebase/sim_firebase_app.h, sim_firebase_analytics.h and sim_firebase_remote_config.h)
-// and its "http" section (keys in platform/http/sim_http_client.h).
+// and its "http" section (keys in platform/http/sim_http_client.h) and its "attribution" section (keys
+// in platform/attribution/sim_adjust.h).
 // Other sections are left to their owners.
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/delegate.h"
+#include "platform/attribution/adjust.h"
 #include "platform/firebase/firebase_analytics.h"
 #include "platform/firebase/firebase_app.h"
 #include "platform/firebase/firebase_remote_config.h"
@@ -21,6 +23,7 @@ class SimFirebaseApp;
 class SimFirebaseAnalytics;
 class SimFirebaseRemoteConfig;
 class SimHttpClient;
+class SimAdjust;
 
 // The registry of installed SDKs and the switches of the SDK frame.
 class Sdks {
@@ -45,14 +48,19 @@ class Sdks {
   static IHttpClient& Http();
   static SimHttpClient& SimulatedHttp();
 
+  static IAdjust& Adjust();
+  static SimAdjust& SimulatedAdjust();
+
   // Puts a fake in the simulation's place until the subscription ends or the next statics reset.
   // The fake must outlive the subscription.
   [[nodiscard]] static engine::Subscription Use(IFirebaseApp& fake);
   [[nodiscard]] static engine::Subscription Use(IFirebaseAnalytics& fake);
   [[nodiscard]] static engine::Subscription Use(IFirebaseRemoteConfig& fake);
   [[nodiscard]] static engine::Subscription Use(IHttpClient& fake);
+  [[nodiscard]] static engine::Subscription Use(IAdjust& fake);
 
-  // Reads the "device", "firebase" and "http" sections of a scenario; raises platform::ScriptError.
+  // Reads the "device", "firebase", "http" and "attribution" sections of a scenario; raises
+  // platform::ScriptError.
   static void Configure(const nlohmann::json& scenario);
 };
 

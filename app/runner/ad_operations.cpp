@@ -1,6 +1,7 @@
 #include "app/runner/ad_operations.h"
 
 #include <string>
+#include <type_traits>
 
 #include "app/runner/operations.h"
 #include "engine/core/log.h"
@@ -14,6 +15,51 @@ std::string TextArg(const nlohmann::json& args, std::size_t index) {
   if (args.is_string() && index == 0) return args.get<std::string>();
   return {};
 }
+
+int IntArg(const nlohmann::json& args, std::size_t index, int fallback) {
+  if (args.is_array() && args.size() > index && args[index].is_number_integer()) return args[index].get<int>();
+  if (args.is_number_integer() && index == 0) return args.get<int>();
+  return fallback;
+}
+
+// An operation without arguments whose answer (void or bool) goes into the trace.
+template <class F>
+void Simple(const char* name, F call) {
+  Operations::Register(name, [call](const nlohmann::json&) -> nlohmann::json {
+    if constexpr (std::is_void_v<decltype(call())>) {
+      call();
+      return nullptr;
+    } else {
+      return call();
+    }
+  });
+}
+
+template <class F>
+void WithText(const char* name, F call) {
+  Operations::Register(name, [call](const nlohmann::json& args) -> nlohmann::json {
+    if constexpr (std::is_void_v<decltype(call(std::string()))>) {
+      call(TextArg(args, 0));
+      return nullptr;
+    } else {
+      return call(TextArg(args, 0));
+    }
+  });
+}
+
+template <class F>
+void WithSlot(const char* name, F call) {
+  Operations::Register(name, [call](const nlohmann::json& args) -> nlohmann::json {
+    auto slot = static_cast<tarn::NetCallerBannerPlacement>(IntArg(args, 0, 0));
+    if constexpr (std::is_void_v<decltype(call(slot))>) {
+      call(slot);
+      return nullptr;
+    } else {
+      return call(slot);
+    }
+  });
+}
+
 }  // namespace
 
 void RegisterAdOperations() {
@@ -40,6 +86,37 @@ void RegisterAdOperations() {
   Operations::Register("RW_AbleToShow", [](const nlohmann::json&) -> nlohmann::json {
     return tarn::NetCallerAPI::RW_AbleToShow();
   });
+  using API = tarn::NetCallerAPI;
+  Simple("AL_InitManually", [] { API::AL_InitManually(); });
+  Simple("AL_AbleToShow", [] { return API::AL_AbleToShow(); });
+  Simple("AR_InitManually", [] { API::AR_InitManually(); });
+  WithText("FA_InitManually", [](const std::string& group) { API::FA_InitManually(group); });
+  WithText("FA_ForceInit", [](const std::string& group) { API::FA_ForceInit(group); });
+  Simple("RW_InitManually", [] { API::RW_InitManually(); });
+  WithSlot("BN_InitManually", [](tarn::NetCallerBannerPlacement p) { API::BN_InitManually(p); });
+  WithSlot("BN_Show", [](tarn::NetCallerBannerPlacement p) { API::BN_Show(p); });
+  WithSlot("BN_ActivateView", [](tarn::NetCallerBannerPlacement p) { return API::BN_ActivateView(p); });
+  WithSlot("BN_Hide", [](tarn::NetCallerBannerPlacement p) { API::BN_Hide(p); });
+  WithSlot("BN_AbleToShowAt", [](tarn::NetCallerBannerPlacement p) { return API::BN_AbleToShowAt(p); });
+  Simple("Mrec_InitManually", [] { API::Mrec_InitManually(); });
+  Simple("Mrec_Show", [] { API::Mrec_Show(); });
+  Simple("Mrec_Hide", [] { API::Mrec_Hide(); });
+  Simple("Mrec_AbleToShow", [] { return API::Mrec_AbleToShow(); });
+  Operations::Register("Mrec_UpdatePos", [](const nlohmann::json& args) -> nlohmann::json {
+    API::Mrec_UpdatePos(IntArg(args, 0, 6));
+    return nullptr;
+  });
+  WithText("PU_InitManually", [](const std::string& group) { API::PU_InitManually(group); });
+  WithText("PU_ForceInit", [](const std::string& group) { API::PU_ForceInit(group); });
+  WithText("PU_Show", [](const std::string& pos) { API::PU_Show(pos); });
+  WithText("PU_Hide", [](const std::string& pos) { API::PU_Hide(pos); });
+  WithText("PU_AbleToShow", [](const std::string& pos) { return API::PU_AbleToShow(pos); });
+  Simple("CL_InitManually", [] { API::CL_InitManually(); });
+  Simple("CL_Show", [] { API::CL_Show(); });
+  Simple("CL_Hide", [] { API::CL_Hide(); });
+  Simple("CL_AbleToShow", [] { return API::CL_AbleToShow(); });
+  WithText("RemoteConfig_GetCustom", [](const std::string& key) { return API::RemoteConfig_GetCustom(key); });
+  Simple("RemoteConfig_IsFetchComplete", [] { return API::RemoteConfig_IsFetchComplete(); });
 }
 
 }  // namespace app

@@ -3,7 +3,8 @@
 
 namespace app {
 
-// Registers FA_Show, FA_AbleToShow, FA_StartBreakAd, FA_StopBreakAd, RW_Show and RW_AbleToShow.
+// Registers the facade's ad and remote-configuration operations under their own names (FA_Show,
+// RW_Show, BN_Show, ...).
 void RegisterAdOperations();
 
 }  // namespace app

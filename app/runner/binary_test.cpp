@@ -40,9 +40,13 @@ class AppBinaryTest : public ::testing::Test {
 TEST_F(AppBinaryTest, DefaultSessionBootsTheFirstSceneAndStoresPrefs) {
   ASSERT_EQ(Run("--seconds 3"), 0) << Read("err.txt");
   testsupport::TraceReader trace((dir / "trace.jsonl").string());
-  auto scenes = trace.OfType("scene");
-  ASSERT_FALSE(scenes.empty());
-  EXPECT_EQ(scenes[0]["name"], "Splash");
+  std::vector<std::string> scenes;
+  for (const auto& s : trace.OfType("scene")) scenes.push_back(s["name"]);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Boot", "Splash"}));
+  // The first scene comes in behind the loading screen, whose stages the trace shows in order.
+  std::vector<std::string> stages;
+  for (const auto& s : trace.OfType("scene_stage")) stages.push_back(s["stage"]);
+  EXPECT_EQ(stages, (std::vector<std::string>{"BeforeExitScene", "OnLoadingScene", "OnLoadSceneDone", "OnSceneReady"}));
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
   EXPECT_NE(Read("out.txt").find("scene Splash loaded"), std::string::npos);
 }
@@ -83,6 +87,90 @@ TEST_F(AppBinaryTest, AnInterstitialOnTheNoOpCoreIsRefusedAndItsActionRunsOnce) 
   auto calls = trace.OfType("call");
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0]["result"], false);
+}
+
+// The position of the first log line containing each fragment, in trace order; -1 when missing.
+std::vector<int> Positions(const testsupport::TraceReader& trace, const std::vector<std::string>& fragments) {
+  auto texts = trace.LogTexts();
+  std::vector<int> out;
+  for (const auto& f : fragments) {
+    int at = -1;
+    for (std::size_t i = 0; i < texts.size() && at < 0; ++i)
+      if (texts[i].find(f) != std::string::npos) at = static_cast<int>(i);
+    out.push_back(at);
+  }
+  return out;
+}
+
+TEST_F(AppBinaryTest, TheEightChannelsStartInTheHubsOrderAndEachAnswersTheFacade) {
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/channels_noop.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  const std::vector<std::string> modules = {"format_ar", "format_al", "format_fa", "format_rw",
+                                            "format_bn", "format_mrec", "format_pu", "format_cl"};
+  std::vector<std::string> setup, init;
+  for (const auto& m : modules) {
+    setup.push_back("[sys][" + m + "] Setup core=True");
+    init.push_back("[sys][" + m + "] Init Auto OnAdCoreInitCompleted");
+  }
+  auto setupAt = Positions(trace, setup);
+  auto initAt = Positions(trace, init);
+  for (std::size_t i = 0; i < modules.size(); ++i) {
+    EXPECT_GE(setupAt[i], 0) << modules[i];
+    EXPECT_GE(initAt[i], 0) << modules[i];
+    if (i > 0) {
+      EXPECT_GT(setupAt[i], setupAt[i - 1]) << modules[i] << " is set up after " << modules[i - 1];
+      EXPECT_GT(initAt[i], initAt[i - 1]) << modules[i] << " starts after " << modules[i - 1];
+    }
+  }
+  EXPECT_GT(initAt[0], setupAt.back()) << "groups start once every channel is set up and the core is ready";
+  // Each facade call reaches its channel: a line of that channel's module after the step.
+  auto steps = trace.OfType("step");
+  ASSERT_EQ(steps.size(), modules.size());
+  auto records = trace.records();
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    bool reached = false;
+    bool after = false;
+    for (const auto& r : records) {
+      if (r == steps[i]) after = true;
+      if (after && r.value("type", "") == "log" &&
+          r.value("text", "").find("][" + modules[i] + "] ") != std::string::npos) {
+        reached = true;
+        break;
+      }
+      if (after && r.value("type", "") == "step" && r != steps[i]) break;
+    }
+    EXPECT_TRUE(reached) << steps[i].dump();
+  }
+}
+
+TEST_F(AppBinaryTest, RemoteConfigurationAppliesAndALaterRunFallsBackOnTheCache) {
+  ASSERT_EQ(Run("--seconds 3"), 0) << Read("err.txt");
+  testsupport::TraceReader first((dir / "trace.jsonl").string());
+  auto order = Positions(first, {"[sys][rc] Fetch Status Success", "[sys][rc] Apply Start", "[sys][adslogic] InitAdsConfig",
+                                 "[sys][adslogic] InitMediation", "[sys][rc] Real Custom", "[sys][rc] Apply Done"});
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    ASSERT_GE(order[i], 0) << i;
+    if (i > 0) {
+      EXPECT_GT(order[i], order[i - 1]) << i;
+    }
+  }
+  std::string cachedAds;
+  std::vector<std::string> cached;
+  for (const auto& p : first.OfType("prefs")) {
+    if (p["op"] != "set_string") continue;
+    cached.push_back(p["key"]);
+    if (p["key"] == "ads_config") cachedAds = p["value"];
+  }
+  for (const char* key : {"ads_config", "adcore_main_android", "custom_config", "splash_config", "devices"})
+    EXPECT_NE(std::find(cached.begin(), cached.end(), key), cached.end()) << key << " is cached";
+  ASSERT_FALSE(cachedAds.empty());
+
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/remote_fetch_fails.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader second((dir / "trace.jsonl").string());
+  EXPECT_FALSE(second.FindLog("[sys][rc] Fetch Fail reason=Error").is_null());
+  EXPECT_FALSE(second.FindLog("[sys][rc] Defaults Base key=ads_config len=" + std::to_string(cachedAds.size())).is_null())
+      << "the defaults handed to Firebase come from the first run's cache";
+  EXPECT_FALSE(second.FindLog("[sys][rc] Apply Done").is_null());
 }
 
 TEST_F(AppBinaryTest, BadArgumentsAndScenariosExitWithAReason) {

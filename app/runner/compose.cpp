@@ -2,60 +2,116 @@
 #include "app/runner/session.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/scene.h"
 #include "engine/core/mono_behaviour.h"
+#include "engine/core/scene.h"
+#include "framework/ads/api/net_events_hub.h"
 #include "framework/ads/channels/ads_logic.h"
+#include "framework/ads/channels/app_launch_system.h"
+#include "framework/ads/channels/app_resume_system.h"
+#include "framework/ads/channels/banner_system.h"
+#include "framework/ads/channels/collap_system.h"
 #include "framework/ads/channels/force_ad_system.h"
+#include "framework/ads/channels/mrec_system.h"
+#include "framework/ads/channels/popup_system.h"
 #include "framework/ads/channels/rewarded_system.h"
+#include "framework/audio/audio_player.h"
+#include "framework/common/load_scene_manager.h"
 #include "framework/common/main_thread_dispatcher.h"
 #include "framework/common/tarn_setup.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
-#include "framework/remoteconfig/net_configs_so.h"
+#include "framework/remoteconfig/country_region_checker.h"
 #include "framework/remoteconfig/network_monitor.h"
+#include "framework/remoteconfig/remote_config.h"
+#include "framework/tracking/adjust_manager.h"
+#include "framework/tracking/adjust_wrapper.h"
+#include "framework/tracking/firebase_analytics_bridge.h"
 #include "game/save/user_data_save.h"
 #include "game/state/car_templates.h"
+#include "game/state/game_manager.h"
+#include "game/ui/loading/anim_load_scene.h"
+#include "game/ui/loading/loading_manager.h"
 
 namespace app {
 
 namespace {
-// Applies the settings asset's ad configuration and starts mediation, as the remote-configuration
-// apply does once it has its values.
-class DefaultAdConfigApply : public engine::MonoBehaviour {
+
+// The scene the engine boots into: it only hands over to the first scene, behind the loading screen.
+class BootLoader : public engine::MonoBehaviour {
  protected:
-  void Start() override {
-    tarn::AdsLogic* hub = tarn::AdsLogic::Ins();
-    const tarn::NetConfigsSO* configs = tarn::NetConfigsSO::Ins();
-    if (!hub || !configs) return;
-    hub->InitAdsConfig(configs->AdsConfigsDefault());
-    std::string mediation;
-    for (const auto& core : configs->ListAdCoreInfos())
-      if (core.Core() && core.Core()->AdCoreName() == hub->AdCoreName()) mediation = core.DefaultConfigs();
-    hub->InitMediation(mediation);
-  }
+  void Start() override { tarn::LoadSceneManager::Instance()->LoadScene(kFirstScene); }
 };
+
+// The persistent set-up object of the first scene: the framework's services and the eight channel
+// systems, wired to the ads hub before they wake.
+void BuildSetupObject() {
+  auto* setup = engine::GameObject::Create("TARN_SETUP");
+  setup->AddComponent<tarn::TARN_SETUP>();
+  setup->AddComponent<tarn::NetworkMonitor>();
+  auto* resume = setup->AddComponent<tarn::AppResumeSystem>();
+  auto* launch = setup->AddComponent<tarn::AppLaunchSystem>();
+  auto* interstitial = setup->AddComponent<tarn::ForceAdSystem>();
+  auto* rewarded = setup->AddComponent<tarn::RewardedSystem>();
+  auto* banner = setup->AddComponent<tarn::BannerSystem>();
+  auto* mrec = setup->AddComponent<tarn::MrecSystem>();
+  auto* popup = setup->AddComponent<tarn::PopUpSystem>();
+  auto* collap = setup->AddComponent<tarn::CollapSystem>();
+  auto* hub = setup->AddComponent<tarn::AdsLogic>();
+  hub->AR_ManagerIns = resume;
+  hub->AL_ManagerIns = launch;
+  hub->FA_ManagerIns = interstitial;
+  hub->RW_ManagerIns = rewarded;
+  hub->BN_ManagerIns = banner;
+  hub->Mrec_ManagerIns = mrec;
+  hub->PU_ManagerIns = popup;
+  hub->CL_ManagerIns = collap;
+  auto* checker = setup->AddComponent<tarn::CountryRegionChecker>();
+  auto* remote = setup->AddComponent<tarn::RemoteConfig>();
+  remote->countryRegionChecker = checker;
+}
+
 }  // namespace
 
 void ComposeApp() {
   RegisterAdOperations();
+
   // Before the first scene: the dispatcher takes its host object and the flow log reads its preset.
   engine::Engine::AddStartupHook(&tarn::MainThreadDispatcher::Bootstrap);
   engine::Engine::AddStartupHook(&tarn::NetFlowDebugSystem::InitConfigs);
-  // Templates made by name: the saver of the player's stores and the catalogue's cars.
-  engine::Engine::AddStartupHook([] { game::UserDataSave::RegisterTemplate(); });
-  engine::Engine::AddStartupHook(&game::RegisterCarTemplates);
+  // Templates made by name, and the attribution sink of ad revenue.
+  engine::Engine::AddStartupHook([] {
+    game::UserDataSave::RegisterTemplate();
+    game::RegisterCarTemplates();
+    tarn::LoadSceneManager::RegisterTemplate();
+    game::AnimLoadScene::RegisterTemplate();
+    tarn::AudioPlayer::RegisterTemplate();
+    game::LoadingManager::RegisterOverlayTemplates();
+    tarn::AdjustWrapper::InstallRevenueSink();
+  });
+  // Analytics go through the bridge, which holds events until Firebase is ready; the set-up object's
+  // debug-state refresh routes tracking.
+  engine::Engine::AddStartupHook([] {
+    tarn::NetEventsBinder::InstallTrackingRoutingHook();
+    tarn::FirebaseAnalyticsBridge::SetReadinessSource(
+        {[] {
+           auto* remote = tarn::RemoteConfig::Ins();
+           return remote && remote->IsFirebaseInitialized();
+         },
+         [](std::function<void()> handler) {
+           return tarn::RemoteConfig::OnFirebaseInitialized().Subscribe(std::move(handler));
+         }});
+    tarn::NetEventsBinder::UseAnalyticsBridge();
+  });
+
+  engine::SceneManager::RegisterScene(kBootScene, [] {
+    engine::GameObject::Create("BootLoader")->AddComponent<BootLoader>();
+  });
 
   // The first scene. Its persistent set-up object carries the framework across scenes; the launch
   // sequence fills the rest of the scene.
   engine::SceneManager::RegisterScene(kFirstScene, [] {
-    auto* setup = engine::GameObject::Create("TARN_SETUP");
-    setup->AddComponent<tarn::TARN_SETUP>();
-    setup->AddComponent<tarn::NetworkMonitor>();
-    auto* interstitial = setup->AddComponent<tarn::ForceAdSystem>();
-    auto* rewarded = setup->AddComponent<tarn::RewardedSystem>();
-    auto* hub = setup->AddComponent<tarn::AdsLogic>();
-    hub->FA_ManagerIns = interstitial;
-    hub->RW_ManagerIns = rewarded;
-    setup->AddComponent<DefaultAdConfigApply>();
+    BuildSetupObject();
+    engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+    engine::GameObject::Create("AdjustManager")->AddComponent<tarn::AdjustManager>();
     // Makes the persistent saver that writes the player's stores when the app pauses or quits.
     engine::GameObject::Create("UserDataSave spawner")->AddComponent<game::AutoSpawnUserDataSave>();
   });

@@ -18,6 +18,8 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/sqlite_pref_store.h"
 #include "engine/text/numbers.h"
+#include "framework/common/load_scene_manager.h"
+#include "framework/remoteconfig/country_region_checker.h"
 #include "platform/android/android_runtime.h"
 #include "platform/android/sim_android_runtime.h"
 #include "platform/sdk/sdk_calls.h"
@@ -217,12 +219,26 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
     trace.Say("scene " + scene.name() + " loaded");
   });
   auto tick = engine::Engine::AddFrameHook(engine::FramePhase::Begin, [&trace] { trace.Tick(); });
+  // The stages of a scene load behind the loading screen.
+  auto stage = [&trace](const char* name) {
+    return [&trace, name](auto&&... scene) {
+      nlohmann::ordered_json record{{"stage", name}};
+      ((record["scene"] = scene), ...);
+      trace.Write("scene_stage", record);
+    };
+  };
+  engine::SubscriptionBag stageObservers;
+  stageObservers += tarn::LoadSceneManager::BeforeExitScene().Subscribe(stage("BeforeExitScene"));
+  stageObservers += tarn::LoadSceneManager::OnLoadingScene().Subscribe(stage("OnLoadingScene"));
+  stageObservers += tarn::LoadSceneManager::OnLoadSceneDone().Subscribe(stage("OnLoadSceneDone"));
+  stageObservers += tarn::LoadSceneManager::OnSceneReady().Subscribe(stage("OnSceneReady"));
 
   int code = 0;
   try {
     platform::Sdks::Install();
     platform::Sdks::Configure(scenario.sections);
     if (scenario.sections.contains("android")) platform::AndroidRuntime::Simulated().Configure(scenario.sections["android"]);
+    if (scenario.sections.contains("region")) tarn::LocalRegionSignalUtils::Configure(scenario.sections["region"]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "the scenario's device or SDK section is invalid: %s\n", e.what());
     code = 2;
@@ -231,7 +247,7 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
     trace.Write("session", {{"event", "start"}, {"dataDir", options.dataDir}, {"scenario", options.scenarioPath}});
     trace.Say("session starts, data in " + options.dataDir);
     compose();
-    engine::Engine::Boot(kFirstScene);
+    engine::Engine::Boot(engine::SceneManager::HasScene(kBootScene) ? kBootScene : kFirstScene);
     code = Runner(options, scenario, trace).Run();
     if (!engine::Engine::hasQuit()) {
       // As a phone does when the player leaves: the app goes to the background, then it is closed.

@@ -10,7 +10,8 @@
 
 namespace app {
 
-// The name of the first scene the app boots.
+// The scene the engine boots into, and the app's first scene, loaded from it behind the loading screen.
+inline constexpr const char* kBootScene = "Boot";
 inline constexpr const char* kFirstScene = "Splash";
 // The default length of a session without a scenario.
 inline constexpr double kDefaultSeconds = 60.0;

@@ -83,7 +83,7 @@ TEST_F(SessionTest, TapsPausesAndResumesOnTheTimeline) {
   auto paused = trace.FindLog("[TapTarget] pause true");
   auto started = trace.FindLog("[TapTarget] pause false");
   ASSERT_FALSE(started.is_null());
-  EXPECT_EQ(started["frame"], 0) << "a behaviour hears the running state as it wakes";
+  EXPECT_LT(started["real"].get<double>(), 1.0) << "a behaviour hears the running state as it wakes";
   auto resumed = trace.FindLastLog("[TapTarget] pause false");
   ASSERT_FALSE(paused.is_null());
   ASSERT_FALSE(resumed.is_null());

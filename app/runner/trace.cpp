@@ -51,11 +51,13 @@ void Trace::Write(const std::string& type, nlohmann::ordered_json fields) {
   records_.fetch_add(1);
 }
 
-void Trace::Say(const std::string& line) {
+void Trace::Say(const std::string& text) {
   if (!console_) return;
+  std::string_view line = text;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   std::string stamp = engine::text::ToString(real_.load(), "0.00");
   std::lock_guard lock(mutex_);
-  std::fprintf(stdout, "[%8ss] %s\n", stamp.c_str(), line.c_str());
+  std::fprintf(stdout, "[%8ss] %.*s\n", stamp.c_str(), static_cast<int>(line.size()), line.data());
   std::fflush(stdout);
 }
 

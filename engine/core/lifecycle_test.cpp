@@ -204,6 +204,13 @@ TEST_F(LifecycleTest, TemplateCopiesWakeWhenComplete) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->name(), "Car(Clone)(Clone)");
   EXPECT_EQ(engine::Instantiate(GameObject::Create("Plain")), nullptr);
+
+  engine::Prefab::Register("icons/b", [](GameObject*) {});
+  engine::Prefab::Register("icons/a", [](GameObject*) {});
+  engine::Prefab::Register("icons/deeper/c", [](GameObject*) {});
+  std::vector<std::string> names;
+  for (const auto* p : engine::Prefab::FindAll("icons")) names.push_back(p->name());
+  EXPECT_EQ(names, (Lines{"icons/a", "icons/b"})) << "a folder's own templates, in name order";
 }
 
 TEST_F(LifecycleTest, PauseAndQuitReachBehaviours) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,8 @@ class Prefab {
   static const Prefab* Register(std::string name, std::function<void(GameObject* root)> build);
   // The template of that name, or nullptr.
   static const Prefab* Find(std::string_view name);
+  // The templates named "<folder>/<name>" directly inside folder, ordered by name.
+  static std::vector<const Prefab*> FindAll(std::string_view folder);
 
  private:
   friend class Runtime;

@@ -842,6 +842,18 @@ const Prefab* Prefab::Find(std::string_view name) {
   return it == map.end() ? nullptr : it->second.get();
 }
 
+std::vector<const Prefab*> Prefab::FindAll(std::string_view folder) {
+  std::string prefix(folder);
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  std::vector<const Prefab*> out;
+  for (const auto& [name, prefab] : Runtime::Get().prefabs) {
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+        name.find('/', prefix.size()) == std::string::npos)
+      out.push_back(prefab.get());
+  }
+  return out;  // the map keeps names in order
+}
+
 GameObject* Instantiate(const Prefab* prefab, Transform* parent) {
   return Runtime::Get().InstantiatePrefab(prefab, parent);
 }

@@ -1,23 +1,4 @@
 #pragma once
-// Audio sources as data: there is no audio output, the settings and the playing state are kept.
+// Audio sources live with the rest of the audio layer; this path stays for the code that includes it.
 
-#include "engine/core/game_object.h"
-
-namespace engine {
-
-// A sound emitter on an object.
-class AudioSource : public Behaviour {
- public:
-  float volume = 1.f;
-  float pitch = 1.f;
-  bool loop = false;
-
-  void Play() { playing_ = true; }
-  void Stop() { playing_ = false; }
-  bool isPlaying() const { return playing_; }
-
- private:
-  bool playing_ = false;
-};
-
-}  // namespace engine
+#include "engine/audio/audio_source.h"

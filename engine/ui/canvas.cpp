@@ -11,6 +11,22 @@ void Canvas::set_renderMode(RenderMode mode) {
   DriveRect();
 }
 
+void Canvas::set_scaleFactor(float factor) {
+  if (!(factor > 0.f)) return;  // a zero or negative scale would fold the UI to nothing
+  scaleFactor_ = factor;
+  if (factor != drivenScale_) DriveRect();
+}
+
+Rect Canvas::pixelRect() const {
+  if (renderMode_ != RenderMode::WorldSpace && isRootCanvas())
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  if (auto* rt = dynamic_cast<const RectTransform*>(transform())) {
+    auto c = rt->GetWorldCorners();
+    return Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
+  }
+  return {};
+}
+
 bool Canvas::isRootCanvas() const {
   for (Transform* t = transform() ? transform()->parent() : nullptr; t; t = t->parent())
     if (t->gameObject()->GetComponent<Canvas>()) return false;
@@ -25,7 +41,7 @@ Canvas* Canvas::rootCanvas() const {
 }
 
 void Canvas::Update() {
-  if (Screen::width() != drivenWidth_ || Screen::height() != drivenHeight_) DriveRect();
+  if (Screen::width() != drivenWidth_ || Screen::height() != drivenHeight_ || scaleFactor_ != drivenScale_) DriveRect();
 }
 
 void Canvas::DriveRect() {
@@ -33,11 +49,15 @@ void Canvas::DriveRect() {
   if (!rt || renderMode_ == RenderMode::WorldSpace || !isRootCanvas()) return;
   drivenWidth_ = Screen::width();
   drivenHeight_ = Screen::height();
-  const Vector2 size{static_cast<float>(drivenWidth_), static_cast<float>(drivenHeight_)};
+  drivenScale_ = scaleFactor_;
+  const Vector2 screen{static_cast<float>(drivenWidth_), static_cast<float>(drivenHeight_)};
   rt->anchorMin_ = rt->anchorMax_ = Vector2::zero();
   rt->pivot_ = {0.5f, 0.5f};
-  rt->sizeDelta_ = size;
-  rt->anchoredPosition_ = size / 2.f;
+  rt->sizeDelta_ = screen / scaleFactor_;
+  rt->anchoredPosition_ = screen / 2.f;
+  rt->placing_ = true;  // the scale is ours too: keep the anchored position as written
+  rt->set_localScale({scaleFactor_, scaleFactor_, scaleFactor_});
+  rt->placing_ = false;
   rt->Relayout();
 }
 

@@ -8,11 +8,20 @@ namespace engine {
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
 // Marks a UI root. On a layout rectangle, a screen-space canvas without a canvas above it drives that
-// rectangle to the screen: lower-left corner at (0, 0), size the screen's pixels.
+// rectangle to the screen: lower-left corner at (0, 0), its world size the screen's pixels, its own
+// size the screen's pixels divided by the scale factor (the transform's scale makes up the difference).
 class Canvas : public MonoBehaviour {
  public:
   RenderMode renderMode() const { return renderMode_; }
   void set_renderMode(RenderMode mode);
+  // UI units to screen pixels, set by a canvas scaler; only a screen-space root canvas applies it.
+  float scaleFactor() const { return scaleFactor_; }
+  void set_scaleFactor(float factor);
+  int sortingOrder() const { return sortingOrder_; }
+  void set_sortingOrder(int order) { sortingOrder_ = order; }
+  // The canvas's area in screen pixels: the screen for a screen-space root canvas, else its world
+  // corners' box.
+  Rect pixelRect() const;
 
   // True when no canvas sits on an ancestor object.
   bool isRootCanvas() const;
@@ -30,8 +39,11 @@ class Canvas : public MonoBehaviour {
  private:
   void DriveRect();
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+  float scaleFactor_ = 1.f;
+  int sortingOrder_ = 0;
   int drivenWidth_ = -1;
   int drivenHeight_ = -1;
+  float drivenScale_ = -1.f;
 };
 
 }  // namespace engine

@@ -51,6 +51,16 @@ void RectTransform::set_offsetMax(Vector2 v) {
   Relayout();
 }
 
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  const Rect parent = ParentRect();
+  Vector2 delta = sizeDelta_;
+  if (axis == 0)
+    delta.x = size - parent.width * (anchorMax_.x - anchorMin_.x);
+  else
+    delta.y = size - parent.height * (anchorMax_.y - anchorMin_.y);
+  set_sizeDelta(delta);
+}
+
 Rect RectTransform::ParentRect() const {
   if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
   return {};  // under a plain transform the anchors meet at the parent's origin

@@ -34,6 +34,9 @@ class RectTransform : public Transform {
   Vector2 offsetMax() const;
   void set_offsetMax(Vector2 v);
 
+  // Sets the width (axis 0) or height (axis 1) of the rectangle without changing its anchors.
+  void SetSizeWithCurrentAnchors(int axis, float size);
+
   // The rectangle in local space: x, y is its lower-left corner relative to the pivot.
   Rect rect() const;
   // The rectangle's corners in world space: bottom-left, top-left, top-right, bottom-right.

@@ -175,7 +175,8 @@ void TheManager::GetCurrentCarValues(std::string_view carId) {
   const GameStats::CarProperties* car = stats ? stats->GetCarPropertiesById(id) : nullptr;
   if (car) {
     currentCarLevel = car->requiredLevel;
-  } else if (stats) {
+  } else if (stats && !id.empty()) {
+    // No id yet is the normal start (the garage picks the car); only a wrong id is an error.
     engine::Debug::LogError([&] { return "[TheManager] Car \"" + id + "\" is not in the catalogue"; });
   }
 }

@@ -5,19 +5,29 @@
 // The core is held weakly (it may be gone, and is absent before setup), the record as a share of the
 // document it came from, so a later "ads_config" does not change what the channel was given.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "engine/core/math.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/object.h"
 #include "framework/ads/api/ad_core_base.h"
 #include "framework/ads/api/ad_records.h"
 #include "framework/ads/api/ad_system_configs.h"
 #include "framework/diagnostics/tracking_channel.h"
+#include "framework/tracking/tracking_types.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
 
 namespace tarn {
+
+class PULayout;
 
 // Every channel system.
 class AdChannelSystem : public engine::MonoBehaviour {
@@ -87,13 +97,91 @@ class RewardedChannelBase : public AdChannelSystemOf<RewardedChannelConfig> {
   virtual void set_IgnoreAd(bool value) = 0;
 };
 
-// The channels whose facade operations come with their own channel systems; the hub sets them up
-// through these slots already.
-using AppLaunchChannelBase = AdChannelSystemOf<AppLaunchChannelConfig>;
-using AppResumeChannelBase = AdChannelSystemOf<AppResumeChannelConfig>;
-using BannerChannelBase = AdChannelSystemOf<BannerChannelConfig>;
-using MrecChannelBase = AdChannelSystemOf<MrecChannelConfig>;
-using PopupChannelBase = AdChannelSystemOf<PopupChannelConfig>;
-using CollapChannelBase = AdChannelSystemOf<CollapChannelConfig>;
+// The app-open channel at launch, as the facade reaches it.
+class AppLaunchChannelBase : public AdChannelSystemOf<AppLaunchChannelConfig> {
+ public:
+  using LaunchHandler = KeyedHandler<>;
+
+  Channel TrackingChannel() const override { return Channel::AppLaunch; }
+
+  virtual void InitManually() = 0;
+  virtual bool AbleToShow() = 0;
+  // The launch phase's two events, each raised at most once per run. Adding twice adds twice;
+  // removing takes off the last registration with the handler's identity; empty handlers are ignored.
+  virtual void AddOnAdLaunchBeforeShow(const LaunchHandler& handler) = 0;
+  virtual void RemoveOnAdLaunchBeforeShow(const LaunchHandler& handler) = 0;
+  virtual void AddOnAdLaunchComplete(const LaunchHandler& handler) = 0;
+  virtual void RemoveOnAdLaunchComplete(const LaunchHandler& handler) = 0;
+};
+
+// The app-open channel on resume, as the facade reaches it.
+class AppResumeChannelBase : public AdChannelSystemOf<AppResumeChannelConfig> {
+ public:
+  Channel TrackingChannel() const override { return Channel::AppResume; }
+
+  virtual void InitManually() = 0;
+};
+
+// The banner channel, as the facade reaches it; every operation names one of the six slots.
+class BannerChannelBase : public AdChannelSystemOf<BannerChannelConfig> {
+ public:
+  Channel TrackingChannel() const override { return Channel::Banner; }
+
+  virtual void InitManually(BannerPlacement placement) = 0;
+  // The core's answer; false when refused.
+  virtual bool ActivateView(BannerPlacement placement) = 0;
+  // ActivateView without the result.
+  virtual void Show(BannerPlacement placement) = 0;
+  virtual bool Expand(BannerPlacement placement, bool enableClick) = 0;
+  virtual void Hide(BannerPlacement placement) = 0;
+  // An enabled channel and the slot's banner loaded.
+  virtual bool AbleToShowAt(BannerPlacement placement) = 0;
+};
+
+// The MREC channel, as the facade reaches it: one slot, placed by preset number or over a scene anchor.
+class MrecChannelBase : public AdChannelSystemOf<MrecChannelConfig> {
+ public:
+  Channel TrackingChannel() const override { return Channel::Mrec; }
+
+  virtual void InitManually() = 0;
+  // ActivateView without the result.
+  virtual void Show() = 0;
+  // True when the core showed the ad.
+  virtual bool ActivateView() = 0;
+  virtual void Hide() = 0;
+  // Neither form shows the ad; callers follow with ActivateView.
+  virtual void UpdatePos(std::int32_t adPosition) = 0;
+  virtual void UpdatePos(engine::GameObject* targetObj, engine::Camera* camera) = 0;
+  virtual bool AbleToShow() = 0;
+  // Screen pixels; (0, 0) without a core.
+  virtual engine::Vector2 GetSize() = 0;
+};
+
+// The native pop-up channel, as the facade and the launch sequence reach it; placements map to groups.
+class PopupChannelBase : public AdChannelSystemOf<PopupChannelConfig> {
+ public:
+  Channel TrackingChannel() const override { return Channel::Popup; }
+
+  virtual void InitManually(std::string_view groupName) = 0;
+  virtual void ForceInitManually(std::string_view groupName) = 0;
+  // The placement must have been laid out with UpdatePos first, or the back-end refuses the show.
+  virtual void Show(std::string_view pos) = 0;
+  virtual void Hide(std::string_view pos) = 0;
+  // layout may be null (refused).
+  virtual void UpdatePos(std::string_view pos, PULayout* layout) = 0;
+  virtual bool AbleToShow(std::string_view pos) = 0;
+  virtual bool IsGroupReady(std::string_view groupName) = 0;
+};
+
+// The collapsible banner channel, as the facade reaches it: one slot, no placements.
+class CollapChannelBase : public AdChannelSystemOf<CollapChannelConfig> {
+ public:
+  Channel TrackingChannel() const override { return Channel::Collap; }
+
+  virtual void InitManually() = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool AbleToShow() = 0;
+};
 
 }  // namespace tarn

@@ -137,11 +137,17 @@ TEST_F(NetCallerApiTest, EarlySubscriptionsWaitOncePerHandlerAndAreReplayedByThe
   fa->notices[0].fn("fa10_gea", 5);
   EXPECT_EQ(notices, 1);
 
-  // The launch channel has no channel system yet: its subscriptions keep waiting for a later bind.
-  NetCallerAPI::AL_SubOnAdComplete(complete);
-  EXPECT_EQ(NetCallerAPI::PendingALOnAdCompleteCount(), 1u);
+  // While the hub's delegates are empty, subscriptions wait again for the next bind.
+  NetHubLocator::Hub()->ClearAllDelegates();
+  journal.clear();
+  auto later = BreakAdNotice(engine::HandlerKey::Unique(), [&](std::string, int) { ++notices; });
+  NetCallerAPI::BreakAd_SubNotifyBeforeShow(later);
+  EXPECT_EQ(NetCallerAPI::PendingBreakAdNotifyBeforeShowCount(), 1u);
+  EXPECT_THAT(journal, IsEmpty());
   NetEventsBinder::Bind();
-  EXPECT_EQ(NetCallerAPI::PendingALOnAdCompleteCount(), 1u);
+  EXPECT_EQ(NetCallerAPI::PendingBreakAdNotifyBeforeShowCount(), 0u);
+  EXPECT_THAT(journal, ElementsAre("FA.AddNotice"));
+  NetCallerAPI::BreakAd_UnsubNotifyBeforeShow(later);
 
   NetCallerAPI::BreakAd_UnsubNotifyBeforeShow(notice);
   EXPECT_TRUE(fa->notices.empty());
@@ -167,10 +173,12 @@ TEST_F(NetCallerApiTest, BoundOperationsReachTheirChannelWithTheirArguments) {
   EXPECT_THAT(journal, ElementsAre("FA.Show fa4_mb", "FA.AbleToShow fa0_ms", "FA.InitManually g1",
                                    "FA.ForceInitManually g2", "FA.StopBreakAd", "RW.IgnoreAd=True", "RW.Show shop",
                                    "RW.InitManually"));
-  // Channels that come with later channel systems stay unbound.
+  // A bound operation whose channel (or remote configuration) the scene lacks says so.
   log.Clear();
-  NetCallerAPI::BN_Show();
-  EXPECT_THAT(Warnings(), ElementsAre(std::string(kNotBound) + "BN_Show"));
+  EXPECT_EQ(NetCallerAPI::RemoteConfig_GetCustom("custom_config"), "");
+  EXPECT_FALSE(NetCallerAPI::BN_ActivateView());
+  EXPECT_THAT(Warnings(), ElementsAre("[NetEventsBinder] RemoteConfig missing. Ignored: RemoteConfig_GetCustom",
+                                      "[NetEventsBinder] Channel missing. Ignored: BN_ActivateView"));
 }
 
 TEST_F(NetCallerApiTest, ForwardersAnswerNeutrallyOnceTheAdsHubIsGone) {

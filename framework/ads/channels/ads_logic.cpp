@@ -64,8 +64,8 @@ std::shared_ptr<const TConfig> RecordOf(const std::shared_ptr<const AdSystemConf
   return std::shared_ptr<const TConfig>(document, &((*document).*record));
 }
 
-template <class TConfig>
-void SetupSlot(const engine::WeakRef<AdChannelSystemOf<TConfig>>& slot, std::string_view slotName, AdCoreBase* core,
+template <class TChannel, class TConfig>
+void SetupSlot(const engine::WeakRef<TChannel>& slot, std::string_view slotName, AdCoreBase* core,
                const std::shared_ptr<const AdSystemConfigs>& document, const TConfig AdSystemConfigs::*record) {
   AdChannelSystemOf<TConfig>* channel = slot.get();
   if (!channel) {

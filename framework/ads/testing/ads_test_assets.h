@@ -27,6 +27,7 @@ class ScopedAssetFolder {
             ("tarn_ads_assets_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
     std::filesystem::create_directories(root_);
     engine::Resources::SetAssetRoot(root_);
+    Write("NetEventsHub", "NetEventsHub");  // the build always ships the delegate hub
   }
   ~ScopedAssetFolder() {
     engine::Resources::SetAssetRoot(TARN_ASSET_DIR);

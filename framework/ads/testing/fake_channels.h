@@ -3,21 +3,23 @@
 // and the calls that reach it, in a journal shared by all of them. Header only and free of
 // test-framework includes.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/ads/api/ad_channel_system.h"
+#include "framework/ads/channels/channel_event.h"
 
 namespace tarn::testing {
 
 // Lines such as "FA.Setup core=fake_core enabled=True", "FA.Show fa0_ms", "RW.InitManually".
 using ChannelJournal = std::vector<std::string>;
 
-// A channel of any record type that only records its setup.
+// A channel of any record type that only records its setup: the base of every fake channel.
 template <class TBase>
-class FakeChannel : public TBase {
+class FakeChannelOf : public TBase {
  public:
   ChannelJournal* journal = nullptr;
   std::string tag = "CH";
@@ -36,6 +38,11 @@ class FakeChannel : public TBase {
     if (journal) journal->push_back(std::move(line));
   }
 };
+
+// The fake a test adds for a channel base: FakeChannelOf for a base without operations of its own,
+// and the recording fakes below for the bases that have them.
+template <class TBase>
+class FakeChannel : public FakeChannelOf<TBase> {};
 
 class FakeForceAdChannel : public FakeChannel<ForceAdChannelBase> {
  public:
@@ -98,5 +105,163 @@ class FakeRewardedChannel : public FakeChannel<RewardedChannelBase> {
     ignoreAd = value;
   }
 };
+
+class FakeAppLaunchChannel : public FakeChannelOf<AppLaunchChannelBase> {
+ public:
+  FakeAppLaunchChannel() {
+    this->tag = "AL";
+    this->channel = Channel::AppLaunch;
+  }
+  Channel TrackingChannel() const override { return Channel::AppLaunch; }
+
+  bool ableToShow = false;
+  ChannelEvent<> onBeforeShow;
+  ChannelEvent<> onComplete;
+
+  void InitManually() override { Record("AL.InitManually"); }
+  bool AbleToShow() override { return ableToShow; }
+  void AddOnAdLaunchBeforeShow(const LaunchHandler& handler) override {
+    Record("AL.AddBeforeShow");
+    if (handler) onBeforeShow.Add(handler.key, handler.fn);
+  }
+  void RemoveOnAdLaunchBeforeShow(const LaunchHandler& handler) override {
+    Record("AL.RemoveBeforeShow");
+    if (handler) onBeforeShow.Remove(handler.key);
+  }
+  void AddOnAdLaunchComplete(const LaunchHandler& handler) override {
+    Record("AL.AddComplete");
+    if (handler) onComplete.Add(handler.key, handler.fn);
+  }
+  void RemoveOnAdLaunchComplete(const LaunchHandler& handler) override {
+    Record("AL.RemoveComplete");
+    if (handler) onComplete.Remove(handler.key);
+  }
+};
+template <>
+class FakeChannel<AppLaunchChannelBase> : public FakeAppLaunchChannel {};
+
+class FakeAppResumeChannel : public FakeChannelOf<AppResumeChannelBase> {
+ public:
+  FakeAppResumeChannel() {
+    this->tag = "AR";
+    this->channel = Channel::AppResume;
+  }
+  Channel TrackingChannel() const override { return Channel::AppResume; }
+
+  void InitManually() override { Record("AR.InitManually"); }
+};
+template <>
+class FakeChannel<AppResumeChannelBase> : public FakeAppResumeChannel {};
+
+// Journal lines name the slot by number: "BN.ActivateView 1".
+class FakeBannerChannel : public FakeChannelOf<BannerChannelBase> {
+ public:
+  FakeBannerChannel() { this->tag = "BN"; }
+  Channel TrackingChannel() const override { return Channel::Banner; }
+
+  bool activateResult = true;
+  bool expandResult = true;
+  bool ableToShow = false;
+
+  void InitManually(BannerPlacement placement) override { Record("BN.InitManually " + Slot(placement)); }
+  bool ActivateView(BannerPlacement placement) override {
+    Record("BN.ActivateView " + Slot(placement));
+    return activateResult;
+  }
+  void Show(BannerPlacement placement) override { Record("BN.Show " + Slot(placement)); }
+  bool Expand(BannerPlacement placement, bool enableClick) override {
+    Record("BN.Expand " + Slot(placement) + (enableClick ? " True" : " False"));
+    return expandResult;
+  }
+  void Hide(BannerPlacement placement) override { Record("BN.Hide " + Slot(placement)); }
+  bool AbleToShowAt(BannerPlacement placement) override {
+    Record("BN.AbleToShowAt " + Slot(placement));
+    return ableToShow;
+  }
+
+ private:
+  static std::string Slot(BannerPlacement placement) { return std::to_string(static_cast<int>(placement)); }
+};
+template <>
+class FakeChannel<BannerChannelBase> : public FakeBannerChannel {};
+
+// "MREC.UpdatePos 6", "MREC.UpdatePos target".
+class FakeMrecChannel : public FakeChannelOf<MrecChannelBase> {
+ public:
+  FakeMrecChannel() {
+    this->tag = "MREC";
+    this->channel = Channel::Mrec;
+  }
+  Channel TrackingChannel() const override { return Channel::Mrec; }
+
+  bool activateResult = true;
+  bool ableToShow = false;
+  engine::Vector2 size{};
+
+  void InitManually() override { Record("MREC.InitManually"); }
+  void Show() override { Record("MREC.Show"); }
+  bool ActivateView() override {
+    Record("MREC.ActivateView");
+    return activateResult;
+  }
+  void Hide() override { Record("MREC.Hide"); }
+  void UpdatePos(std::int32_t adPosition) override { Record("MREC.UpdatePos " + std::to_string(adPosition)); }
+  void UpdatePos(engine::GameObject*, engine::Camera*) override { Record("MREC.UpdatePos target"); }
+  bool AbleToShow() override { return ableToShow; }
+  engine::Vector2 GetSize() override { return size; }
+};
+template <>
+class FakeChannel<MrecChannelBase> : public FakeMrecChannel {};
+
+// "PU.Show pu_home", "PU.UpdatePos pu_home layout" (or "null").
+class FakePopupChannel : public FakeChannelOf<PopupChannelBase> {
+ public:
+  FakePopupChannel() {
+    this->tag = "PU";
+    this->channel = Channel::Popup;
+  }
+  Channel TrackingChannel() const override { return Channel::Popup; }
+
+  bool ableToShow = false;
+  bool groupReady = false;
+
+  void InitManually(std::string_view groupName) override { Record("PU.InitManually " + std::string(groupName)); }
+  void ForceInitManually(std::string_view groupName) override {
+    Record("PU.ForceInitManually " + std::string(groupName));
+  }
+  void Show(std::string_view pos) override { Record("PU.Show " + std::string(pos)); }
+  void Hide(std::string_view pos) override { Record("PU.Hide " + std::string(pos)); }
+  void UpdatePos(std::string_view pos, PULayout* layout) override {
+    Record("PU.UpdatePos " + std::string(pos) + (layout ? " layout" : " null"));
+  }
+  bool AbleToShow(std::string_view pos) override {
+    Record("PU.AbleToShow " + std::string(pos));
+    return ableToShow;
+  }
+  bool IsGroupReady(std::string_view groupName) override {
+    Record("PU.IsGroupReady " + std::string(groupName));
+    return groupReady;
+  }
+};
+template <>
+class FakeChannel<PopupChannelBase> : public FakePopupChannel {};
+
+class FakeCollapChannel : public FakeChannelOf<CollapChannelBase> {
+ public:
+  FakeCollapChannel() {
+    this->tag = "CL";
+    this->channel = Channel::Collap;
+  }
+  Channel TrackingChannel() const override { return Channel::Collap; }
+
+  bool ableToShow = false;
+
+  void InitManually() override { Record("CL.InitManually"); }
+  void Show() override { Record("CL.Show"); }
+  void Hide() override { Record("CL.Hide"); }
+  bool AbleToShow() override { return ableToShow; }
+};
+template <>
+class FakeChannel<CollapChannelBase> : public FakeCollapChannel {};
 
 }  // namespace tarn::testing
