@@ -2,6 +2,7 @@
 // Template objects registered in code by name, and copies made from them.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,15 +12,20 @@ namespace engine {
 class GameObject;
 class Transform;
 
+// Makes the root transform of a template's copy (a UI template's root is a layout rectangle).
+using RootTransformFactory = std::function<std::unique_ptr<Transform>()>;
+
 // A named builder of an object tree; a copy is a fresh build.
 class Prefab {
  public:
-  Prefab(std::string name, std::function<void(GameObject* root)> build)
-      : name_(std::move(name)), build_(std::move(build)) {}
+  Prefab(std::string name, std::function<void(GameObject* root)> build, RootTransformFactory makeRoot = {})
+      : name_(std::move(name)), build_(std::move(build)), makeRoot_(std::move(makeRoot)) {}
   const std::string& name() const { return name_; }
 
-  // Registers a template under its name (replacing one of the same name).
-  static const Prefab* Register(std::string name, std::function<void(GameObject* root)> build);
+  // Registers a template under its name (replacing one of the same name). Without makeRoot the root
+  // of each copy has a plain transform.
+  static const Prefab* Register(std::string name, std::function<void(GameObject* root)> build,
+                                RootTransformFactory makeRoot = {});
   // The template of that name, or nullptr.
   static const Prefab* Find(std::string_view name);
   // The templates named "<folder>/<name>" directly inside folder, ordered by name.
@@ -29,6 +35,7 @@ class Prefab {
   friend class Runtime;
   std::string name_;
   std::function<void(GameObject* root)> build_;
+  RootTransformFactory makeRoot_;
 };
 
 // Builds a copy of the template: its objects wake together once built. The copy is named after the

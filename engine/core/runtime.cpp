@@ -200,7 +200,9 @@ GameObject* Runtime::InstantiatePrefab(const Prefab* prefab, Transform* parent) 
     return nullptr;
   }
   BeginBuild();
-  GameObject* root = NewGameObject(prefab->name() + "(Clone)", parent, std::make_unique<Transform>());
+  std::unique_ptr<Transform> rootTransform = prefab->makeRoot_ ? prefab->makeRoot_() : nullptr;
+  if (!rootTransform) rootTransform = std::make_unique<Transform>();
+  GameObject* root = NewGameObject(prefab->name() + "(Clone)", parent, std::move(rootTransform));
   root->sourcePrefab_ = prefab;
   WeakRef<GameObject> ref(root);
   SafeCall([&] { prefab->build_(root); });
@@ -828,9 +830,10 @@ std::size_t MainThread::pending() {
 
 // Prefabs
 
-const Prefab* Prefab::Register(std::string name, std::function<void(GameObject* root)> build) {
+const Prefab* Prefab::Register(std::string name, std::function<void(GameObject* root)> build,
+                               RootTransformFactory makeRoot) {
   auto& map = Runtime::Get().prefabs;
-  auto owned = std::make_unique<Prefab>(name, std::move(build));
+  auto owned = std::make_unique<Prefab>(name, std::move(build), std::move(makeRoot));
   const Prefab* raw = owned.get();
   map[name] = std::move(owned);
   return raw;

@@ -2,6 +2,7 @@
 // Layout rectangles of the UI: a transform whose position and size follow anchors in the parent's
 // rectangle, with the engine's rules for anchors, pivot, size delta and offsets.
 
+#include <memory>
 #include <array>
 
 #include "engine/core/game_object.h"
@@ -63,5 +64,8 @@ class RectTransform : public Transform {
   Vector2 placed_{};      // the local x, y last written from the anchored position
   bool placing_ = false;  // our own write of the local position is under way
 };
+
+// The root of a UI template's copies: a layout rectangle (pass to Prefab::Register).
+inline std::unique_ptr<Transform> MakeRectTransformRoot() { return std::make_unique<RectTransform>(); }
 
 }  // namespace engine

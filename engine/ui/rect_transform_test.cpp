@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/prefab.h"
 #include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
 #include "testsupport/engine_fixture.h"
@@ -203,6 +204,20 @@ TEST_F(RectTransformTest, OnlyScreenSpaceRootCanvasesTakeTheScreen) {
   Step();  // a screen change re-drives screen canvases only
   ExpectRect(world->rect(), Rect(-2, -1.5f, 4, 3));
   ExpectRect(WorldRect(canvas), Rect(0, 0, 800, 600));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RectTransformTemplates, AUiTemplatesCopiesHaveARectangleRoot) {
+  engine::Prefab::Register("Item", [](engine::GameObject*) {}, &engine::MakeRectTransformRoot);
+  engine::Prefab::Register("Thing", [](engine::GameObject*) {});
+  engine::GameObject* item = engine::Instantiate(engine::Prefab::Find("Item"));
+  engine::GameObject* thing = engine::Instantiate(engine::Prefab::Find("Thing"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_NE(dynamic_cast<engine::RectTransform*>(item->transform()), nullptr);
+  EXPECT_EQ(dynamic_cast<engine::RectTransform*>(thing->transform()), nullptr);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ const engine::Prefab* AnimLoadScene::RegisterTemplate() {
     view->loadingBar = bar;
     view->loadingText = UiChild("Loading text", root)->AddComponent<engine::Text>();
     view->nativePos = static_cast<engine::RectTransform*>(UiChild("Native pos", root)->transform());
-  });
+  }, &engine::MakeRectTransformRoot);
 }
 
 void AnimLoadScene::StartLoad(const std::string& /*sceneName*/) {
