@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/statics.h"
+#include "platform/admob/sim_google_mobile_ads.h"
 #include "platform/attribution/sim_adjust.h"
 #include "platform/device/device.h"
 #include "platform/firebase/sim_firebase_analytics.h"
@@ -13,6 +14,7 @@
 #include "platform/http/sim_http_client.h"
 #include "platform/sdk/script_reader.h"
 #include "platform/sdk/sdk_scheduler.h"
+#include "platform/ump/sim_user_messaging_platform.h"
 
 namespace platform {
 
@@ -32,11 +34,15 @@ struct Registry {
   SimFirebaseRemoteConfig remoteConfig;
   SimHttpClient http;
   SimAdjust adjust;
+  SimGoogleMobileAds mobileAds;
+  SimUserMessagingPlatform ump;
   Slot<IFirebaseApp> appSlot;
   Slot<IFirebaseAnalytics> analyticsSlot;
   Slot<IFirebaseRemoteConfig> remoteConfigSlot;
   Slot<IHttpClient> httpSlot;
   Slot<IAdjust> adjustSlot;
+  Slot<IGoogleMobileAds> mobileAdsSlot;
+  Slot<IUserMessagingPlatform> umpSlot;
 };
 
 Registry& R() {
@@ -51,12 +57,16 @@ Registry& R() {
         s.remoteConfigSlot = {nullptr, s.remoteConfigSlot.generation + 1};
         s.httpSlot = {nullptr, s.httpSlot.generation + 1};
         s.adjustSlot = {nullptr, s.adjustSlot.generation + 1};
+        s.mobileAdsSlot = {nullptr, s.mobileAdsSlot.generation + 1};
+        s.umpSlot = {nullptr, s.umpSlot.generation + 1};
       }
       s.app.Reset();
       s.analytics.Reset();
       s.remoteConfig.Reset();
       s.http.Reset();
       s.adjust.Reset();
+      s.mobileAds.Reset();
+      s.ump.Reset();
     });
     return r;
   }();
@@ -104,11 +114,18 @@ SimHttpClient& Sdks::SimulatedHttp() { return R().http; }
 IAdjust& Sdks::Adjust() { return Installed(R().adjustSlot, R().adjust); }
 SimAdjust& Sdks::SimulatedAdjust() { return R().adjust; }
 
+IGoogleMobileAds& Sdks::GoogleMobileAds() { return Installed(R().mobileAdsSlot, R().mobileAds); }
+SimGoogleMobileAds& Sdks::SimulatedGoogleMobileAds() { return R().mobileAds; }
+IUserMessagingPlatform& Sdks::UserMessagingPlatform() { return Installed(R().umpSlot, R().ump); }
+SimUserMessagingPlatform& Sdks::SimulatedUserMessagingPlatform() { return R().ump; }
+
 engine::Subscription Sdks::Use(IFirebaseApp& fake) { return Put(R().appSlot, fake); }
 engine::Subscription Sdks::Use(IFirebaseAnalytics& fake) { return Put(R().analyticsSlot, fake); }
 engine::Subscription Sdks::Use(IFirebaseRemoteConfig& fake) { return Put(R().remoteConfigSlot, fake); }
 engine::Subscription Sdks::Use(IHttpClient& fake) { return Put(R().httpSlot, fake); }
 engine::Subscription Sdks::Use(IAdjust& fake) { return Put(R().adjustSlot, fake); }
+engine::Subscription Sdks::Use(IGoogleMobileAds& fake) { return Put(R().mobileAdsSlot, fake); }
+engine::Subscription Sdks::Use(IUserMessagingPlatform& fake) { return Put(R().umpSlot, fake); }
 
 void Sdks::Configure(const nlohmann::json& scenario) {
   if (!scenario.is_object()) throw ScriptError("a scenario must be a JSON object");
@@ -122,6 +139,8 @@ void Sdks::Configure(const nlohmann::json& scenario) {
   }
   if (auto it = scenario.find("http"); it != scenario.end()) R().http.Configure(*it);
   if (auto it = scenario.find("attribution"); it != scenario.end()) R().adjust.Configure(*it);
+  if (auto it = scenario.find("admob"); it != scenario.end()) R().mobileAds.Configure(*it);
+  if (auto it = scenario.find("ump"); it != scenario.end()) R().ump.Configure(*it);
 }
 
 IFirebaseRemoteConfig& IFirebaseRemoteConfig::DefaultInstance() { return Sdks::FirebaseRemoteConfig(); }

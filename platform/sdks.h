@@ -5,17 +5,20 @@
 // section: {"dependency": {...}, "analytics": {...}, "remoteConfig": {...}} (keys in
 // platform/firebase/sim_firebase_app.h, sim_firebase_analytics.h and sim_firebase_remote_config.h)
 // and its "http" section (keys in platform/http/sim_http_client.h) and its "attribution" section (keys
-// in platform/attribution/sim_adjust.h).
+// in platform/attribution/sim_adjust.h) and its "admob" and "ump" sections (keys in
+// platform/admob/sim_google_mobile_ads.h and platform/ump/sim_user_messaging_platform.h).
 // Other sections are left to their owners.
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/delegate.h"
+#include "platform/admob/google_mobile_ads.h"
 #include "platform/attribution/adjust.h"
 #include "platform/firebase/firebase_analytics.h"
 #include "platform/firebase/firebase_app.h"
 #include "platform/firebase/firebase_remote_config.h"
 #include "platform/http/http_client.h"
+#include "platform/ump/user_messaging_platform.h"
 
 namespace platform {
 
@@ -24,6 +27,8 @@ class SimFirebaseAnalytics;
 class SimFirebaseRemoteConfig;
 class SimHttpClient;
 class SimAdjust;
+class SimGoogleMobileAds;
+class SimUserMessagingPlatform;
 
 // The registry of installed SDKs and the switches of the SDK frame.
 class Sdks {
@@ -51,6 +56,11 @@ class Sdks {
   static IAdjust& Adjust();
   static SimAdjust& SimulatedAdjust();
 
+  static IGoogleMobileAds& GoogleMobileAds();
+  static SimGoogleMobileAds& SimulatedGoogleMobileAds();
+  static IUserMessagingPlatform& UserMessagingPlatform();
+  static SimUserMessagingPlatform& SimulatedUserMessagingPlatform();
+
   // Puts a fake in the simulation's place until the subscription ends or the next statics reset.
   // The fake must outlive the subscription.
   [[nodiscard]] static engine::Subscription Use(IFirebaseApp& fake);
@@ -58,8 +68,10 @@ class Sdks {
   [[nodiscard]] static engine::Subscription Use(IFirebaseRemoteConfig& fake);
   [[nodiscard]] static engine::Subscription Use(IHttpClient& fake);
   [[nodiscard]] static engine::Subscription Use(IAdjust& fake);
+  [[nodiscard]] static engine::Subscription Use(IGoogleMobileAds& fake);
+  [[nodiscard]] static engine::Subscription Use(IUserMessagingPlatform& fake);
 
-  // Reads the "device", "firebase", "http" and "attribution" sections of a scenario; raises
+  // Reads the "device", "firebase", "http", "attribution", "admob" and "ump" sections of a scenario; raises
   // platform::ScriptError.
   static void Configure(const nlohmann::json& scenario);
 };

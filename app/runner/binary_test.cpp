@@ -173,6 +173,68 @@ TEST_F(AppBinaryTest, RemoteConfigurationAppliesAndALaterRunFallsBackOnTheCache)
   EXPECT_FALSE(second.FindLog("[sys][rc] Apply Done").is_null());
 }
 
+TEST_F(AppBinaryTest, InterstitialAndRewardedAdsAreServedByTheSimulatedAdMobThroughEveryLayer) {
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/admob_fullscreen.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  // Consent, then the SDK, then the core reports ready once and the channels start their groups.
+  auto start = Positions(trace, {"[adcore][med_admob] InitSDK Consent done -> CanRequestAds=True",
+                                 "[adcore][med_admob] InitSDK complete (SDK initialized)",
+                                 "[sys][format_fa] Init Auto CallCore FA_Initialize(fa_menu)",
+                                 "[adcore][adcore] Emit OnAdCoreInitCompleted"});
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    ASSERT_GE(start[i], 0) << i;
+    if (i > 0) {
+      EXPECT_GT(start[i], start[i - 1]) << i;
+    }
+  }
+  int ready = 0;
+  for (const auto& text : trace.LogTexts())
+    if (text.find("Emit OnAdCoreInitCompleted") != std::string::npos) ++ready;
+  EXPECT_EQ(ready, 1);
+
+  std::vector<std::string> events;
+  for (const auto& a : trace.OfType("analytics")) events.push_back(a["name"]);
+  auto index = [&](const std::string& name) {
+    auto it = std::find(events.begin(), events.end(), name);
+    return it == events.end() ? -1 : static_cast<int>(it - events.begin());
+  };
+  // The interstitial: shown, displayed, paid, closed, then reloaded.
+  const int shown = index("ad_gr_sh_fa712km_fa0Ms_api");
+  const int displayed = index("ad_evt_dsp_sh_fa712km_fa0Ms");
+  const int closed = index("ad_evt_cls_sh_fa712km_fa0Ms");
+  const int reload = index("ad_gr_fa_rq_fa712km_hdr_faMenu_api");
+  ASSERT_GE(shown, 0);
+  EXPECT_GT(displayed, shown);
+  EXPECT_GT(closed, displayed);
+  EXPECT_GT(reload, closed);
+  bool paid = false;
+  for (const auto& a : trace.OfType("analytics")) {
+    if (a["name"] != "ad_impression" || a["params"].empty() || a["params"][0]["value"] !=
+                                                                  "ca-app-pub-3940256099942544/1033173712")
+      continue;
+    paid = true;
+    EXPECT_EQ(a["params"][2]["value"], "admob_sdk");
+    EXPECT_EQ(a["params"][5]["value"], "fa0_ms");
+    EXPECT_DOUBLE_EQ(a["params"][7]["value"].get<double>(), 0.002) << "2,000 micros";
+  }
+  EXPECT_TRUE(paid) << "the paid impression reaches analytics as ad_impression";
+  bool revenue = false;
+  for (const auto& r : trace.OfType("revenue"))
+    if (r["placement"] == "fa0_ms") revenue = r["revenue"] == 0.002 && r["source"] == "admob_sdk";
+  EXPECT_TRUE(revenue) << "and attribution as ad revenue";
+
+  int done = 0, rewarded = 0;
+  for (const auto& text : trace.LogTexts()) {
+    if (text == "[Scenario] FA_Show done: fa0_ms") ++done;
+    if (text == "[Scenario] RW_Show rewarded: rw_home") ++rewarded;
+  }
+  EXPECT_EQ(done, 1) << "the completion action runs exactly once, after the close";
+  EXPECT_EQ(rewarded, 1) << "the reward is granted once";
+  auto order = Positions(trace, {"[sys][format_fa] Show Result returned=True", "[Scenario] FA_Show done: fa0_ms",
+                                 "[sys][format_rw] Event Reward OnFsRewarded", "[Scenario] RW_Show rewarded: rw_home"});
+  for (std::size_t i = 1; i < order.size(); ++i) EXPECT_GT(order[i], order[i - 1]) << i;
+}
+
 TEST_F(AppBinaryTest, BadArgumentsAndScenariosExitWithAReason) {
   EXPECT_EQ(Run("--seconds nope"), 2);
   EXPECT_NE(Read("err.txt").find("--seconds needs a positive number"), std::string::npos);

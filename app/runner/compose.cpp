@@ -4,8 +4,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/scene.h"
+#include "framework/ads/api/ad_core_registry.h"
 #include "framework/ads/api/net_events_hub.h"
 #include "framework/ads/channels/ads_logic.h"
+#include "framework/ads/core/ad_core_main_android.h"
 #include "framework/ads/channels/app_launch_system.h"
 #include "framework/ads/channels/app_resume_system.h"
 #include "framework/ads/channels/banner_system.h"
@@ -86,6 +88,8 @@ void ComposeApp() {
     tarn::AudioPlayer::RegisterTemplate();
     game::LoadingManager::RegisterOverlayTemplates();
     tarn::AdjustWrapper::InstallRevenueSink();
+    // The Android ad core, found by the settings asset's core list and the ads hub.
+    tarn::AdCoreRegistry::RegisterKind<tarn::AdCore_MainAndroid>();
   });
   // Analytics go through the bridge, which holds events until Firebase is ready; the set-up object's
   // debug-state refresh routes tracking.

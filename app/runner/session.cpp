@@ -42,6 +42,10 @@ nlohmann::json PrefValueJson(const engine::PrefChange& change) {
 // Writes the SDK record and, for analytics, the event itself.
 void TraceSdkCall(Trace& trace, const platform::SdkCall& call) {
   trace.Write("sdk", {{"sdk", call.sdk}, {"call", call.call}, {"args", call.args}});
+  if (call.sdk == "Adjust" && call.call == "TrackAdRevenue") {
+    trace.Write("revenue", call.args);
+    return;
+  }
   if (call.sdk != "FirebaseAnalytics") return;
   if (call.call == "LogEvent") {
     nlohmann::json params = call.args.contains("parameters") ? call.args["parameters"] : nlohmann::json::object();

@@ -60,9 +60,10 @@ std::string_view TagName(TagForUnderAgeOfConsent tag);
 // Settings that apply to every later ad request.
 struct RequestConfiguration {
   std::vector<std::string> TestDeviceIds;
-  MaxAdContentRating MaxAdContentRating = MaxAdContentRating::Unspecified;
-  TagForChildDirectedTreatment TagForChildDirectedTreatment = TagForChildDirectedTreatment::Unspecified;
-  TagForUnderAgeOfConsent TagForUnderAgeOfConsent = TagForUnderAgeOfConsent::Unspecified;
+  platform::MaxAdContentRating MaxAdContentRating = platform::MaxAdContentRating::Unspecified;
+  platform::TagForChildDirectedTreatment TagForChildDirectedTreatment =
+      platform::TagForChildDirectedTreatment::Unspecified;
+  platform::TagForUnderAgeOfConsent TagForUnderAgeOfConsent = platform::TagForUnderAgeOfConsent::Unspecified;
 
   bool operator==(const RequestConfiguration&) const = default;
 };
@@ -120,8 +121,7 @@ class AdError {
   // The SDK's JSON text of the error.
   virtual std::string ToString() const;
 
- protected:
-  friend class SimGoogleMobileAds;
+ private:
   int code_;
   std::string domain_;
   std::string message_;
@@ -137,7 +137,6 @@ class LoadAdError final : public AdError {
   std::string ToString() const override;
 
  private:
-  friend class SimGoogleMobileAds;
   ResponseInfo responseInfo_;
 };
 

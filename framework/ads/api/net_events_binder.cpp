@@ -7,6 +7,7 @@
 #include "framework/ads/api/ad_channel_system.h"
 #include "framework/ads/api/net_caller_api.h"
 #include "framework/ads/channels/ads_logic.h"
+#include "framework/ads/mediation/admob/admob_mediation_manager.h"
 #include "framework/common/tarn_setup.h"
 #include "framework/remoteconfig/net_configs_so.h"
 #include "framework/remoteconfig/remote_config.h"
@@ -367,8 +368,8 @@ void NetEventsBinder::Bind() {
   NetTrackingSystem::set_EmitWithParams(nullptr);
   BindRemoteConfig(*hub);
   ConfigureTrackingRouting(hub);
-  // The two mediation flags are bound here once the back-ends exist; until then the facade answers
-  // false for them.
+  // The start-up flags of the back-ends in this build (MAX is not, so the facade answers false for it).
+  hub->AdmobMediation_IsInitComplete = [] { return Admob_MediationManager::IsInitComplete(); };
   InstallTrackingRoutingHook();
   BindAppLaunch(*hub);
   BindAppResume(*hub);

@@ -100,7 +100,8 @@ class NetEventsBinderTest : public testsupport::EngineTest {
 
 // Every delegate the binder fills, in the hub's order; the mediation flags have no binding yet.
 const auto kBoundDelegates = std::make_tuple(
-    &NetEventsHub::RemoteConfig_GetCustom, &NetEventsHub::RemoteConfig_IsFetchComplete,
+    &NetEventsHub::AdmobMediation_IsInitComplete, &NetEventsHub::RemoteConfig_GetCustom,
+    &NetEventsHub::RemoteConfig_IsFetchComplete,
     &NetEventsHub::RemoteConfig_SubAllJsonsComplete, &NetEventsHub::RemoteConfig_UnsubAllJsonsComplete,
     &NetEventsHub::LogEvent, &NetEventsHub::LogEvent_Params, &NetEventsHub::SetUserProperty,
     &NetEventsHub::AL_InitManually, &NetEventsHub::AL_SubOnBeforeAdShow, &NetEventsHub::AL_UnsubOnBeforeAdShow,
@@ -120,8 +121,7 @@ const auto kBoundDelegates = std::make_tuple(
     &NetEventsHub::PU_ForceInit, &NetEventsHub::PU_Show, &NetEventsHub::PU_Hide, &NetEventsHub::PU_UpdatePos,
     &NetEventsHub::PU_AbleToShow, &NetEventsHub::CL_InitManually, &NetEventsHub::CL_Show, &NetEventsHub::CL_Hide,
     &NetEventsHub::CL_AbleToShow);
-const auto kUnboundDelegates =
-    std::make_tuple(&NetEventsHub::AdmobMediation_IsInitComplete, &NetEventsHub::MaxMediation_IsInitComplete);
+const auto kUnboundDelegates = std::make_tuple(&NetEventsHub::MaxMediation_IsInitComplete);
 
 // How many of the delegates are filled.
 template <class Tuple>

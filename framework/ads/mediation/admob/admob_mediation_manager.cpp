@@ -1,0 +1,251 @@
+#include "framework/ads/mediation/admob/admob_mediation_manager.h"
+
+#include <atomic>
+#include <memory>
+#include <utility>
+
+#include "engine/core/statics.h"
+#include "engine/text/format.h"
+#include "framework/ads/api/ad_records.h"
+#include "framework/ads/mediation/admob/admob_test_devices.h"
+#include "framework/ads/mediation/admob/google_mobile_ads_consent_controller.h"
+#include "framework/diagnostics/net_flow_debug_system.h"
+#include "framework/remoteconfig/net_configs_so.h"
+#include "platform/sdks.h"
+
+namespace tarn {
+
+namespace {
+
+using FDS = NetFlowDebugSystem;
+using engine::text::Format;
+constexpr Layer kLayer = Layer::adcore;
+constexpr Module kModule = Module::med_admob;
+constexpr std::string_view kInit = Admob_MediationManager::TITLE_INIT;
+
+// The SDK initialisation state: never started, in progress, done.
+enum SdkInitState : int { kAbsent = 0, kInProgress = 1, kDone = 2 };
+
+// The per-process start-up state. The flags are written on the consent platform's and the SDK's
+// threads and read on the main thread, hence atomics.
+struct StartState {
+  std::atomic<bool> isCallInit{false};
+  std::atomic<bool> isInitComplete{false};
+  std::atomic<int> isInitialized{kAbsent};
+  // Main thread only; the callbacks hold their own reference.
+  std::shared_ptr<GoogleMobileAdsConsentController> consentController;
+};
+
+StartState& S() {
+  static StartState* state = [] {
+    auto* s = new StartState();
+    engine::Statics::OnReset("tarn.admob_mediation_manager", [] {
+      StartState& st = S();
+      st.isCallInit = false;
+      st.isInitComplete = false;
+      st.isInitialized = kAbsent;
+      st.consentController.reset();
+    });
+    return s;
+  }();
+  return *state;
+}
+
+platform::IGoogleMobileAds& Sdk() { return platform::Sdks::GoogleMobileAds(); }
+
+const std::string kMediation(Tarn_ConstValue::mediation_admob);
+
+std::string Join(const std::vector<std::string>& items, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += separator;
+    out += items[i];
+  }
+  return out;
+}
+
+void SetupTestDeviceIfNeeded() {
+  const NetConfigsSO* settings = NetConfigsSO::Ins();
+  if (!settings || !settings->Admob_TestDevice()) {
+    FDS::Log(kLayer, kModule, kInit, [] { return std::string("SetupTestDevice skip (Admob_TestDevice=false)"); });
+    return;
+  }
+  const std::vector<std::string> ids = AdmobTestDevices::GetAutoTestDeviceIds(true);
+  platform::RequestConfiguration configuration;
+  configuration.TestDeviceIds = ids;
+  configuration.MaxAdContentRating = platform::MaxAdContentRating::T;
+  configuration.TagForChildDirectedTreatment = platform::TagForChildDirectedTreatment::Unspecified;
+  configuration.TagForUnderAgeOfConsent = platform::TagForUnderAgeOfConsent::False;
+  FDS::Log(kLayer, kModule, kInit, [] { return std::string("SetupTestDevice"); }, [&](FlowLogDetail& d) {
+    d.AddKV("count", ids.size())
+        .AddKV("ids", Join(ids, ", "))
+        .AddKV("simulator", AdmobTestDevices::kSimulator)
+        .AddKV("rating", platform::MaxAdContentRatingName(configuration.MaxAdContentRating));
+  });
+  Sdk().SetRequestConfiguration(configuration);
+}
+
+// Starts the SDK unless it is started or starting; onInitialized runs once it is (at once when it
+// already is). Runs on whichever thread the consent answer came on.
+void InitializeGoogleMobileAds(std::function<void()> onInitialized) {
+  int state = S().isInitialized.load();
+  for (;;) {
+    if (state == kDone) {
+      FDS::Log(kLayer, kModule, kInit, [] { return std::string("MobileAds.Initialize skip (already initialized)"); });
+      if (onInitialized) onInitialized();
+      return;
+    }
+    if (state == kInProgress) {
+      FDS::Warn(kLayer, kModule, kInit, [] { return std::string("MobileAds.Initialize already in progress"); });
+      return;
+    }
+    if (S().isInitialized.compare_exchange_weak(state, kInProgress)) break;
+  }
+  FDS::Log(kLayer, kModule, kInit, [] { return std::string("MobileAds.Initialize..."); });
+  Sdk().Initialize([onInitialized = std::move(onInitialized)](const platform::InitializationStatus* status) {
+    // SDK thread: the status is read here and not kept.
+    if (!status) {
+      FDS::Error(kLayer, kModule, kInit, [] { return std::string("MobileAds init failed (initstatus null)"); });
+      S().isInitialized = kAbsent;
+      S().isCallInit = false;
+      return;
+    }
+    const auto& adapters = status->getAdapterStatusMap();
+    if (FDS::Verbose()) {
+      for (const auto& [name, adapter] : adapters) {
+        FDS::Log(kLayer, kModule, kInit, [] { return std::string("Adapter"); }, [&](FlowLogDetail& d) {
+          d.AddKV("name", name).AddKV("state", platform::AdapterStateName(adapter.InitializationState));
+        });
+      }
+    }
+    const std::size_t count = adapters.size();
+    FDS::Log(kLayer, kModule, kInit, [count] { return Format("MobileAds initialization complete (adapters={0})", count); });
+    S().isInitialized = kDone;
+    if (onInitialized) onInitialized();
+  });
+}
+
+void OnConsentDone(const std::shared_ptr<GoogleMobileAdsConsentController>& consent, std::function<void()> onComplete) {
+  const bool canRequest = consent && consent->CanRequestAds();
+  FDS::Log(kLayer, kModule, kInit, [canRequest] { return Format("Consent done -> CanRequestAds={0}", canRequest); });
+  if (!canRequest) {
+    S().isInitComplete = true;
+    FDS::Warn(kLayer, kModule, kInit, [] { return std::string("complete (CannotRequestAds)"); });
+    if (onComplete) onComplete();
+    return;
+  }
+  InitializeGoogleMobileAds([onComplete = std::move(onComplete)] {
+    S().isInitComplete = true;
+    FDS::Log(kLayer, kModule, kInit, [] { return std::string("complete (SDK initialized)"); });
+    if (onComplete) onComplete();
+  });
+}
+
+}  // namespace
+
+Admob_MediationManager::Admob_MediationManager(const IAdmob_Configs& configs) {
+  FDS::Log(kLayer, kModule, "Constructor", [] { return std::string("create groups"); }, [](FlowLogDetail& d) {
+    d.AddKV("aoGroup", GroupName_Ao)
+        .AddKV("rwGroup", GroupName_Rw)
+        .AddKV("bnGroup", "admob_banner_full_bottom")
+        .AddKV("mrecGroup", "admob_mrec");
+  });
+  FDS::Log(kLayer, kModule, TITLE_AO,
+           [] { return std::string("create groupName=admob_appopen mediation=admob_sdk format=AppOpen"); });
+  aoGroup_ = std::make_unique<Admob_AOGroupController>(configs.GetAdmobAOInfo(), std::string(Tarn_ConstValue::adtype_ao),
+                                                       std::string(GroupName_Ao), kMediation, 0);
+  FDS::Log(kLayer, kModule, TITLE_RW,
+           [] { return std::string("create groupName=admob_rewarded mediation=admob_sdk format=Rewarded"); });
+  rwGroup_ = std::make_unique<Admob_RWGroupController>(configs.GetAdmobRWInfo(), std::string(Tarn_ConstValue::adtype_rw),
+                                                       std::string(GroupName_Rw), kMediation, 0);
+  FA_Init(configs);
+}
+
+Admob_MediationManager::~Admob_MediationManager() = default;
+
+void Admob_MediationManager::FA_Init(const IAdmob_Configs& configs) {
+  FDS::Log(kLayer, kModule, TITLE_FA, [] { return std::string("init"); },
+           [](FlowLogDetail& d) { d.Add("build FA_Groups[] from configs.GetAdmobFAInfo()"); });
+  std::vector<Admob_FAInfo> infos = configs.GetAdmobFAInfo();
+  faGroups_.clear();
+  if (infos.empty()) {
+    FDS::Warn(kLayer, kModule, TITLE_FA, [] { return std::string("infos empty -> FA_Groups=Empty"); });
+    return;
+  }
+  faGroups_.reserve(infos.size());
+  for (std::size_t i = 0; i < infos.size(); ++i) {
+    Admob_FAInfo& info = infos[i];
+    FDS::Log(kLayer, kModule, TITLE_FA,
+             [&] { return Format("create[{0}] groupName={1} budget={2}", i, info.GroupName(), info.MaxShowCount()); },
+             [&](FlowLogDetail& d) {
+               d.AddKV("group", info.GroupName())
+                   .AddKV("format", Tarn_ConstValue::adtype_fa)
+                   .AddKV("mediation", kMediation)
+                   .AddKV("preload", info.PreloadAd())
+                   .AddKV("buffer", info.AdBufferSize())
+                   .AddKV("unit", info.Id());
+             });
+    const std::int32_t budget = info.MaxShowCount();
+    std::string groupName = info.GroupName();
+    faGroups_.push_back(std::make_unique<Admob_FAGroupController>(
+        std::move(info), std::string(Tarn_ConstValue::adtype_fa), std::move(groupName), kMediation, budget));
+  }
+  FDS::Log(kLayer, kModule, TITLE_FA, [this] { return Format("done count={0}", faGroups_.size()); });
+}
+
+IFSGroup* Admob_MediationManager::FA_GetGroup(std::string_view groupName) const {
+  FDS::Log(kLayer, kModule, "FA_GetGroup", [groupName] { return "request groupName=" + std::string(groupName); });
+  if (faGroups_.empty()) {
+    FDS::Warn(kLayer, kModule, "FA_GetGroup", [] { return std::string("FA_Groups empty -> return null"); });
+    return nullptr;
+  }
+  if (groupName.empty()) {
+    FDS::Warn(kLayer, kModule, "FA_GetGroup", [] { return std::string("groupName null/empty -> return null"); });
+    return nullptr;
+  }
+  for (std::size_t i = 0; i < faGroups_.size(); ++i) {
+    const auto& group = faGroups_[i];
+    if (!group || group->GroupName() != groupName) continue;
+    FDS::Log(kLayer, kModule, "FA_GetGroup", [&] { return Format("hit index={0} groupName={1}", i, group->GroupName()); });
+    return group.get();
+  }
+  FDS::Warn(kLayer, kModule, "FA_GetGroup",
+            [groupName] { return "miss groupName=" + std::string(groupName) + " -> return null"; });
+  return nullptr;
+}
+
+void Admob_MediationManager::InitMediation(std::function<void()> onComplete) {
+  StartState& s = S();
+  if (s.isInitComplete || s.isCallInit) {
+    FDS::Log(kLayer, kModule, kInit, [&s] {
+      return Format("skip (IsInitComplete={0} IsCallInit={1})", s.isInitComplete.load(), s.isCallInit.load());
+    });
+    return;
+  }
+  s.isCallInit = true;
+  auto scope = FDS::Flow(kLayer, kModule, kInit, [] { return std::string("InitMediation"); });
+  auto consent = std::make_shared<GoogleMobileAdsConsentController>();
+  s.consentController = consent;
+  Sdk().SetiOSAppPauseOnBackground(true);
+  SetupTestDeviceIfNeeded();
+  FDS::Log(kLayer, kModule, kInit, [] { return std::string("GatherConsent..."); });
+  consent->GatherConsent([consent, onComplete = std::move(onComplete)](std::optional<std::string> error) mutable {
+    if (!error || error->empty()) {
+      const platform::ConsentStatus status = platform::Sdks::UserMessagingPlatform().ConsentStatus();
+      FDS::Log(kLayer, kModule, kInit,
+               [status] { return Format("Consent updated: {0}", platform::ConsentStatusName(status)); });
+    } else {
+      FDS::Warn(kLayer, kModule, kInit, [] { return std::string("GatherConsent error"); },
+                [&error](FlowLogDetail& d) { d.AddKV("error", *error); });
+    }
+    OnConsentDone(consent, std::move(onComplete));
+  });
+}
+
+bool Admob_MediationManager::IsCallInit() { return S().isCallInit; }
+
+bool Admob_MediationManager::IsInitComplete() { return S().isInitComplete; }
+
+std::string Admob_MediationManager::GetDeviceId() { return AdmobTestDevices::GetDeviceId(); }
+
+}  // namespace tarn
