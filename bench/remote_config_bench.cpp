@@ -1,7 +1,5 @@
-// How long reading the build's default remote documents takes (target: 100 us for "ads_config" and the
-// mediation document together). The mediation document of the build's core is handed on as text and
-// has no reader yet, so only "ads_config" is read here; add the mediation reader to this loop once the
-// core that parses it exists.
+// How long reading the build's default remote documents takes: "ads_config" and the ad core's
+// mediation document together (target: 100 us).
 
 #include <benchmark/benchmark.h>
 
@@ -9,26 +7,31 @@
 
 #include "engine/core/statics.h"
 #include "framework/ads/api/ad_system_configs.h"
+#include "framework/ads/core/configs.h"
 #include "framework/remoteconfig/net_configs_so.h"
 
 namespace {
 
-void BM_ParseDefaultAdsConfig(benchmark::State& state) {
+void BM_ParseDefaultAdsConfigAndMediationDocument(benchmark::State& state) {
   {
     const tarn::NetConfigsSO* settings = tarn::NetConfigsSO::Ins();
-    if (!settings || settings->AdsConfigsDefault().empty()) {
-      state.SkipWithError("the build's settings asset has no default ads_config");
+    if (!settings || settings->AdsConfigsDefault().empty() || settings->ListAdCoreInfos().empty()) {
+      state.SkipWithError("the build's settings asset has no default documents");
       return;
     }
-    const std::string text = settings->AdsConfigsDefault();
+    const std::string ads = settings->AdsConfigsDefault();
+    const std::string mediation = settings->ListAdCoreInfos().front().DefaultConfigs();
     for (auto _ : state) {
-      tarn::AdSystemConfigs document = tarn::AdSystemConfigs::Parse(text);
+      tarn::AdSystemConfigs document = tarn::AdSystemConfigs::Parse(ads);
+      auto configs = tarn::Configs::TryParse(mediation);
       benchmark::DoNotOptimize(document);
+      benchmark::DoNotOptimize(configs);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(ads.size() + mediation.size()));
   }
   engine::Statics::ResetAll();
 }
-BENCHMARK(BM_ParseDefaultAdsConfig);
+BENCHMARK(BM_ParseDefaultAdsConfigAndMediationDocument);
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, or names them when not run as root.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev rapidjson-dev libsqlite3-dev libgtest-dev libgmock-dev
           libbenchmark-dev libfmt-dev libicu-dev ccache)
 missing=()
 for p in "${packages[@]}"; do

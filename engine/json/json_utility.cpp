@@ -30,16 +30,7 @@ std::string Dump(const JsonTree& tree, bool prettyPrint) {
   return tree.dump(prettyPrint ? 4 : -1, ' ', false, JsonTree::error_handler_t::replace);
 }
 
-bool NumberToDouble(const JsonTree& j, double& out) {
-  if (!j.is_number()) return false;
-  out = j.get<double>();
-  return true;
-}
-
-bool NumberToFloat(const JsonTree& j, float& out) {
-  double d = 0;
-  if (!NumberToDouble(j, d)) return false;
-  // Values a little past FLT_MAX still round to it; anything further does not fit.
+bool DoubleToFloat(double d, float& out) {
   const double roundsToMax = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
   if (std::fabs(d) <= static_cast<double>(FLT_MAX)) {
     out = static_cast<float>(d);

@@ -14,6 +14,7 @@
 
 #include "engine/json/json_fields.h"
 #include "engine/json/json_tree.h"
+#include "engine/json/json_view.h"
 
 namespace engine {
 
@@ -45,25 +46,52 @@ double ShortestFloatAsDouble(float value);
 JsonTree ParseObject(std::string_view text);
 std::string Dump(const JsonTree& tree, bool prettyPrint);
 
+// Access to a parsed value, the same for the tree (JsonTree) and the fast reader's view (JsonView).
+inline bool GetBool(const JsonTree& j) { return j.get<bool>(); }
+inline bool GetBool(const JsonView& j) { return j.get_boolean(); }
+inline bool IsBool(const JsonTree& j) { return j.is_boolean(); }
+inline bool IsBool(const JsonView& j) { return j.is_boolean(); }
+inline std::uint64_t GetUnsigned(const JsonTree& j) { return j.get<std::uint64_t>(); }
+inline std::uint64_t GetUnsigned(const JsonView& j) { return j.get_unsigned(); }
+inline std::int64_t GetInteger(const JsonTree& j) { return j.get<std::int64_t>(); }
+inline std::int64_t GetInteger(const JsonView& j) { return j.get_integer(); }
+inline double GetDouble(const JsonTree& j) { return j.get<double>(); }
+inline double GetDouble(const JsonView& j) { return j.get_double(); }
+inline std::string_view GetString(const JsonTree& j) { return j.get_ref<const std::string&>(); }
+inline std::string_view GetString(const JsonView& j) { return j.get_string(); }
+inline std::size_t ArraySize(const JsonTree& j) { return j.size(); }
+inline std::size_t ArraySize(const JsonView& j) { return j.size(); }
+inline const JsonTree& Element(const JsonTree& j, std::size_t i) { return j[i]; }
+inline JsonView Element(const JsonView& j, std::size_t i) { return j.at(i); }
+template <class F>
+void WithMember(const JsonTree& object, std::string_view name, F&& f) {
+  auto it = object.find(std::string(name));
+  if (it != object.end()) f(*it);
+}
+template <class F>
+void WithMember(const JsonView& object, std::string_view name, F&& f) {
+  if (auto member = object.find(name)) f(*member);
+}
+
 // Converts a JSON number to an integer type; false (and out untouched) when it is not a number or
 // does not fit.
-template <class I>
-bool NumberToInteger(const JsonTree& j, I& out) {
+template <class I, class J>
+bool NumberToInteger(const J& j, I& out) {
   using Checked = std::conditional_t<std::is_signed_v<I>, std::make_signed_t<I>, std::make_unsigned_t<I>>;
   if (j.is_number_unsigned()) {
-    const auto u = j.get<std::uint64_t>();
+    const auto u = GetUnsigned(j);
     if (!std::in_range<Checked>(u)) return false;
     out = static_cast<I>(u);
     return true;
   }
   if (j.is_number_integer()) {
-    const auto s = j.get<std::int64_t>();
+    const auto s = GetInteger(j);
     if (!std::in_range<Checked>(s)) return false;
     out = static_cast<I>(s);
     return true;
   }
   if (j.is_number_float()) {
-    const double t = std::trunc(j.get<double>());
+    const double t = std::trunc(GetDouble(j));
     const double limit = std::ldexp(1.0, std::numeric_limits<Checked>::digits);
     const double low = std::is_signed_v<Checked> ? -limit : 0.0;
     if (!std::isfinite(t) || t < low || t >= limit) return false;
@@ -73,13 +101,28 @@ bool NumberToInteger(const JsonTree& j, I& out) {
   return false;
 }
 
-bool NumberToFloat(const JsonTree& j, float& out);
-bool NumberToDouble(const JsonTree& j, double& out);
+template <class J>
+bool NumberToDouble(const J& j, double& out) {
+  if (!j.is_number()) return false;
+  out = j.is_number_float() ? GetDouble(j)
+                            : (j.is_number_unsigned() ? static_cast<double>(GetUnsigned(j))
+                                                      : static_cast<double>(GetInteger(j)));
+  return true;
+}
+
+// Values a little past FLT_MAX still round to it; anything further does not fit.
+bool DoubleToFloat(double d, float& out);
+
+template <class J>
+bool NumberToFloat(const J& j, float& out) {
+  double d = 0;
+  return NumberToDouble(j, d) && DoubleToFloat(d, out);
+}
 
 template <class T>
 JsonTree ToTree(const T& value);
-template <class T>
-void ReadValue(const JsonTree& j, T& out);
+template <class J, class T>
+void ReadValue(const J& j, T& out);
 
 // Adds each visited field to an object, in visiting order.
 struct FieldWriter {
@@ -91,12 +134,12 @@ struct FieldWriter {
 };
 
 // Reads each visited field that the object holds; absent keys leave the field alone.
+template <class J>
 struct FieldReader {
-  const JsonTree& object;
+  const J& object;
   template <class F>
   void operator()(std::string_view name, F& field) const {
-    auto it = object.find(std::string(name));
-    if (it != object.end()) ReadValue(*it, field);
+    WithMember(object, name, [&](const auto& value) { ReadValue(value, field); });
   }
 };
 
@@ -133,10 +176,10 @@ JsonTree ToTree(const T& value) {
   }
 }
 
-template <class T>
-void ReadValue(const JsonTree& j, T& out) {
+template <class J, class T>
+void ReadValue(const J& j, T& out) {
   if constexpr (std::is_same_v<T, bool>) {
-    if (j.is_boolean()) out = j.get<bool>();
+    if (IsBool(j)) out = GetBool(j);
   } else if constexpr (std::is_enum_v<T>) {
     auto raw = static_cast<std::underlying_type_t<T>>(out);
     ReadValue(j, raw);
@@ -148,22 +191,23 @@ void ReadValue(const JsonTree& j, T& out) {
   } else if constexpr (std::is_same_v<T, double>) {
     NumberToDouble(j, out);
   } else if constexpr (std::is_same_v<T, std::string>) {
-    if (j.is_string()) out = j.get_ref<const std::string&>();
+    if (j.is_string()) out.assign(GetString(j));
   } else if constexpr (IsVector<T>::value) {
     if (!j.is_array()) return;
     T result;
-    result.reserve(j.size());
-    for (const auto& element : j) {
+    const std::size_t n = ArraySize(j);
+    result.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
       typename T::value_type item{};
-      ReadValue(element, item);
+      ReadValue(Element(j, i), item);
       result.push_back(std::move(item));
     }
     out = std::move(result);
   } else if constexpr (IsStdArray<T>::value) {
     if (!j.is_array()) return;
-    for (std::size_t i = 0; i < out.size() && i < j.size(); ++i) ReadValue(j[i], out[i]);
+    for (std::size_t i = 0; i < out.size() && i < ArraySize(j); ++i) ReadValue(Element(j, i), out[i]);
   } else if constexpr (JsonRecord<T>) {
-    if (j.is_object()) VisitFields(out, FieldReader{j});
+    if (j.is_object()) VisitFields(out, FieldReader<J>{j});
   } else {
     static_assert(kUnsupported<T>, "this field type has no JSON form");
   }
@@ -199,8 +243,8 @@ class JsonUtility {
   // Throws JsonException when text is not a JSON object; record is then left as it was.
   template <json_detail::JsonRecord T>
   static void FromJsonOverwrite(std::string_view text, T& record) {
-    const JsonTree object = json_detail::ParseObject(text);
-    json_detail::ReadRecord(object, record);
+    const json_detail::ParsedJson parsed = json_detail::ParsedJson::ParseObject(text);
+    json_detail::ReadValue(parsed.root(), record);
   }
 };
 

@@ -286,3 +286,27 @@ TEST(JsonUtilityFields, SixtyFourFieldsInOrder) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+// Records are read from text by the fast parser and from data assets through the tree: both must
+// give the same record for the same text.
+TEST(JsonUtilityReaders, TextAndTreeReadersAgree) {
+  const char* texts[] = {
+      R"({"flag":true,"i32":-7,"u32":4000000000,"i64":9007199254740993,"u64":18446744073709551615,)"
+      R"("f":0.1,"d":1e300,"text":"Tiếng Việt","kind":2,"nested":{"level":3,"label":"x"},)"
+      R"("records":[{"level":1},{"label":"y"}],"names":["a","b"],"bits":[true,false],"grid":[[1,2],[3]]})",
+      R"({"i32":5.9,"u32":-1,"i64":1.5e30,"f":1e40,"d":7,"text":5,"flag":1,"kind":"two","nested":[]})",
+      R"({"i32":2147483648,"u64":-3,"records":{"level":1},"names":[1,"ok",null],"text":"a\u0000b"})",
+      R"({"i32":1,"i32":2,"unknown":{"deep":[1,2,3]}})",
+  };
+  for (const char* text : texts) {
+    engine::Everything fast;
+    engine::JsonUtility::FromJsonOverwrite(text, fast);
+    engine::Everything tree;
+    engine::json_detail::ReadRecord(engine::JsonTree::parse(text), tree);
+    EXPECT_EQ(engine::JsonUtility::ToJson(fast), engine::JsonUtility::ToJson(tree)) << text;
+  }
+}
+
+}  // namespace
