@@ -235,6 +235,28 @@ TEST_F(AppBinaryTest, InterstitialAndRewardedAdsAreServedByTheSimulatedAdMobThro
   for (std::size_t i = 1; i < order.size(); ++i) EXPECT_GT(order[i], order[i - 1]) << i;
 }
 
+TEST_F(AppBinaryTest, TheSavedProgressOfOneRunIsWhatTheNextProcessReads) {
+  ASSERT_EQ(Run("--seconds 3"), 0) << Read("err.txt");
+  testsupport::TraceReader first((dir / "trace.jsonl").string());
+  std::vector<std::string> stores;
+  bool startingCash = false;
+  for (const auto& p : first.OfType("prefs")) {
+    if (p["op"] == "set_int" && p["key"] == "Cash") startingCash = p["value"] == 5000;
+    if (p["op"] == "set_string" && std::string(p["key"]).rfind("User", 0) == 0) stores.push_back(p["key"]);
+  }
+  EXPECT_TRUE(startingCash) << "the first launch gets the starting cash of custom_config";
+  // On pause the stores are written in their fixed order (and again on quit).
+  const std::vector<std::string> order = {"UserEvent",   "UserGold",     "UserMission",   "UserPlayData",
+                                          "UserSetting", "UserTracking", "UserCustomize", "UserDaily"};
+  ASSERT_GE(stores.size(), order.size());
+  EXPECT_EQ(std::vector<std::string>(stores.begin(), stores.begin() + 8), order);
+
+  ASSERT_EQ(Run("--seconds 3"), 0) << Read("err.txt");
+  testsupport::TraceReader second((dir / "trace.jsonl").string());
+  for (const auto& p : second.OfType("prefs"))
+    EXPECT_FALSE(p["op"] == "set_int" && p["key"] == "Cash") << "a later launch keeps the saved cash";
+}
+
 TEST_F(AppBinaryTest, BadArgumentsAndScenariosExitWithAReason) {
   EXPECT_EQ(Run("--seconds nope"), 2);
   EXPECT_NE(Read("err.txt").find("--seconds needs a positive number"), std::string::npos);
