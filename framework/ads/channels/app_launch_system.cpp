@@ -1,4 +1,5 @@
 #include "framework/ads/channels/app_launch_system.h"
+#include "framework/ads/channels/channel_texts.h"
 
 #include <exception>
 #include <functional>
@@ -24,9 +25,9 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_al;
 
-constexpr std::string_view kNoCoreText = "core=null (channel not set up, or the ad core is gone)";
+using channel_texts::kNoCoreText;
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+using channel_texts::TrueFalse;
 std::string Fixed3(float value) { return engine::text::ToString(value, "0.###"); }
 
 std::string Concat(std::string_view a, std::string_view b) {

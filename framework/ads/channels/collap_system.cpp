@@ -1,4 +1,5 @@
 #include "framework/ads/channels/collap_system.h"
+#include "framework/ads/channels/channel_texts.h"
 
 #include <utility>
 
@@ -18,9 +19,9 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_cl;
 
-constexpr std::string_view kNoCoreText = "core=null (channel not set up, or the ad core is gone)";
+using channel_texts::kNoCoreText;
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+using channel_texts::TrueFalse;
 
 std::string Hint() { return NTS::PosTargetHint(NTS::CollapDefaultPos); }
 

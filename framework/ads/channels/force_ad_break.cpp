@@ -1,4 +1,5 @@
 // The break-ad cycle of the interstitial channel: counts scaled game time since its last reset, raises
+#include "framework/ads/channels/channel_texts.h"
 // its notice ahead of the target, and hands an interstitial at the break placement to the core when
 // the target is reached; any full-screen open restarts the count.
 
@@ -26,16 +27,11 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_fa;
 
-std::string Text(std::string_view a, std::string_view b) {
-  std::string out;
-  out.reserve(a.size() + b.size());
-  out.append(a).append(b);
-  return out;
-}
+using channel_texts::Text;
 
 std::string Fixed3(float value) { return engine::text::ToString(value, "0.###"); }
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+using channel_texts::TrueFalse;
 
 std::string OrNull(const std::string& text) { return text.empty() ? std::string("(null)") : text; }
 

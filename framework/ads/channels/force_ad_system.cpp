@@ -1,4 +1,5 @@
 #include "framework/ads/channels/force_ad_system.h"
+#include "framework/ads/channels/channel_texts.h"
 
 #include <exception>
 #include <utility>
@@ -22,18 +23,13 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_fa;
 
-std::string Text(std::string_view a, std::string_view b) {
-  std::string out;
-  out.reserve(a.size() + b.size());
-  out.append(a).append(b);
-  return out;
-}
+using channel_texts::Text;
 
 std::string CountKey(std::string_view pos) { return Text(ForceAdSystem::KEY_FA_COUNT_PREFIX, pos); }
 
 std::string Fixed3(float value) { return engine::text::ToString(value, "0.###"); }
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+using channel_texts::TrueFalse;
 
 // The completion action of one show, run at most once whoever calls it: the channel on a refusal or
 // an exception, the group when the show ends (a group that reports twice is not heard twice).
@@ -83,7 +79,7 @@ void ResolveTrackingIdentity(AdCoreBase* core, std::string_view group, std::opti
   }
 }
 
-constexpr std::string_view kNoCoreText = "core=null (channel not set up, or the ad core is gone)";
+using channel_texts::kNoCoreText;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "framework/ads/channels/popup_system.h"
+#include "framework/ads/channels/channel_texts.h"
 
 #include <algorithm>
 #include <optional>
@@ -23,9 +24,9 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_pu;
 
-constexpr std::string_view kNoCoreText = "core=null (channel not set up, or the ad core is gone)";
+using channel_texts::kNoCoreText;
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+using channel_texts::TrueFalse;
 
 std::string Text(std::string_view a, std::string_view b) {
   std::string out(a);
