@@ -11,7 +11,12 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "framework/common/tarn_setup.h"
+#include "game/ui/screens/popup_base.h"
 #include "engine/assets/resources.h"
 #include "engine/prefs/player_prefs.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
@@ -170,6 +175,34 @@ TEST_F(PresetSessionTest, PresetOffSilencesTheEngineLogEntirely) {
   auto trace = RunWithPreset(3);  // Off
   EXPECT_TRUE(trace.OfType("log").empty()) << trace.OfType("log").front().dump();
   EXPECT_EQ(trace.OfType("step").size(), 1u) << "the session itself still ran";
+}
+
+// A popup with nothing of its own to set up.
+struct PlainPopup : game::PopupBase {
+  void OnPopupOpen() override {}
+  void OnPopupClose() override {}
+};
+
+TEST_F(SessionTest, ATappedButtonOpensAPopupAndTheTraceShowsIt) {
+  auto compose = [] {
+    app::ComposeApp();
+    engine::SceneManager::RegisterScene(app::kFirstScene, [] {
+      auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("Canvas");
+      canvas->AddComponent<engine::Canvas>();
+      auto* button = engine::GameObject::CreateWith<engine::RectTransform>("RateButton", canvas->transform());
+      button->AddComponent<engine::Image>();
+      button->AddComponent<engine::Button>()->onClick().Add(
+          [] { game::PopupAnyWhere::OpenPopup(game::EPopupName::RATE); });
+      engine::GameObject::CreateWith<engine::RectTransform>("RatePopup", canvas->transform())
+          ->AddComponent<PlainPopup>();
+    });
+  };
+  auto scenario = Parse(R"({"seconds": 5, "steps": [{"at": 4, "do": "tap", "path": "Canvas/RateButton"}]})");
+  ASSERT_EQ(app::RunSession(options, scenario, compose), 0);
+  testsupport::TraceReader trace(options.tracePath);
+  auto opened = trace.FindLog("[PopupAnyWhere] Open RATE");
+  ASSERT_FALSE(opened.is_null());
+  EXPECT_NEAR(opened["real"].get<double>(), 4.0, 1e-6);
 }
 
 TEST(ScenarioParse, RejectsMalformedScenariosWithAReason) {
