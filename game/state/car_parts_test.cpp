@@ -7,9 +7,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/core/statics.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "game/drive/vehicle_controller.h"
@@ -229,6 +232,164 @@ TEST_F(TuningColorSetterTest, ThumbsMoveToThePresetColour) {
   EXPECT_EQ(setter->distance, 6.f);
   setter->OnSetHueUp();
   EXPECT_FALSE(setter->draggingHue);
+}
+
+// A paint panel on an orthographic UI camera: the hue slider from x 0 to 6 and the square from
+// (10, 0) to (12, 4), all 10 units in front of the camera.
+class TuningColorDragTest : public TuningColorSetterTest {
+ protected:
+  void SetUp() override {
+    TuningColorSetterTest::SetUp();
+    auto* camera = GameObject::Create("UICamera")->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 10.f;
+    setter->cameraUI = camera;
+    setter->startPos = Place("HueStart", {0.f, 0.f, 10.f});
+    setter->endPos = Place("HueEnd", {6.f, 0.f, 10.f});
+    setter->thumb = Place("HueThumb", {0.f, 3.f, 10.f});
+    setter->startPosSaturation = Place("SquareStart", {10.f, 0.f, 10.f});
+    setter->endPosSaturation = Place("SquareEnd", {12.f, 4.f, 10.f});
+    setter->thumbSaturation = Place("SquareThumb", {10.f, 0.f, 10.f});
+    picker = GameObject::Create("Picker")->AddComponent<ColorSaturationBrightnessPicker>();
+    picker->backgroundMaterial = &background;
+    setter->colorPicker = picker;
+    setter->paintingType = "singlePart";
+  }
+
+  static engine::Transform* Place(const char* name, Vector3 p) {
+    engine::Transform* t = GameObject::Create(name)->transform();
+    t->set_position(p);
+    return t;
+  }
+
+  // Holds the pointer over a world point of the panel for one frame.
+  void PointAt(float x, float y) {
+    const Vector3 screen = setter->cameraUI->WorldToScreenPoint({x, y, 10.f});
+    engine::Input::SimulateMouse(0, true, {screen.x, screen.y});
+    Step();
+  }
+
+  ColorSaturationBrightnessPicker* picker = nullptr;
+  engine::Material background;
+};
+
+TEST_F(TuningColorDragTest, HueFollowsThePointerAlongTheSliderAndStopsAtItsEnds) {
+  setter->OnSetHueDown();
+  PointAt(1.5f, -4.f);
+  EXPECT_NEAR(setter->color.h, 0.25f, 1e-5f);
+  EXPECT_NEAR(setter->thumb->position().x, 1.5f, 1e-5f);
+  EXPECT_EQ(setter->thumb->position().y, 3.f) << "the thumb slides along the bar only";
+  EXPECT_NEAR(background.GetColor("_Color").g, 1.f, 1e-5f) << "the picker shows the pure hue (a yellow-green)";
+  EXPECT_EQ(sibling->heard.size(), 1u);
+
+  PointAt(9.f, 0.f);
+  EXPECT_EQ(setter->color.h, 1.f) << "past the end of the slider";
+  EXPECT_NEAR(setter->thumb->position().x, 6.f, 1e-5f);
+  PointAt(-3.f, 0.f);
+  EXPECT_EQ(setter->color.h, 0.f);
+
+  setter->OnSetHueUp();
+  PointAt(3.f, 0.f);
+  EXPECT_EQ(setter->color.h, 0.f) << "released: the pointer no longer paints";
+  EXPECT_EQ(sibling->heard.size(), 3u);
+}
+
+TEST_F(TuningColorDragTest, SquareSetsSaturationAndBrightnessWithinItsEdges) {
+  setter->OnSetSaturationBrightnessDown();
+  PointAt(10.5f, 3.f);
+  EXPECT_NEAR(setter->color.s, 0.25f, 1e-5f);
+  EXPECT_NEAR(setter->color.b, 0.75f, 1e-5f);
+  EXPECT_NEAR(part->color().r, 0.75f, 1e-5f) << "a pale red at brightness 0.75";
+  EXPECT_NEAR(part->color().g, 0.5625f, 1e-5f);
+  EXPECT_NEAR(part->color().b, 0.5625f, 1e-5f);
+
+  PointAt(20.f, -5.f);
+  EXPECT_EQ(setter->color.s, 1.f);
+  EXPECT_EQ(setter->color.b, 0.f);
+  const Vector3 thumb = setter->thumbSaturation->position();
+  EXPECT_NEAR(thumb.x, 12.f, 1e-5f);
+  EXPECT_NEAR(thumb.y, 0.f, 1e-5f);
+  EXPECT_EQ(thumb.z, 10.f);
+  EXPECT_EQ(setter->color.h, 0.f) << "the hue is left alone";
+}
+
+TEST_F(TuningColorSetterTest, WindowSliderSetsThePanelsTransparency) {
+  GameObject* tint = GameObject::Create("Tint");
+  auto* slider = tint->AddComponent<engine::Slider>();
+  auto* windows = tint->AddComponent<WindowTransparencySetter>();
+  windows->tcs = setter;
+  slider->set_value(0.55f);
+  EXPECT_NEAR(setter->transparency, 0.5f, 1e-6f);
+  slider->set_value(1.f);
+  EXPECT_NEAR(setter->transparency, 1.f / 1.1f, 1e-6f);
+
+  engine::Object::DestroyImmediate(windows);
+  slider->set_value(0.f) ;
+  EXPECT_NEAR(setter->transparency, 1.f / 1.1f, 1e-6f) << "a removed setter no longer listens";
+}
+
+// A built car's four wheels on their colliders, stock track 0.8 in front and 0.75 at the back.
+class TuningStanceTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    GameObject* car = GameObject::Create("Car");
+    controller = car->AddComponent<VehicleController>();
+    engine::WeakRef<VehicleWheel>* slots[4] = {&controller->FrontLeftWheelCollider, &controller->FrontRightWheelCollider,
+                                              &controller->RearLeftWheelCollider, &controller->RearRightWheelCollider};
+    const float x[4] = {-0.8f, 0.8f, -0.75f, 0.75f};
+    for (int i = 0; i < 4; ++i) {
+      GameObject* wheel = GameObject::Create("Wheel" + std::to_string(i), car->transform());
+      wheel->transform()->set_localPosition({x[i], 0.f, 0.f});
+      wheel->AddComponent<engine::WheelCollider>()->suspensionDistance = 0.1f;
+      *slots[i] = wheel->AddComponent<VehicleWheel>();
+    }
+    TheManager::vehicle_controller = controller;
+    TheManager::stockFrontPositionX = 0.8f;
+    TheManager::stockRearPositionX = 0.75f;
+
+    GameObject* panel = GameObject::Create("Stance");
+    height = GameObject::Create("Height", panel->transform())->AddComponent<engine::Image>();
+    camber = GameObject::Create("Camber", panel->transform())->AddComponent<engine::Image>();
+    stance = panel->AddComponent<TuningStanceSetter>();
+    stance->heightSlider = height;
+    stance->camberSlider = camber;
+  }
+
+  VehicleWheel* wheel(int i) const {
+    VehicleWheel* w[4] = {controller->FrontLeftWheelCollider.get(), controller->FrontRightWheelCollider.get(),
+                          controller->RearLeftWheelCollider.get(), controller->RearRightWheelCollider.get()};
+    return w[i];
+  }
+
+  VehicleController* controller = nullptr;
+  engine::Image* height = nullptr;
+  engine::Image* camber = nullptr;
+  TuningStanceSetter* stance = nullptr;
+};
+
+TEST_F(TuningStanceTest, BarsSetCamberAndRideHeightEveryFrame) {
+  camber->set_fillAmount(0.4f);
+  height->set_fillAmount(0.5f);
+  Step();
+  EXPECT_FLOAT_EQ(stance->camberValue, 6.f);
+  EXPECT_FLOAT_EQ(stance->heightValue, 0.12f);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(wheel(i)->camber, 6.f);
+    EXPECT_FLOAT_EQ(wheel(i)->wheelCollider()->suspensionDistance, 0.12f);
+  }
+  EXPECT_FLOAT_EQ(wheel(0)->transform()->localPosition().x, -(0.8f + 6.f / 400.f));
+  EXPECT_FLOAT_EQ(wheel(3)->transform()->localPosition().x, 0.75f + 6.f / 200.f);
+}
+
+TEST_F(TuningStanceTest, OpeningThePanelLeavesTheCarAsItWas) {
+  TheManager::SetSuspension(4.5f, 0.17f);
+  stance->UpdateSliders();
+  EXPECT_NEAR(camber->fillAmount(), 0.3f, 1e-6f);
+  EXPECT_NEAR(height->fillAmount(), 0.75f, 1e-6f);
+  Step();
+  EXPECT_NEAR(wheel(0)->camber, 4.5f, 1e-5f);
+  EXPECT_NEAR(wheel(0)->wheelCollider()->suspensionDistance, 0.17f, 1e-6f);
+  EXPECT_NEAR(wheel(1)->transform()->localPosition().x, 0.8f + 4.5f / 400.f, 1e-6f);
 }
 
 TEST(ExhaustParticleSpawnerTest, PuffsOnTheChassisOutsideTheGarageScenes) {

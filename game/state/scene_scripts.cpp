@@ -5,6 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/core/prefab.h"
 #include "engine/core/time.h"
+#include "engine/render/material.h"
+#include "engine/tween/tween_shortcuts.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/ads/api/net_caller_api.h"
 #include "game/state/the_manager.h"
 
 namespace game {
@@ -22,6 +26,20 @@ void RotateObject::LateUpdate() {
 }
 
 void BasicTurner::FixedUpdate() { transform()->Rotate(engine::Vector3(speed, 0.f, 0.f)); }
+
+void PlatformMover::Start() {
+  engine::Transform* t = transform();
+  engine::DOLocalMove(t, t->localPosition() + moveDistance, movingTime * 1.5f)
+      .SetEase(engine::Ease::InOutCubic)
+      .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void HammerMover::Start() {
+  engine::Transform* t = transform();
+  engine::Vector3 target = t->localEulerAngles();
+  target.z = rotateZ;
+  engine::DOLocalRotate(t, target, 3.f).SetEase(engine::Ease::InOutQuad).SetLoops(-1, engine::LoopType::Yoyo);
+}
 
 void TimedDestroyer::Awake() { engine::Object::Destroy(gameObject(), time_); }
 
@@ -118,6 +136,26 @@ void UpdateTargetReflectionProbe::UpdateTarget() {
   engine::ReflectionProbe* probe = _targetReflectionProbe.get();
   engine::Transform* anchor = probe ? probe->transform() : nullptr;
   for (engine::MeshRenderer* renderer : GetComponentsInChildren<engine::MeshRenderer>()) renderer->probeAnchor = anchor;
+}
+
+void DisableObjectButton::OnClick() {
+  // The ad may close after this button is gone; the completion holds only a checked handle.
+  engine::WeakRef<engine::GameObject> target = objectToDisable;
+  tarn::NetCallerAPI::FA_Show("fa8_gs", [target] {
+    if (target) target->SetActive(false);
+    engine::Time::set_timeScale(1.f);
+  });
+}
+
+void testcolorsetter::SetColor() {
+  if (mat && colorPicker) mat->set_color(colorPicker->CurrentColor);
+}
+
+void Testx::Test() {
+  auto* rect = dynamic_cast<engine::RectTransform*>(transform());
+  if (!rect) return;
+  engine::DOAnchorMin(rect, min, duration);
+  engine::DOAnchorMax(rect, max, duration);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 
 namespace engine {
+class Material;
 class Prefab;
 }
 
@@ -51,6 +52,25 @@ class BasicTurner : public engine::MonoBehaviour {
 
  protected:
   void FixedUpdate() override;
+};
+
+// Moves its object out by a distance and back, for ever, in eased half-cycles of 1.5 x movingTime.
+class PlatformMover : public engine::MonoBehaviour {
+ public:
+  engine::Vector3 moveDistance;
+  float movingTime = 0.f;
+
+ protected:
+  void Start() override;
+};
+
+// Swings its object to a z angle and back, for ever, three seconds each way.
+class HammerMover : public engine::MonoBehaviour {
+ public:
+  float rotateZ = 0.f;  // degrees
+
+ protected:
+  void Start() override;
 };
 
 // Destroys its object a set time after it is created.
@@ -169,6 +189,14 @@ class InstallButton : public engine::MonoBehaviour {
   void OnClick() {}
 };
 
+// Shows an interstitial, then hides an object and lets time run again.
+class DisableObjectButton : public engine::MonoBehaviour {
+ public:
+  engine::WeakRef<engine::GameObject> objectToDisable;
+
+  void OnClick();
+};
+
 // Asks the built car to restore its damaged body.
 class RepairButton : public engine::MonoBehaviour {
  public:
@@ -184,6 +212,35 @@ class Testtttt : public engine::MonoBehaviour {
 
  private:
   static inline Testtttt* _ins = nullptr;
+};
+
+// A colour picker control: the colour its user has chosen.
+class ColorPicker : public engine::MonoBehaviour {
+ public:
+  engine::Color CurrentColor{1.f, 1.f, 1.f, 1.f};
+};
+
+// A test panel that paints a material with a picker's colour.
+class testcolorsetter : public engine::MonoBehaviour {
+ public:
+  engine::Material* mat = nullptr;
+  engine::WeakRef<ColorPicker> colorPicker;
+
+  void SetColor();
+};
+
+// A test component that tweens its rectangle's anchors.
+class Testx : public engine::MonoBehaviour {
+ public:
+  Testx(engine::Vector2 min = {}, engine::Vector2 max = {}, float duration = 0.f)
+      : min(min), max(max), duration(duration) {}
+
+  void Test();
+
+ private:
+  engine::Vector2 min;
+  engine::Vector2 max;
+  float duration;
 };
 
 // Points the reflection probe anchor of every mesh renderer below it at a target probe.

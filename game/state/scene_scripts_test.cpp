@@ -10,7 +10,12 @@
 #include "engine/core/prefab.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/ads/api/net_caller_api.h"
+#include "framework/ads/api/net_events_hub.h"
+#include "framework/ads/testing/ads_test_assets.h"
 #include "game/drive/vehicle_controller.h"
 #include "game/state/the_manager.h"
 #include "testsupport/engine_fixture.h"
@@ -226,6 +231,81 @@ TEST_F(SceneScriptsTest, ButtonsAndTestComponents) {
       std::runtime_error);
   GameObject::Create("Test")->AddComponent<Testtttt>()->A();
   EXPECT_TRUE(log.Contains("C"));
+}
+
+TEST_F(SceneScriptsTest, MoversSwingBackAndForthForEver) {
+  GameObject* platform = GameObject::Create("Platform");
+  platform->transform()->set_localPosition({1.f, 0.f, 0.f});
+  auto* mover = platform->AddComponent<PlatformMover>();
+  mover->moveDistance = {0.f, 2.f, 0.f};
+  mover->movingTime = 2.f;  // three seconds each way
+  GameObject* hammer = GameObject::Create("Hammer");
+  hammer->AddComponent<HammerMover>()->rotateZ = 40.f;
+
+  Step(90);  // about 1.5 s: near half-way, where the in-out eases cross 0.5
+  EXPECT_NEAR(platform->transform()->localPosition().y, 1.f, 0.05f);
+  EXPECT_NEAR(hammer->transform()->localEulerAngles().z, 20.f, 1.f);
+  Step(90);  // 3 s: both at their far end
+  EXPECT_NEAR(platform->transform()->localPosition().y, 2.f, 1e-4f);
+  EXPECT_EQ(platform->transform()->localPosition().x, 1.f);
+  EXPECT_NEAR(hammer->transform()->localEulerAngles().z, 40.f, 1e-2f);
+  Step(180);  // 6 s: back where they started
+  EXPECT_NEAR(platform->transform()->localPosition().y, 0.f, 1e-4f);
+  EXPECT_NEAR(hammer->transform()->localEulerAngles().z, 0.f, 1e-2f);
+  Step(180);  // and out again
+  EXPECT_NEAR(platform->transform()->localPosition().y, 2.f, 1e-4f);
+}
+
+TEST_F(SceneScriptsTest, DisableObjectButtonHidesItsObjectWhenTheInterstitialCompletes) {
+  tarn::testing::ScopedAssetFolder assets;
+  std::vector<std::string> asked;
+  std::vector<tarn::AdAction> completions;
+  tarn::NetHubLocator::Hub()->FA_Show = [&](std::string_view pos, tarn::AdAction done) {
+    asked.emplace_back(pos);
+    completions.push_back(std::move(done));
+    return true;
+  };
+  GameObject* overlay = GameObject::Create("Overlay");
+  auto* button = GameObject::Create("Continue")->AddComponent<DisableObjectButton>();
+  button->objectToDisable = overlay;
+  engine::Time::set_timeScale(0.f);
+
+  button->OnClick();
+  ASSERT_EQ(asked, std::vector<std::string>{"fa8_gs"});
+  EXPECT_TRUE(overlay->activeSelf()) << "nothing changes until the ad is over";
+  EXPECT_EQ(engine::Time::timeScale(), 0.f);
+  completions[0]();
+  EXPECT_FALSE(overlay->activeSelf());
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
+
+  // The button and its object may be gone when a later ad closes.
+  overlay->SetActive(true);
+  engine::Time::set_timeScale(0.f);
+  button->OnClick();
+  engine::Object::DestroyImmediate(overlay);
+  engine::Object::DestroyImmediate(button->gameObject());
+  completions[1]();
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+TEST_F(SceneScriptsTest, TestPanelsPaintAndTweenAnchors) {
+  engine::Material material;
+  auto* picker = GameObject::Create("Picker")->AddComponent<ColorPicker>();
+  picker->CurrentColor = {0.2f, 0.4f, 0.6f, 1.f};
+  auto* painter = GameObject::Create("Painter")->AddComponent<testcolorsetter>();
+  painter->mat = &material;
+  painter->colorPicker = picker;
+  painter->SetColor();
+  EXPECT_EQ(material.color(), engine::Color(0.2f, 0.4f, 0.6f, 1.f));
+
+  GameObject* panel = GameObject::CreateWith<engine::RectTransform>("Panel");
+  auto* rect = static_cast<engine::RectTransform*>(panel->transform());
+  panel->AddComponent<Testx>(engine::Vector2{0.1f, 0.2f}, engine::Vector2{0.9f, 1.f}, 0.5f)->Test();
+  Step(30);
+  EXPECT_NEAR(rect->anchorMin().x, 0.1f, 1e-5f);
+  EXPECT_NEAR(rect->anchorMin().y, 0.2f, 1e-5f);
+  EXPECT_NEAR(rect->anchorMax().x, 0.9f, 1e-5f);
+  EXPECT_NEAR(rect->anchorMax().y, 1.f, 1e-5f);
 }
 
 TEST_F(SceneScriptsTest, ReflectionProbeTargetReachesEveryRendererBelow) {

@@ -11,6 +11,8 @@
 #include "engine/core/time.h"
 #include "engine/render/audio_source.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
 #include "game/drive/vehicle_controller.h"
 #include "game/state/ui_tweener.h"
 #include "testsupport/engine_fixture.h"
@@ -155,6 +157,59 @@ TEST_F(TheManagerTest, TweenerRestartsEnableAndRewindTheComponentOfTheirKind) {
 
   TheManager::RotationTweener(panel);
   EXPECT_TRUE(log.Contains("No rotation tween on Panel"));
+}
+
+TEST_F(TheManagerTest, ToolkitTweenersPlayOnceFromTheStartWhenRestarted) {
+  engine::GameObject* badge = engine::GameObject::Create("Badge");
+  auto* group = badge->AddComponent<engine::CanvasGroup>();
+  auto* image = badge->AddComponent<engine::Image>();
+  auto* alpha = badge->AddComponent<AlphaTween>();
+  alpha->from = 0.f;
+  alpha->to = 1.f;
+  alpha->duration = 0.5f;
+  auto* scale = badge->AddComponent<ScaleTween>();
+  scale->from = {0.f, 0.f, 0.f};
+  scale->to = {2.f, 2.f, 2.f};
+  scale->delay = 0.5f;
+  auto* rotation = badge->AddComponent<RotationTween>();
+  rotation->to = {0.f, 0.f, 90.f};
+  auto* position = badge->AddComponent<PositionTween>();
+  position->to = {0.f, 10.f, 0.f};
+  position->ignoreTimeScale = false;
+  auto* tint = badge->AddComponent<ColorTween>();
+  tint->from = {1.f, 1.f, 1.f, 1.f};
+  tint->to = {1.f, 0.f, 0.f, 1.f};
+  for (UITweener* t : std::vector<UITweener*>{alpha, scale, rotation, position, tint}) t->set_enabled(false);
+
+  engine::Time::set_timeScale(0.f);
+  TheManager::AlphaTweener(badge);
+  TheManager::ScaleTweener(badge);
+  TheManager::RotationTweener(badge);
+  TheManager::PositionTweener(badge);
+  TheManager::ColorTweener(badge);
+  EXPECT_EQ(group->alpha(), 0.f) << "rewound at once";
+  EXPECT_EQ(badge->transform()->localScale(), engine::Vector3(0.f, 0.f, 0.f));
+  EXPECT_EQ(image->color(), engine::Color(1.f, 1.f, 1.f, 1.f)) << "the colour tween tints the graphic, not its alpha";
+
+  Step(15);  // 0.25 s of unscaled time
+  EXPECT_NEAR(group->alpha(), 0.5f, 1e-5f);
+  EXPECT_EQ(badge->transform()->localScale(), engine::Vector3(0.f, 0.f, 0.f)) << "still waiting its delay";
+  EXPECT_NEAR(badge->transform()->localEulerAngles().z, 22.5f, 1e-3f);
+  EXPECT_EQ(badge->transform()->localPosition().y, 0.f) << "scaled time stands still";
+  EXPECT_NEAR(image->color().g, 0.75f, 1e-5f);
+
+  Step(15);
+  EXPECT_EQ(group->alpha(), 1.f);
+  EXPECT_FALSE(alpha->enabled()) << "a finished tween switches itself off";
+  Step(61);  // past the scale's delay and second
+  EXPECT_EQ(badge->transform()->localScale(), engine::Vector3(2.f, 2.f, 2.f));
+  EXPECT_NEAR(badge->transform()->localEulerAngles().z, 90.f, 1e-3f);
+  EXPECT_EQ(image->color(), engine::Color(1.f, 0.f, 0.f, 1.f));
+  EXPECT_TRUE(position->enabled());
+
+  TheManager::AlphaTweener(badge);
+  EXPECT_EQ(group->alpha(), 0.f) << "a second restart plays it again";
+  EXPECT_TRUE(alpha->enabled());
 }
 
 // Starts the state's blur routine on its own object.

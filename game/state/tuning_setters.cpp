@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/core/input.h"
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
@@ -149,6 +150,81 @@ void TuningColorSetter::SetSaturationBrightness(float sb_x, float sb_y) {
 void TuningColorSetter::OnSetHueDown() {
   draggingHue = true;
   if (startPos && endPos) distance = endPos->position().x - startPos->position().x;
+}
+
+bool TuningColorSetter::PointerOnPanel(engine::Vector3& world) {
+  engine::Camera* camera = cameraUI.get();
+  if (!camera) return false;
+  engine::Vector3 screen = engine::Input::mousePosition();
+  // The panel lies at the thumbs' depth in front of the camera.
+  const engine::Transform* reference = thumb ? thumb.get() : transform();
+  screen.z = reference->position().z - camera->transform()->position().z;
+  world = camera->ScreenToWorldPoint(screen);
+  mousePosition = {world.x, world.y};
+  mousePos = world.x;
+  return true;
+}
+
+void TuningColorSetter::Update() {
+  if (!draggingHue && !draggingSaturationBrightness) return;
+  engine::Vector3 pointer;
+  if (!PointerOnPanel(pointer)) return;
+
+  if (draggingHue && thumb && startPos && endPos) {
+    const float startX = startPos->position().x;
+    const float endX = endPos->position().x;
+    const float x = std::clamp(pointer.x, std::min(startX, endX), std::max(startX, endX));
+    engine::Vector3 p = thumb->position();
+    p.x = x;
+    thumb->set_position(p);
+    // A slider with no length has only one hue to give.
+    color.h = distance != 0.f ? std::clamp((x - startX) / distance, 0.f, 1.f) : 0.f;
+    ApplyColor();
+    if (colorPicker) colorPicker->SetHue(color.h);
+  }
+
+  if (draggingSaturationBrightness && thumbSaturation && startPosSaturation && endPosSaturation) {
+    const engine::Vector3 start = startPosSaturation->position();
+    const engine::Vector3 end = endPosSaturation->position();
+    const auto share = [](float v, float from, float to) {
+      return to != from ? std::clamp((v - from) / (to - from), 0.f, 1.f) : 0.f;
+    };
+    const float xShare = share(pointer.x, start.x, end.x);
+    const float yShare = share(pointer.y, start.y, end.y);
+    thumbSaturation->set_position({std::clamp(pointer.x, std::min(start.x, end.x), std::max(start.x, end.x)),
+                                   std::clamp(pointer.y, std::min(start.y, end.y), std::max(start.y, end.y)),
+                                   thumbSaturation->position().z});
+    color.s = xShare;
+    color.b = yShare;
+    ApplyColor();
+  }
+}
+
+void WindowTransparencySetter::Awake() {
+  if (!slider) slider = GetComponent<engine::Slider>();
+  if (slider)
+    sliderSubscription_ = slider->onValueChanged().Subscribe([this](float) { UpdateTransparencyValue(); });
+}
+
+void WindowTransparencySetter::UpdateTransparencyValue() {
+  if (slider && tcs) tcs->transparency = slider->value() / 1.1f;
+}
+
+void TuningStanceSetter::Update() {
+  if (!camberSlider || !heightSlider) return;
+  camberValue = camberSlider->fillAmount() * camberMultiplier;
+  heightValue = heightSlider->fillAmount() / 5.f + 0.02f;
+  TheManager::SetSuspension(camberValue, heightValue);
+}
+
+void TuningStanceSetter::UpdateSliders() {
+  VehicleController* controller = TheManager::vehicle_controller.get();
+  VehicleWheel* frontLeft = controller ? controller->FrontLeftWheelCollider.get() : nullptr;
+  if (!frontLeft) return;
+  if (camberSlider && camberMultiplier != 0.f) camberSlider->set_fillAmount(frontLeft->camber / camberMultiplier);
+  if (heightSlider)
+    if (const engine::WheelCollider* collider = frontLeft->wheelCollider())
+      heightSlider->set_fillAmount((collider->suspensionDistance - 0.02f) * 5.f);
 }
 
 void ExhaustParticleSpawner::SpawnParticle() {

@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "engine/core/delegate.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 
 namespace engine {
 class Material;
@@ -75,6 +78,45 @@ class TuningColorSetter : public engine::MonoBehaviour {
   void OnSetHueUp() { draggingHue = false; }
   void OnSetSaturationBrightnessDown() { draggingSaturationBrightness = true; }
   void OnSetSaturationBrightnessUp() { draggingSaturationBrightness = false; }
+
+ protected:
+  // Follows the pointer while a thumb is held.
+  void Update() override;
+
+ private:
+  // The pointer on the UI camera's world plane; false without a camera.
+  bool PointerOnPanel(engine::Vector3& world);
+};
+
+// The window tint slider: it sets how see-through the paint panel makes the windows.
+class WindowTransparencySetter : public engine::MonoBehaviour {
+ public:
+  engine::WeakRef<engine::Slider> slider;  // the slider on this object when left empty
+  engine::WeakRef<TuningColorSetter> tcs;
+
+  void UpdateTransparencyValue();
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Subscription sliderSubscription_;
+};
+
+// The stance panel: two filled bars that set the wheels' camber and the ride height every frame.
+class TuningStanceSetter : public engine::MonoBehaviour {
+ public:
+  engine::WeakRef<engine::Image> heightSlider;
+  engine::WeakRef<engine::Image> camberSlider;
+  float camberMultiplier = 15.f;
+  float camberValue = 0.f;
+  float heightValue = 0.f;
+
+  // Sets both bars from the built car's front-left wheel, so opening the panel changes nothing.
+  void UpdateSliders();
+
+ protected:
+  void Update() override;
 };
 
 // Puffs exhaust from the car's exhaust pipe outside the garage scenes.

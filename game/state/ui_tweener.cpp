@@ -1,0 +1,57 @@
+#include "game/state/ui_tweener.h"
+
+#include <algorithm>
+
+#include "engine/core/time.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+
+namespace game {
+
+void PropertyTweener::ResetToBeginning() {
+  factor_ = 0.f;
+  waited_ = 0.f;
+  Apply(engine::EaseValue(ease, 0.f, 1.f));
+}
+
+void PropertyTweener::Update() {
+  float dt = ignoreTimeScale ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime();
+  if (waited_ < delay) {
+    waited_ += dt;
+    if (waited_ < delay) return;
+    dt = waited_ - delay;  // the part of this frame past the delay already moves the tween
+    waited_ = delay;
+  }
+  // A tween with no duration jumps straight to its end.
+  factor_ = duration > 0.f ? std::min(1.f, factor_ + dt / duration) : 1.f;
+  Apply(engine::EaseValue(ease, factor_, 1.f));
+  if (factor_ >= 1.f) set_enabled(false);
+}
+
+void AlphaTween::Apply(float t) {
+  const float alpha = engine::Mathf::LerpUnclamped(from, to, t);
+  if (auto* group = GetComponent<engine::CanvasGroup>()) {
+    group->set_alpha(alpha);
+  } else if (auto* graphic = GetComponent<engine::Graphic>()) {
+    engine::Color c = graphic->color();
+    c.a = alpha;
+    graphic->set_color(c);
+  }
+}
+
+void ScaleTween::Apply(float t) { transform()->set_localScale(engine::Vector3::LerpUnclamped(from, to, t)); }
+
+void RotationTween::Apply(float t) {
+  transform()->set_localEulerAngles(engine::Vector3::LerpUnclamped(from, to, t));
+}
+
+void PositionTween::Apply(float t) { transform()->set_localPosition(engine::Vector3::LerpUnclamped(from, to, t)); }
+
+void ColorTween::Apply(float t) {
+  if (auto* graphic = GetComponent<engine::Graphic>()) {
+    graphic->set_color({engine::Mathf::LerpUnclamped(from.r, to.r, t), engine::Mathf::LerpUnclamped(from.g, to.g, t),
+                        engine::Mathf::LerpUnclamped(from.b, to.b, t), engine::Mathf::LerpUnclamped(from.a, to.a, t)});
+  }
+}
+
+}  // namespace game
