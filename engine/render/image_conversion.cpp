@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string_view>
+
+#include <png.h>
 
 #include "engine/render/renderer.h"
 
@@ -105,6 +108,37 @@ std::vector<std::uint8_t> ImageConversion::EncodeToPNG(const Texture2D& texture)
   PutChunk(png, "IDAT", StoredZlib(raw));
   PutChunk(png, "IEND", {});
   return png;
+}
+
+bool ImageConversion::LoadImage(Texture2D& texture, std::span<const std::uint8_t> data) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (data.empty() || !png_image_begin_read_from_memory(&image, data.data(), data.size())) {
+    png_image_free(&image);
+    return false;
+  }
+  if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kMaxImageSide) ||
+      image.height > static_cast<png_uint_32>(kMaxImageSide)) {
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  const auto width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  // A truncated or corrupt file fails here, after its header was fine.
+  const bool read = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  if (!read) return false;
+
+  // The file's rows run from the top, the texture's from the bottom.
+  texture.Reinitialize(width, height);
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* p = rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4;
+    for (int x = 0; x < width; ++x, p += 4)
+      texture.SetPixel(x, height - 1 - row, Color(p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f));
+  }
+  return true;
 }
 
 }  // namespace engine

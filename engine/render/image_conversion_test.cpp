@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,108 @@ TEST(ImageConversionTest, LargeImagesSpanSeveralStoredBlocksWithTheirChecksum) {
   }
   EXPECT_EQ(decoded.adler, (b << 16) | a);
   EXPECT_TRUE(ImageConversion::EncodeToPNG(Texture2D(0, 5)).empty());
+}
+
+// A PNG file in a layout our encoder does not write, made by libpng itself; rows from the top.
+std::vector<std::uint8_t> LibpngFile(int width, int height, png_uint_32 format, const std::vector<std::uint8_t>& rows) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = format;
+  png_alloc_size_t size = 0;
+  EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, rows.data(), 0, nullptr));
+  std::vector<std::uint8_t> file(size);
+  EXPECT_TRUE(png_image_write_to_memory(&image, file.data(), &size, 0, rows.data(), 0, nullptr));
+  file.resize(size);
+  return file;
+}
+
+TEST(ImageConversionTest, DecodingWhatTheEncoderWroteGivesThePixelsBackOpaque) {
+  Texture2D original(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      original.SetPixel(x, y, Color((10 + x) / 255.f, (100 + 50 * y) / 255.f, (x * 80 + y) / 255.f, 0.25f));
+  Texture2D decoded(2, 2);
+  ASSERT_TRUE(ImageConversion::LoadImage(decoded, ImageConversion::EncodeToPNG(original)));
+  ASSERT_EQ(decoded.width(), 3);
+  ASSERT_EQ(decoded.height(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+      const Color want = original.GetPixel(x, y), got = decoded.GetPixel(x, y);
+      EXPECT_FLOAT_EQ(got.r, want.r);
+      EXPECT_FLOAT_EQ(got.g, want.g);
+      EXPECT_FLOAT_EQ(got.b, want.b);
+      EXPECT_FLOAT_EQ(got.a, 1.f) << "the encoder drops alpha";
+    }
+  EXPECT_EQ(ImageConversion::EncodeToPNG(decoded), ImageConversion::EncodeToPNG(original));
+
+  // Larger than one stored block, so the decoder crosses block boundaries too.
+  Texture2D big(200, 120);
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 200; ++x) big.SetPixel(x, y, Color(x / 255.f, y / 255.f, (x + y) % 256 / 255.f));
+  Texture2D bigBack(2, 2);
+  ASSERT_TRUE(ImageConversion::LoadImage(bigBack, ImageConversion::EncodeToPNG(big)));
+  EXPECT_EQ(ImageConversion::EncodeToPNG(bigBack), ImageConversion::EncodeToPNG(big));
+}
+
+TEST(ImageConversionTest, DecodesAlphaAndGreyFilesFromOtherWriters) {
+  // Top row first: a half-transparent red pixel above an opaque blue one.
+  Texture2D rgba(2, 2);
+  ASSERT_TRUE(ImageConversion::LoadImage(rgba, LibpngFile(1, 2, PNG_FORMAT_RGBA, {255, 0, 0, 128, 0, 0, 255, 255})));
+  ASSERT_EQ(rgba.width(), 1);
+  ASSERT_EQ(rgba.height(), 2);
+  EXPECT_FLOAT_EQ(rgba.GetPixel(0, 1).r, 1.f);
+  EXPECT_FLOAT_EQ(rgba.GetPixel(0, 1).a, 128 / 255.f);
+  EXPECT_FLOAT_EQ(rgba.GetPixel(0, 0).b, 1.f);
+  EXPECT_FLOAT_EQ(rgba.GetPixel(0, 0).a, 1.f);
+
+  Texture2D grey(2, 2);
+  ASSERT_TRUE(ImageConversion::LoadImage(grey, LibpngFile(2, 1, PNG_FORMAT_GRAY, {51, 204})));
+  EXPECT_EQ(grey.height(), 1);
+  EXPECT_FLOAT_EQ(grey.GetPixel(1, 0).r, 0.8f);
+  EXPECT_FLOAT_EQ(grey.GetPixel(1, 0).g, 0.8f);
+  EXPECT_FLOAT_EQ(grey.GetPixel(1, 0).a, 1.f);
+
+  constexpr int kSide = ImageConversion::kMaxImageSide;
+  Texture2D widest(2, 2);
+  ASSERT_TRUE(
+      ImageConversion::LoadImage(widest, LibpngFile(kSide, 1, PNG_FORMAT_GRAY, std::vector<std::uint8_t>(kSide, 7))));
+  EXPECT_EQ(widest.width(), kSide);
+}
+
+TEST(ImageConversionTest, BytesThatAreNotAWholeSafePngLeaveTheTextureAlone) {
+  Texture2D sample(4, 3);
+  sample.SetPixel(1, 1, Color::red());
+  const std::vector<std::uint8_t> png = ImageConversion::EncodeToPNG(sample);
+  std::vector<std::uint8_t> badPixels = png;
+  badPixels[badPixels.size() - 20] ^= 0xFF;  // inside the image data: its checksum no longer matches
+
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {}},
+      {"text", {'<', 'h', 't', 'm', 'l', '>'}},
+      {"the signature alone", std::vector<std::uint8_t>(png.begin(), png.begin() + 8)},
+      {"cut after the header", std::vector<std::uint8_t>(png.begin(), png.begin() + 40)},
+      {"cut before the end", std::vector<std::uint8_t>(png.begin(), png.end() - 30)},
+      {"corrupt image data", badPixels},
+      {"wider than the limit", LibpngFile(ImageConversion::kMaxImageSide + 1, 1, PNG_FORMAT_GRAY,
+                                          std::vector<std::uint8_t>(ImageConversion::kMaxImageSide + 1, 7))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texture2D texture(2, 2);
+    texture.SetPixel(0, 0, Color::green());
+    EXPECT_FALSE(ImageConversion::LoadImage(texture, c.bytes));
+    EXPECT_EQ(texture.width(), 2);
+    EXPECT_EQ(texture.height(), 2);
+    EXPECT_EQ(texture.GetPixel(0, 0).g, 1.f);
+  }
 }
 
 }  // namespace

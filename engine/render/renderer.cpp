@@ -43,4 +43,11 @@ void Texture2D::SetPixel(int x, int y, Color color) {
   pixels_[static_cast<std::size_t>(y * width_ + x)] = color;
 }
 
+void Texture2D::Reinitialize(int width, int height) {
+  const bool empty = width <= 0 || height <= 0;
+  pixels_.assign(empty ? 0 : static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color());
+  width_ = width;
+  height_ = height;
+}
+
 }  // namespace engine

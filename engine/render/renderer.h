@@ -49,6 +49,9 @@ class MeshFilter : public Component {
   std::shared_ptr<Mesh> sharedMesh;
 };
 
+// How a texture is sampled between its pixels.
+enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
+
 // A picture in memory; pixels row by row from the bottom-left corner.
 class Texture2D {
  public:
@@ -61,11 +64,17 @@ class Texture2D {
   // Coordinates outside the picture are clamped to its edge, as the engine's default wrap mode does.
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color color);
+  // Gives the texture a new size, its pixels reset as a new texture's are.
+  void Reinitialize(int width, int height);
+
+  FilterMode filterMode() const { return filterMode_; }
+  void set_filterMode(FilterMode mode) { filterMode_ = mode; }
 
  private:
   int width_;
   int height_;
   std::vector<Color> pixels_;
+  FilterMode filterMode_ = FilterMode::Bilinear;
 };
 
 // A point where the scene's reflections are captured.

@@ -1,15 +1,22 @@
 #pragma once
-// Files under the app's persistent data folder, by paths relative to it.
+// Downloads, and files under the app's persistent data folder by paths relative to it.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class MonoBehaviour;
+class Sprite;
+}  // namespace engine
 
 namespace tarn {
 
@@ -19,8 +26,31 @@ class UnsafePathError : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
+// Static helpers for downloads, data-folder files and sprite bytes.
 class FileLib {
  public:
+  using OnProgress = std::function<void(float fraction)>;
+  using OnText = std::function<void(bool success, std::optional<std::string> text)>;
+  using OnSprite = std::function<void(bool success, std::shared_ptr<engine::Sprite> sprite)>;
+  using OnSaved = std::function<void(bool success, std::optional<std::string> fullPath)>;
+
+  // Downloads run as routines of the host, and stop unreported when it is destroyed or deactivated. Each
+  // frame until its GET has ended a download passes the request's progress (0 to 1) to onProgress; a
+  // failure logs "Error: " and the reason and reports (false, nothing). Callbacks may be empty.
+  //
+  // The response body as text; a protocol error (status 400 or more) is a failure.
+  static void DownloadText(engine::MonoBehaviour& host, std::string URL, OnText onComplete,
+                           OnProgress onProgress = nullptr);
+  // The response decoded as a PNG picture, in a sprite over the whole texture with its pivot at the
+  // lower-left corner. A body that is no picture is a failure too.
+  static void DownloadTexture(engine::MonoBehaviour& host, std::string imageURL, OnSprite onComplete,
+                              OnProgress onProgress = nullptr);
+  // The response saved to the full path of shortPath on a worker thread, then reported with that path.
+  // A short path that would leave the data folder fails before anything is sent; a failed write is a
+  // failure too.
+  static void DownloadAndSaveVideo(engine::MonoBehaviour& host, std::string videoURL, std::string shortPath,
+                                   OnSaved onComplete, OnProgress onProgress = nullptr);
+
   // The data folder, "/" and the short path. Raises UnsafePathError for an absolute short path, one
   // with a ".." segment or a NUL character, and when no data folder is set.
   static std::string ConvertShortPathToFullPath(std::string_view shortPath);
@@ -35,6 +65,12 @@ class FileLib {
   // The file's bytes, or nothing when there is no file at the full path; read failures raise.
   static std::optional<std::vector<std::uint8_t>> LoadFileOnDisk(std::string_view shortPath);
   static std::future<std::optional<std::vector<std::uint8_t>>> LoadFileOnDiskAsync(std::string_view shortPath);
+
+  // The sprite's whole texture as a PNG file (empty without a texture).
+  static std::vector<std::uint8_t> ConvertSpriteToBytes(const engine::Sprite& sp);
+  // A new trilinear texture holding the decoded PNG bytes, in a sprite over all of it with its pivot at
+  // the lower-left corner; nothing (with an error line) for bytes that do not decode.
+  static std::shared_ptr<engine::Sprite> ConvertBytesToSprite(std::span<const std::uint8_t> bytes);
 };
 
 namespace detail {

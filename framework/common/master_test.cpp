@@ -148,6 +148,7 @@ TEST_F(MasterTest, SmallChecksAndAlpha) {
 
   EXPECT_EQ(tarn::LoadSource::LoadAssetAtPath<engine::ScriptableObject>("Assets/x"), nullptr);
   EXPECT_EQ(tarn::LoadSource::NumberItem("Assets", "png"), 0);
+  EXPECT_EQ(tarn::LoadSource::LoadSpriteSheet("Sheets/ui"), nullptr);
 }
 
 TEST_F(MasterTest, CanvasesAreFoundOnTheObjectAndItsAncestors) {

@@ -1,8 +1,12 @@
 #pragma once
 // The HTTP client our code calls: one request, one answer, settled on the client's own thread.
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/firebase/future.h"
 
@@ -14,19 +18,37 @@ enum class HttpResult { Success = 1, ConnectionError = 2, ProtocolError = 3 };
 
 std::string_view HttpResultName(HttpResult result);
 
-// One request to send.
+// How much of a response body has arrived, from 0 to 1: written by the client's thread, read by the caller
+// while the request runs.
+class HttpProgress {
+ public:
+  float downloadProgress() const { return fraction_.load(std::memory_order_relaxed); }
+  void set_downloadProgress(float fraction) { fraction_.store(fraction, std::memory_order_relaxed); }
+
+ private:
+  std::atomic<float> fraction_{0};
+};
+
+// One request to send. A "GET" answer carries the response body; a "HEAD" answer never does.
 struct HttpRequest {
   std::string method = "HEAD";
   std::string url;
   // Whole seconds before the request gives up; 0 waits for ever.
   int timeoutSeconds = 0;
+  // When set, the client keeps it up to date with the body's download.
+  std::shared_ptr<HttpProgress> progress = nullptr;
 };
 
 // The end of one request. `responseCode` is 0 when no answer came back; `error` is empty on success.
+// `body` holds what the answer carried, also for a protocol error (the server's error page).
 struct HttpResponse {
   HttpResult result = HttpResult::ConnectionError;
   long responseCode = 0;
   std::string error;
+  std::vector<std::uint8_t> body = {};
+
+  // The body as text, byte for byte.
+  std::string text() const { return std::string(body.begin(), body.end()); }
 
   bool operator==(const HttpResponse&) const = default;
 };

@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "engine/render/image_conversion.h"
+#include "engine/render/renderer.h"
 #include "platform/device/device.h"
 #include "platform/sdk/script_reader.h"
 #include "platform/sdk/sdk_calls.h"
@@ -62,14 +64,45 @@ const HttpRoute* FindRoute(const HttpScript& script, const UrlParts& url) {
 
 HttpResponse Failed(std::string_view error) { return {HttpResult::ConnectionError, 0, std::string(error)}; }
 
-HttpResponse Answered(long status) {
-  if (status >= 400) return {HttpResult::ProtocolError, status, HttpStatusLine(status)};
-  return {HttpResult::Success, status, {}};
+HttpResponse Answered(long status, std::vector<std::uint8_t> body) {
+  if (status >= 400) return {HttpResult::ProtocolError, status, HttpStatusLine(status), std::move(body)};
+  return {HttpResult::Success, status, {}, std::move(body)};
 }
 
 long DefaultStatus(const UrlParts& url) { return url.path.ends_with("/generate_204") ? 204 : 200; }
 
-void Settle(const Promise<HttpResponse>& promise, const std::string& url, HttpResponse response) {
+// The largest side of a scripted picture.
+constexpr int kMaxPngSide = 4096;
+
+std::vector<std::uint8_t> ReadPng(const nlohmann::json& section, const std::string& path) {
+  ScriptReader r(section, path);
+  int width = 0, height = 0;
+  r.Read("width", width);
+  r.Read("height", height);
+  for (const auto& [key, side] : {std::pair<const char*, int>{"width", width}, {"height", height}})
+    if (side < 1 || side > kMaxPngSide) r.Fail(key, "must be from 1 to " + std::to_string(kMaxPngSide));
+  engine::Color color;
+  const nlohmann::json* channels = r.Find("color");
+  if (!channels) r.Fail("color", "is missing");
+  if (!channels->is_array() || channels->size() != 3) r.Fail("color", "must be a list of red, green and blue");
+  float* targets[] = {&color.r, &color.g, &color.b};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const nlohmann::json& c = (*channels)[i];
+    if (!c.is_number() || !(c.get<double>() >= 0 && c.get<double>() <= 1))
+      r.Fail("color", "channels must be from 0 to 1");
+    *targets[i] = c.get<float>();
+  }
+  r.Finish();
+  engine::Texture2D picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) picture.SetPixel(x, y, color);
+  return engine::ImageConversion::EncodeToPNG(picture);
+}
+
+// Ends the request; a progress is given for an answer, whose body has then arrived.
+void Settle(const Promise<HttpResponse>& promise, const std::string& url, HttpResponse response,
+            const std::shared_ptr<HttpProgress>& progress = nullptr) {
+  if (progress) progress->set_downloadProgress(1);
   SdkCalls::RecordCallback(SimHttpClient::kSdk, "Send",
                            {{"url", url},
                             {"result", HttpResultName(response.result)},
@@ -97,6 +130,7 @@ Future<HttpResponse> SimHttpClient::Send(HttpRequest request) {
   HttpFailure failure = route ? route->failure : HttpFailure::None;
   if (!Device::Current().isOnline()) failure = HttpFailure::Dns;
   const long status = route && route->status ? *route->status : DefaultStatus(*url);
+  std::vector<std::uint8_t> body = route && request.method == "GET" ? route->body : std::vector<std::uint8_t>{};
 
   if (failure == HttpFailure::Timeout || latency >= timeout) {
     if (timeout < std::numeric_limits<double>::infinity()) {
@@ -105,17 +139,19 @@ Future<HttpResponse> SimHttpClient::Send(HttpRequest request) {
     }
     return promise.GetFuture();
   }
-  SdkScheduler::Schedule(kSdk, latency, [promise, u = request.url, failure, status] {
-    // The device may have gone offline while the request was on its way.
-    HttpFailure f = failure;
-    if (f == HttpFailure::None && !Device::Current().isOnline()) f = HttpFailure::Dns;
-    switch (f) {
-      case HttpFailure::Dns: Settle(promise, u, Failed(kHttpDnsError)); break;
-      case HttpFailure::Connect: Settle(promise, u, Failed(kHttpConnectError)); break;
-      case HttpFailure::Timeout:
-      case HttpFailure::None: Settle(promise, u, Answered(status)); break;
-    }
-  });
+  SdkScheduler::Schedule(
+      kSdk, latency,
+      [promise, u = request.url, failure, status, body = std::move(body), progress = request.progress]() mutable {
+        // The device may have gone offline while the request was on its way.
+        HttpFailure f = failure;
+        if (f == HttpFailure::None && !Device::Current().isOnline()) f = HttpFailure::Dns;
+        switch (f) {
+          case HttpFailure::Dns: Settle(promise, u, Failed(kHttpDnsError)); break;
+          case HttpFailure::Connect: Settle(promise, u, Failed(kHttpConnectError)); break;
+          case HttpFailure::Timeout:
+          case HttpFailure::None: Settle(promise, u, Answered(status, std::move(body)), progress); break;
+        }
+      });
   return promise.GetFuture();
 }
 
@@ -164,6 +200,13 @@ void SimHttpClient::Configure(const nlohmann::json& section) {
         e.ReadSeconds("latency", latency);
         route.latency = latency;
       }
+      if (e.Has("body") && e.Has("png")) e.Fail("png", "cannot stand beside \"body\"");
+      if (e.Has("body")) {
+        std::string text;
+        e.Read("body", text);
+        route.body.assign(text.begin(), text.end());
+      }
+      if (const nlohmann::json* png = e.Find("png")) route.body = ReadPng(*png, e.PathOf("png"));
       e.Finish();
       s.routes.push_back(std::move(route));
     }

@@ -6,17 +6,23 @@
 // 204 on a path ending in "/generate_204", 200 on any other. While the device is offline (when the
 // request is sent or when its answer is due) it fails with kHttpDnsError. A request whose time-out
 // runs out first ends then with kHttpTimeoutError. A "timeout" failure never answers, so the request
-// ends at its time-out, or never without one.
+// ends at its time-out, or never without one. An answer to a GET carries its route's body (empty without
+// a route or a body), an answer to any other method none. A request's progress reads 0 until its answer
+// lands, then 1; it stays 0 when no answer comes.
 //
 // Scenario section "http" (every key optional; absent keys keep the current value):
 //   "latency": seconds of real time before an answer (default 0.05)
 //   "routes":  [{"host": "www.google.com", "path": "/generate_204", "status": 200,
-//                "failure": "timeout" | "dns" | "connect", "latency": 0.4}, ...]
+//                "failure": "timeout" | "dns" | "connect", "latency": 0.4,
+//                "body": "text" | "png": {"width": 4, "height": 2, "color": [1, 0.5, 0]}}, ...]
 //              replaces the whole list. "host" (compared without case) and "path" (exact, without the
 //              query) may each be left out to match any; "status" (100 to 599) replaces the default
-//              answer; "failure" wins over "status"; "latency" replaces the section's latency.
+//              answer; "failure" wins over "status"; "latency" replaces the section's latency. "body" is
+//              the answer's body as text; "png" makes it a PNG picture of that size (1 to 4096 pixels a
+//              side) in one opaque colour, red, green and blue from 0 to 1. A route has at most one of them.
 // Wrong types, unknown keys or values out of range raise platform::ScriptError.
 
+#include <cstdint>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -38,6 +44,7 @@ struct HttpRoute {
   std::optional<long> status;
   HttpFailure failure = HttpFailure::None;
   std::optional<double> latency;
+  std::vector<std::uint8_t> body = {};
 };
 
 // How the simulated client answers.

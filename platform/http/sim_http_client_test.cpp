@@ -8,6 +8,8 @@
 
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
+#include "engine/render/image_conversion.h"
+#include "engine/render/renderer.h"
 #include "platform/device/device.h"
 #include "platform/sdk/script_reader.h"
 #include "platform/sdk/sdk_calls.h"
@@ -173,6 +175,84 @@ TEST_F(SimHttpClientTest, ConfiguresFromTheScenarioAndRejectsBadSections) {
   }
 }
 
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+TEST_F(SimHttpClientTest, GetAnswersCarryTheRouteBodyAndReportProgressOnceTheyLand) {
+  http.SetScript({0.5,
+                  {{"", "/page", {}, HttpFailure::None, {}, Bytes("hello")},
+                   {"", "/gone", 404, HttpFailure::None, {}, Bytes("no such page")},
+                   {"", "/refused", {}, HttpFailure::Connect, {}, Bytes("never sent")},
+                   {"", "/dead", {}, HttpFailure::Timeout, {}, Bytes("never sent")}}});
+  struct Case {
+    const char* method;
+    const char* url;
+    HttpResponse expected;
+    float progressAtEnd;
+  };
+  const std::vector<Case> cases = {
+      {"GET", "https://a.example/page?x=1", {HttpResult::Success, 200, "", Bytes("hello")}, 1},
+      {"HEAD", "https://a.example/page", {HttpResult::Success, 200, ""}, 1},
+      {"GET",
+       "https://a.example/gone",
+       {HttpResult::ProtocolError, 404, "HTTP/1.1 404 Not Found", Bytes("no such page")},
+       1},
+      {"GET", "https://a.example/other", {HttpResult::Success, 200, ""}, 1},
+      {"GET", "https://a.example/refused", {HttpResult::ConnectionError, 0, std::string(kHttpConnectError)}, 0},
+      {"GET", "https://a.example/dead", {HttpResult::ConnectionError, 0, std::string(kHttpTimeoutError)}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.url);
+    auto progress = std::make_shared<HttpProgress>();
+    Future<HttpResponse> f = Sdks::Http().Send({c.method, c.url, 2, progress});
+    Step();
+    EXPECT_FALSE(f.IsCompleted());
+    EXPECT_EQ(progress->downloadProgress(), 0.f) << "nothing has arrived yet";
+    engine::Engine::RunUntil([&] { return f.IsCompleted(); }, 5);
+    ASSERT_TRUE(f.IsCompletedSuccessfully());
+    EXPECT_EQ(f.Result(), c.expected);
+    EXPECT_EQ(progress->downloadProgress(), c.progressAtEnd);
+  }
+  EXPECT_EQ(SendAndWait({"GET", "https://a.example/page", 0}).Result().text(), "hello") << "progress is optional";
+}
+
+TEST_F(SimHttpClientTest, ScenarioRoutesScriptTextOrAOneColourPicture) {
+  http.Configure(nlohmann::json::parse(R"({"latency": 0, "routes": [
+      {"path": "/motd.txt", "body": "Drive safe"},
+      {"path": "/banner.png", "png": {"width": 3, "height": 2, "color": [1, 0.5, 0]}}]})"));
+  EXPECT_EQ(SendAndWait({"GET", "https://cdn.example/motd.txt", 0}).Result().text(), "Drive safe");
+
+  const HttpResponse picture = SendAndWait({"GET", "https://cdn.example/banner.png", 0}).Result();
+  engine::Texture2D texture(1, 1);
+  ASSERT_TRUE(engine::ImageConversion::LoadImage(texture, picture.body));
+  EXPECT_EQ(texture.width(), 3);
+  EXPECT_EQ(texture.height(), 2);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{2, 1}}) {
+    const engine::Color c = texture.GetPixel(x, y);
+    EXPECT_FLOAT_EQ(c.r, 1.f);
+    EXPECT_FLOAT_EQ(c.g, 128 / 255.f);
+    EXPECT_FLOAT_EQ(c.b, 0.f);
+    EXPECT_FLOAT_EQ(c.a, 1.f);
+  }
+
+  for (const char* bad : {
+           R"({"routes": [{"body": 3}]})",
+           R"({"routes": [{"body": "a", "png": {"width": 1, "height": 1, "color": [0, 0, 0]}}]})",
+           R"({"routes": [{"png": "x.png"}]})",
+           R"({"routes": [{"png": {"width": 0, "height": 1, "color": [0, 0, 0]}}]})",
+           R"({"routes": [{"png": {"width": 1, "height": 4097, "color": [0, 0, 0]}}]})",
+           R"({"routes": [{"png": {"width": 1, "color": [0, 0, 0]}}]})",
+           R"({"routes": [{"png": {"width": 1, "height": 1}}]})",
+           R"({"routes": [{"png": {"width": 1, "height": 1, "color": [0, 0, 0, 1]}}]})",
+           R"({"routes": [{"png": {"width": 1, "height": 1, "color": [0, 1.5, 0]}}]})",
+           R"({"routes": [{"png": {"width": 1, "height": 1, "color": ["red", 0, 0]}}]})",
+           R"({"routes": [{"png": {"width": 1, "height": 1, "color": [0, 0, 0], "alpha": 1}}]})",
+       }) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(http.Configure(nlohmann::json::parse(bad)), ScriptError);
+  }
+  EXPECT_EQ(http.script().routes.size(), 2u) << "a rejected section changes nothing";
+}
+
 // A stand-in client that answers at once.
 class FakeHttp final : public IHttpClient {
  public:
@@ -221,6 +301,16 @@ TEST_F(SimHttpClientThreaded, AnswersOnItsOwnThreadAndTakesRequestsFromAnyThread
   }
   EXPECT_EQ(answeredOn, SdkScheduler::ThreadId(SimHttpClient::kSdk));
   EXPECT_NE(answeredOn, std::this_thread::get_id());
+}
+
+TEST_F(SimHttpClientThreaded, BodyAndProgressCrossFromTheSdkThread) {
+  Sdks::SimulatedHttp().SetScript({0.05, {{"", "/data", {}, HttpFailure::None, {}, Bytes("payload")}}});
+  auto progress = std::make_shared<HttpProgress>();
+  Future<HttpResponse> f = Sdks::Http().Send({"GET", "https://a.example/data", 3, progress});
+  ASSERT_TRUE(Sdks::RunUntilIdle(2));
+  ASSERT_TRUE(f.IsCompletedSuccessfully());
+  EXPECT_EQ(f.Result().text(), "payload");
+  EXPECT_EQ(progress->downloadProgress(), 1.f);
 }
 
 }  // namespace
