@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/core/input.h"
 #include "engine/core/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/text/numbers.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -97,6 +98,10 @@ void Master::ChangeAlpha(engine::Graphic* graphic, float a) {
   engine::Color c = graphic->color();
   c.a = a;
   graphic->set_color(c);
+}
+
+void Master::ChangeAlpha(engine::SpriteRenderer* sprite, float a) {
+  if (sprite) sprite->color.a = a;
 }
 
 bool Master::IsValidStringArray(std::span<const std::string> arr) {

@@ -18,6 +18,7 @@ namespace engine {
 class Canvas;
 class Graphic;
 class RectTransform;
+class SpriteRenderer;
 }  // namespace engine
 
 namespace tarn {
@@ -49,6 +50,7 @@ class Master {
 
   // Sets the colour's alpha, keeping red, green and blue.
   static void ChangeAlpha(engine::Graphic* graphic, float a);
+  static void ChangeAlpha(engine::SpriteRenderer* sprite, float a);
   // A present, non-empty list none of whose entries is empty.
   static bool IsValidStringArray(std::span<const std::string> arr);
   // The first object of that name, depth first from parent itself, inactive objects included.

@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/core/input.h"
 #include "engine/core/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -139,7 +140,12 @@ TEST_F(MasterTest, SmallChecksAndAlpha) {
   auto* image = go->AddComponent<engine::Image>();
   Master::ChangeAlpha(image, 0);
   EXPECT_EQ(image->color(), engine::Color(1, 1, 1, 0));
-  Master::ChangeAlpha(nullptr, 1);
+  auto* sprite = GameObject::Create("Badge")->AddComponent<engine::SpriteRenderer>();
+  sprite->color = engine::Color(0.2f, 0.4f, 0.6f, 1);
+  Master::ChangeAlpha(sprite, 0.5f);
+  EXPECT_EQ(sprite->color, engine::Color(0.2f, 0.4f, 0.6f, 0.5f));
+  Master::ChangeAlpha(static_cast<engine::Graphic*>(nullptr), 1);
+  Master::ChangeAlpha(static_cast<engine::SpriteRenderer*>(nullptr), 1);
 
   EXPECT_FALSE(Master::HasTouchScreen());
   engine::Input::SimulateMouse(0, true, {5, 5});

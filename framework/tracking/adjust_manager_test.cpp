@@ -288,7 +288,7 @@ TEST_F(AdjustRevenueTest, EveryPaidImpressionIsTrackedAsAdRevenue) {
   std::vector<platform::AdjustAdRevenue> expected;
   for (const Case& c : cases) {
     AdInfo info{"unit-1", "Interstitial", c.mediation, "Unity", "fa_main", "home", 120, ""};
-    NetTrackingRevenue::TrackAdImpression(info, AdValueInfo{0.0021, "USD"});
+    NetTrackingSystem::TrackAdImpression(info, AdValueInfo{0.0021, "USD"});
     platform::AdjustAdRevenue r(c.source);
     r.setRevenue(0.0021, "USD");
     r.adRevenueNetwork = "Unity";

@@ -19,7 +19,7 @@ void AdjustWrapper::TrackAdRevenue(std::string_view source, double revenue, std:
 }
 
 void AdjustWrapper::InstallRevenueSink() {
-  NetTrackingRevenue::set_AdjustSink([](const AdjustAdRevenue& r) {
+  NetTrackingSystem::set_AdjustSink([](const AdjustAdRevenue& r) {
     TrackAdRevenue(r.source, r.revenue, r.currency, r.network, r.adUnit, r.placement);
   });
 }

@@ -13,7 +13,7 @@ class AdjustWrapper {
   // and placement.
   static void TrackAdRevenue(std::string_view source, double revenue, std::string_view currency,
                              std::string_view network, std::string_view unit, std::string_view placement);
-  // Routes NetTrackingRevenue's attribution reports here. Main thread; needed again after the
+  // Routes NetTrackingSystem's attribution reports here. Main thread; needed again after the
   // process-wide state was reset.
   static void InstallRevenueSink();
 };

@@ -62,7 +62,7 @@ bool GameManager::ApplyCustomConfig(std::string_view text) {
     return false;
   }
   remoteCustomConfig_ = std::move(parsed);
-  engine::Debug::Log([&] { return engine::text::Format("[GameManager] SET Rate {0}", remoteCustomConfig_.adsRate); });
+  engine::Debug::Log([&] { return engine::text::Format("SET Rate {0}", remoteCustomConfig_.adsRate); });
   UserInventory::SetDefaultCurrency(remoteCustomConfig_.defaultCash, remoteCustomConfig_.defaultDiamond);
   if (remoteCustomConfig_.unlockAllCar) {
     if (const GameStats* stats = GameStats::Ins()) stats->UnlockAllCar();  // a missing catalogue logs itself

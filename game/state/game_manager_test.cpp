@@ -87,7 +87,7 @@ TEST_F(GameManagerTest, AppliesTheFetchedCustomConfigWhenRemoteConfigurationComp
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Cash", -1), 500);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Diamond", -1), 5);
   EXPECT_FALSE(Owned("TestCar"));
-  EXPECT_TRUE(log.Contains("[GameManager] SET Rate 0.5"));
+  EXPECT_TRUE(log.Contains("SET Rate 0.5"));
 
   std::optional<CarUnlockByReward> entry;
   ASSERT_TRUE(manager->TryGetCarUnlockByReward("LastCar", entry));

@@ -44,6 +44,7 @@ struct ResourceKind<T> {
 template <>
 struct ResourceKind<const engine::Prefab> {
   static const engine::Prefab* Load(std::string_view path) { return engine::Prefab::Find(path); }
+  static std::vector<const engine::Prefab*> LoadAll(std::string_view folder) { return engine::Prefab::FindAll(folder); }
 };
 
 // The cached loader of the game's data by folder and name.
@@ -114,6 +115,10 @@ class ResourcesWarpper {
   template <class T = GraphicData>
   static T* GetGraphicData(std::string_view graphicId) {
     return GetCache<T>(kGraphicFolder, graphicId);
+  }
+  // The templates of every challenge event, ordered by name.
+  static std::vector<const engine::Prefab*> GetAllGameEvent() {
+    return GetCacheArray<const engine::Prefab>(kGameEventFolder);
   }
   // The icon template of an event type.
   static const engine::Prefab* GetGameEventIcon(std::string_view eventId) {

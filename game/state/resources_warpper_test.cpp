@@ -97,6 +97,14 @@ TEST_F(ResourcesWarpperTest, NamedOperationsReadTheirFoldersAndNames) {
   EXPECT_EQ(ResourcesWarpper::GetGameEventIcon("TimeTrial"), icon);
   EXPECT_EQ(ResourcesWarpper::GetEventBuilder("TimeTrial_1"), course);
   EXPECT_EQ(ResourcesWarpper::GetLoadingAnimation("SPLASH_FLASH"), nullptr);
+
+  const engine::Prefab* drift = engine::Prefab::Register("gameevents/events/Drift_1", [](engine::GameObject*) {});
+  const engine::Prefab* sprint = engine::Prefab::Register("gameevents/events/Sprint_1", [](engine::GameObject*) {});
+  engine::Prefab::Register("gameevents/events/archive/Old_1", [](engine::GameObject*) {});
+  EXPECT_EQ(ResourcesWarpper::GetAllGameEvent(), (std::vector<const engine::Prefab*>{drift, sprint}))
+      << "the folder's own templates, by name";
+  engine::Prefab::Register("gameevents/events/Trial_1", [](engine::GameObject*) {});
+  EXPECT_EQ(ResourcesWarpper::GetAllGameEvent().size(), 2u) << "the folder is read once";
 }
 
 TEST_F(ResourcesWarpperTest, AFolderLoadsOnceEvenWhenEmpty) {

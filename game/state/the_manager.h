@@ -20,6 +20,7 @@ class GameObject;
 class Light;
 class Material;
 class ParticleSystem;
+class Prefab;
 class Transform;
 }  // namespace engine
 
@@ -160,8 +161,9 @@ struct TheManagerFields {
   engine::WeakRef<engine::GameObject> cinematicCameraPositionsParent;
   engine::WeakRef<engine::AudioSource> offroadAudioSource;
   std::vector<engine::WeakRef<engine::GameObject>> calipers;
-  std::array<engine::WeakRef<engine::GameObject>, 4> rims{};
-  std::array<engine::WeakRef<engine::GameObject>, 4> tires{};
+  // The stock rim and tyre templates of the built car, one per wheel.
+  std::array<const engine::Prefab*, 4> rims{};
+  std::array<const engine::Prefab*, 4> tires{};
   float widthFactorForWideBodies = 0.05f;
   float currentWideBodyWidth = 0.f;
   float currentHeadLensFlareStrenght = 0.f;
@@ -306,8 +308,8 @@ class TheManager {
   static inline engine::WeakRef<engine::GameObject>& cinematicCameraPositionsParent = s_.cinematicCameraPositionsParent;
   static inline engine::WeakRef<engine::AudioSource>& offroadAudioSource = s_.offroadAudioSource;
   static inline std::vector<engine::WeakRef<engine::GameObject>>& calipers = s_.calipers;
-  static inline std::array<engine::WeakRef<engine::GameObject>, 4>& rims = s_.rims;
-  static inline std::array<engine::WeakRef<engine::GameObject>, 4>& tires = s_.tires;
+  static inline std::array<const engine::Prefab*, 4>& rims = s_.rims;
+  static inline std::array<const engine::Prefab*, 4>& tires = s_.tires;
   static inline float& widthFactorForWideBodies = s_.widthFactorForWideBodies;
   static inline float& currentWideBodyWidth = s_.currentWideBodyWidth;
   static inline float& currentHeadLensFlareStrenght = s_.currentHeadLensFlareStrenght;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
+#include "engine/core/statics.h"
 #include "engine/physics/joint.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/audio_source.h"
@@ -188,6 +190,39 @@ TEST_F(CarBuildTest, WheelsTakeTheCalipersAndTheFrontSpring) {
     const engine::JointSpring s = wheel(i)->wheelCollider()->suspensionSpring;
     EXPECT_EQ(s, (engine::JointSpring{42000.f, 3000.f, 0.3f}));
   }
+}
+
+TEST_F(CarBuildTest, StockRimsAndTyresComeFromTheCatalogue) {
+  GameStats stats = testing::TestCatalogue();
+  // Five rims for four wheels and tyres for only three; one tyre names no template.
+  stats.ListCarProperties[0].rimsFirst = {"Rims/A", "Rims/A", "Rims/B", "Rims/B", "Rims/C"};
+  stats.ListCarProperties[0].tiresFirst = {"Tires/Std", "Tires/Std", "Tires/Missing"};
+  WriteCatalogue(stats);
+  for (const char* name : {"Rims/A", "Rims/B", "Rims/C", "Tires/Std"}) RegisterWheelPartTemplate(name);
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(TheManager::rims, (std::array<const engine::Prefab*, 4>{engine::Prefab::Find("Rims/A"),
+                                                                    engine::Prefab::Find("Rims/A"),
+                                                                    engine::Prefab::Find("Rims/B"),
+                                                                    engine::Prefab::Find("Rims/B")}));
+  EXPECT_EQ(TheManager::tires, (std::array<const engine::Prefab*, 4>{engine::Prefab::Find("Tires/Std"),
+                                                                     engine::Prefab::Find("Tires/Std"), nullptr,
+                                                                     nullptr}));
+  EXPECT_TRUE(log.Contains("[TheManager] No wheel part template Tires/Missing"));
+}
+
+TEST(CarTemplatesTest, TheAuthoredCatalogueNamesRegisteredWheelParts) {
+  engine::Statics::ResetAll();
+  RegisterCarTemplates();
+  const GameStats* stats = GameStats::Ins();
+  ASSERT_NE(stats, nullptr);
+  for (const GameStats::CarProperties& car : stats->ListCarProperties) {
+    SCOPED_TRACE(car.carID);
+    ASSERT_EQ(car.rimsFirst.size(), 4u);
+    ASSERT_EQ(car.tiresFirst.size(), 4u);
+    for (const std::string& part : car.rimsFirst) EXPECT_NE(engine::Prefab::Find(part), nullptr) << part;
+    for (const std::string& part : car.tiresFirst) EXPECT_NE(engine::Prefab::Find(part), nullptr) << part;
+  }
+  engine::Statics::ResetAll();
 }
 
 TEST_F(CarBuildTest, StoredCamberMovesTheWheelsOutFromTheirStockPositions) {

@@ -8,6 +8,7 @@
 #include "framework/ads/api/net_caller_api.h"
 #include "framework/ads/channels/ads_logic.h"
 #include "framework/ads/mediation/admob/admob_mediation_manager.h"
+#include "framework/ads/mediation/max/max_mediation_manager.h"
 #include "framework/common/tarn_setup.h"
 #include "framework/remoteconfig/net_configs_so.h"
 #include "framework/remoteconfig/remote_config.h"
@@ -368,8 +369,9 @@ void NetEventsBinder::Bind() {
   NetTrackingSystem::set_EmitWithParams(nullptr);
   BindRemoteConfig(*hub);
   ConfigureTrackingRouting(hub);
-  // The start-up flags of the back-ends in this build (MAX is not, so the facade answers false for it).
+  // The start-up flags of the back-ends.
   hub->AdmobMediation_IsInitComplete = [] { return Admob_MediationManager::IsInitComplete(); };
+  hub->MaxMediation_IsInitComplete = [] { return Max_MediationManager::IsInitComplete(); };
   InstallTrackingRoutingHook();
   BindAppLaunch(*hub);
   BindAppResume(*hub);

@@ -98,9 +98,10 @@ class NetEventsBinderTest : public testsupport::EngineTest {
   testing::FakeCollapChannel* cl = nullptr;
 };
 
-// Every delegate the binder fills, in the hub's order; the mediation flags have no binding yet.
+// Every delegate of the hub, in its order: the binder fills them all.
 const auto kBoundDelegates = std::make_tuple(
-    &NetEventsHub::AdmobMediation_IsInitComplete, &NetEventsHub::RemoteConfig_GetCustom,
+    &NetEventsHub::AdmobMediation_IsInitComplete, &NetEventsHub::MaxMediation_IsInitComplete,
+    &NetEventsHub::RemoteConfig_GetCustom,
     &NetEventsHub::RemoteConfig_IsFetchComplete,
     &NetEventsHub::RemoteConfig_SubAllJsonsComplete, &NetEventsHub::RemoteConfig_UnsubAllJsonsComplete,
     &NetEventsHub::LogEvent, &NetEventsHub::LogEvent_Params, &NetEventsHub::SetUserProperty,
@@ -121,7 +122,6 @@ const auto kBoundDelegates = std::make_tuple(
     &NetEventsHub::PU_ForceInit, &NetEventsHub::PU_Show, &NetEventsHub::PU_Hide, &NetEventsHub::PU_UpdatePos,
     &NetEventsHub::PU_AbleToShow, &NetEventsHub::CL_InitManually, &NetEventsHub::CL_Show, &NetEventsHub::CL_Hide,
     &NetEventsHub::CL_AbleToShow);
-const auto kUnboundDelegates = std::make_tuple(&NetEventsHub::MaxMediation_IsInitComplete);
 
 // How many of the delegates are filled.
 template <class Tuple>
@@ -358,7 +358,7 @@ TEST_F(NetEventsBinderTest, ASecondBindKeepsCountingAndFillsEveryChannelDelegate
   EXPECT_EQ(hub->BindCount(), 2);
   EXPECT_EQ(hub->BoundBy(), "AdsLogic");
   EXPECT_EQ(CountBound(*hub, kBoundDelegates), kBoundDelegateCount);
-  EXPECT_EQ(CountBound(*hub, kUnboundDelegates), 0);
+  EXPECT_FALSE(API::MaxMediation_IsInitComplete()) << "no MAX back-end in this build";
   API::CL_Show();
   EXPECT_THAT(journal, ElementsAre("CL.Show"));
 

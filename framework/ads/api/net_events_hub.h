@@ -186,7 +186,6 @@ class NetEventsBinder {
 
   // Clears the hub, empties the tracking sinks, routes tracking, binds every channel operation,
   // replays the facade's pending subscriptions and marks the hub bound. Does nothing without the hub.
-  // The two mediation flags have no binding yet: their delegates stay empty.
   static void Bind();
   // Routes tracking again from the settings asset (after its preset or flag changed); nothing else
   // of the bind is repeated. The set-up object's refresh runs it once the hook is installed.

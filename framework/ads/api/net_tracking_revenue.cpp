@@ -12,9 +12,9 @@ namespace tarn {
 
 namespace {
 
-NetTrackingRevenue::AdjustSink& Adjust() {
+NetTrackingSystem::AdjustSink& Adjust() {
   static auto* sink = [] {
-    auto* s = new NetTrackingRevenue::AdjustSink();
+    auto* s = new NetTrackingSystem::AdjustSink();
     engine::Statics::OnReset("tarn.net_tracking_revenue", [] { Adjust() = nullptr; });
     return s;
   }();
@@ -27,9 +27,9 @@ void RunOutside(const char* what, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("[NetTrackingRevenue] ") + what + " failed: " + e.what());
+    engine::Debug::LogError(std::string("[NetTrackingSystem] ") + what + " failed: " + e.what());
   } catch (...) {
-    engine::Debug::LogError(std::string("[NetTrackingRevenue] ") + what + " failed");
+    engine::Debug::LogError(std::string("[NetTrackingSystem] ") + what + " failed");
   }
 }
 
@@ -42,15 +42,15 @@ void SendRevenueEvent(std::string_view eventName, const std::vector<platform::Pa
     RunOutside("raw-event listener", [&] { NetTrackingSystem::OnTrackedRawEvent().Invoke(name); });
   if (NetFlowDebugSystem::EnableTrackingParamDetails()) {
     auto details = [&](FlowLogDetail& d) {
-      d.AddKV(NetTrackingRevenue::ParamAd_UnitId, adInfo.id)
-          .AddKV(NetTrackingRevenue::ParamAd_Format, adInfo.adtype)
-          .AddKV(NetTrackingRevenue::ParamAd_Mediation, adInfo.mediation)
-          .AddKV(NetTrackingRevenue::ParamAd_AdSource, adInfo.adSource)
-          .AddKV(NetTrackingRevenue::ParamAd_Group, adInfo.group)
-          .AddKV(NetTrackingRevenue::ParamAd_Pos, adInfo.pos)
-          .AddKV(NetTrackingRevenue::ParamAd_LoadTime, adInfo.loadTime)
-          .AddKV(NetTrackingRevenue::ParamAd_Revenue, adValue.adRevenue)
-          .AddKV(NetTrackingRevenue::ParamAd_CurrencyCode, adValue.currencyCode);
+      d.AddKV(NetTrackingSystem::ParamAd_UnitId, adInfo.id)
+          .AddKV(NetTrackingSystem::ParamAd_Format, adInfo.adtype)
+          .AddKV(NetTrackingSystem::ParamAd_Mediation, adInfo.mediation)
+          .AddKV(NetTrackingSystem::ParamAd_AdSource, adInfo.adSource)
+          .AddKV(NetTrackingSystem::ParamAd_Group, adInfo.group)
+          .AddKV(NetTrackingSystem::ParamAd_Pos, adInfo.pos)
+          .AddKV(NetTrackingSystem::ParamAd_LoadTime, adInfo.loadTime)
+          .AddKV(NetTrackingSystem::ParamAd_Revenue, adValue.adRevenue)
+          .AddKV(NetTrackingSystem::ParamAd_CurrencyCode, adValue.currencyCode);
     };
     NetFlowDebugSystem::LogTracking(Module::track_revenue, name, true, details);
   } else {
@@ -62,17 +62,17 @@ void SendRevenueEvent(std::string_view eventName, const std::vector<platform::Pa
 
 }  // namespace
 
-void NetTrackingRevenue::set_AdjustSink(AdjustSink sink) { Adjust() = std::move(sink); }
+void NetTrackingSystem::set_AdjustSink(AdjustSink sink) { Adjust() = std::move(sink); }
 
-bool NetTrackingRevenue::IsGoogleMediation(std::string_view mediation) {
+bool NetTrackingSystem::IsGoogleMediation(std::string_view mediation) {
   return mediation == "admob_sdk" || mediation == "android_sdk";
 }
 
-bool NetTrackingRevenue::ShouldTrackFirebaseAdImpression(std::string_view mediation) {
+bool NetTrackingSystem::ShouldTrackFirebaseAdImpression(std::string_view mediation) {
   return AdsLogic::IsAlwaysTrackingRev() || !IsGoogleMediation(mediation);
 }
 
-void NetTrackingRevenue::TrackAdjustAdRevenue(std::string_view mediation, double revenue,
+void NetTrackingSystem::TrackAdjustAdRevenue(std::string_view mediation, double revenue,
                                               std::string_view currencyCode, std::string_view adSource,
                                               std::string_view adUnitId, std::string_view placement) {
   AdjustAdRevenue record;
@@ -85,7 +85,7 @@ void NetTrackingRevenue::TrackAdjustAdRevenue(std::string_view mediation, double
   if (const AdjustSink& sink = Adjust()) RunOutside("attribution sink", [&] { sink(record); });
 }
 
-std::vector<platform::Parameter> NetTrackingRevenue::BuildParameters(const AdInfo& adInfo,
+std::vector<platform::Parameter> NetTrackingSystem::BuildParameters(const AdInfo& adInfo,
                                                                      const AdValueInfo& adValue) {
   std::vector<platform::Parameter> parameters;
   parameters.reserve(9);
@@ -101,7 +101,7 @@ std::vector<platform::Parameter> NetTrackingRevenue::BuildParameters(const AdInf
   return parameters;
 }
 
-void NetTrackingRevenue::TrackAdImpression(const AdInfo& adInfo, const AdValueInfo& adValue) {
+void NetTrackingSystem::TrackAdImpression(const AdInfo& adInfo, const AdValueInfo& adValue) {
   TrackAdjustAdRevenue(adInfo.mediation, adValue.adRevenue, adValue.currencyCode, adInfo.adSource, adInfo.id,
                        adInfo.pos);
   const std::vector<platform::Parameter> parameters = BuildParameters(adInfo, adValue);

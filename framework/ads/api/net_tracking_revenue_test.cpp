@@ -45,7 +45,7 @@ class NetTrackingRevenueTest : public testsupport::EngineTest {
                           {"forceAdChannel", {{"isEnabled", true}, {"trackChannel", false}}},
                           {"rewardedChannel", {{"isEnabled", true}, {"trackChannel", false}}}};
     hub->InitAdsConfig(doc.dump());
-    NetTrackingRevenue::set_AdjustSink([this](const AdjustAdRevenue& r) { adjust.push_back(r); });
+    NetTrackingSystem::set_AdjustSink([this](const AdjustAdRevenue& r) { adjust.push_back(r); });
     raw = NetTrackingSystem::OnTrackedRawEvent().Subscribe([this](const std::string& e) { observed.push_back(e); });
     log.Clear();
   }
@@ -90,7 +90,7 @@ TEST_F(NetTrackingRevenueTest, EachImpressionGoesToAttributionAndToAnalyticsByTh
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mediation) + (c.always ? " always" : "") + (c.tarn ? " tarn" : ""));
     Start(c.always, c.tarn);
-    NetTrackingRevenue::TrackAdImpression(Impression(c.mediation), AdValueInfo{0.0125, "USD"});
+    NetTrackingSystem::TrackAdImpression(Impression(c.mediation), AdValueInfo{0.0125, "USD"});
     ASSERT_EQ(adjust.size(), 1u);
     EXPECT_EQ(adjust[0], (AdjustAdRevenue{c.adjustSource, 0.0125, "USD", "network_x", "u1", "fa4_mb"}));
     EXPECT_EQ(analytics.events, c.events);
@@ -104,7 +104,7 @@ TEST_F(NetTrackingRevenueTest, EachImpressionGoesToAttributionAndToAnalyticsByTh
 
 TEST_F(NetTrackingRevenueTest, BothEventsCarryTheNineParametersInOrder) {
   Start(false, true);
-  NetTrackingRevenue::TrackAdImpression(Impression("applovin_max_sdk"), AdValueInfo{-0.5, ""});
+  NetTrackingSystem::TrackAdImpression(Impression("applovin_max_sdk"), AdValueInfo{-0.5, ""});
   const std::vector<platform::Parameter> expected = {
       {"ad_unit_id", "u1"},         {"ad_format", "Interstitial"}, {"ad_platform", "applovin_max_sdk"},
       {"ad_source", "network_x"},   {"ad_group", "main"},          {"ad_pos", "fa4_mb"},
@@ -120,7 +120,7 @@ TEST_F(NetTrackingRevenueTest, BothEventsCarryTheNineParametersInOrder) {
 
 TEST_F(NetTrackingRevenueTest, UnroutedEventsAreObservedButNotSentWhileAttributionStillIs) {
   Start(true, true, /*sendToFirebase=*/false);
-  NetTrackingRevenue::TrackAdImpression(Impression("admob_sdk"), AdValueInfo{0.01, "EUR"});
+  NetTrackingSystem::TrackAdImpression(Impression("admob_sdk"), AdValueInfo{0.01, "EUR"});
   EXPECT_THAT(analytics.events, IsEmpty());
   EXPECT_THAT(observed, ElementsAre("ad_impression", "tarn_ad_impression"));
   EXPECT_EQ(adjust.size(), 1u);
@@ -128,10 +128,10 @@ TEST_F(NetTrackingRevenueTest, UnroutedEventsAreObservedButNotSentWhileAttributi
 
 TEST_F(NetTrackingRevenueTest, AFailingSinkDoesNotBreakThePaidCallback) {
   Start(false, false);
-  NetTrackingRevenue::set_AdjustSink([](const AdjustAdRevenue&) { throw std::runtime_error("sdk down"); });
-  EXPECT_NO_THROW(NetTrackingRevenue::TrackAdImpression(Impression("applovin_max_sdk"), AdValueInfo{0.01, "USD"}));
+  NetTrackingSystem::set_AdjustSink([](const AdjustAdRevenue&) { throw std::runtime_error("sdk down"); });
+  EXPECT_NO_THROW(NetTrackingSystem::TrackAdImpression(Impression("applovin_max_sdk"), AdValueInfo{0.01, "USD"}));
   EXPECT_THAT(analytics.events, ElementsAre("ad_impression"));
-  EXPECT_TRUE(log.Contains("[NetTrackingRevenue] attribution sink failed: sdk down"));
+  EXPECT_TRUE(log.Contains("[NetTrackingSystem] attribution sink failed: sdk down"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 
 namespace tarn {
@@ -17,6 +18,9 @@ class PULayout : public engine::MonoBehaviour {
  public:
   engine::Canvas* Canvas() const { return canvas_.get(); }
   void set_Canvas(engine::Canvas* canvas) { canvas_ = canvas; }
+  // The canvas's scaler, for the launch sequence to apply remote scaler data to.
+  engine::CanvasScaler* CanvasScaler() const { return _canvasScaler.get(); }
+  void set_CanvasScaler(engine::CanvasScaler* scaler) { _canvasScaler = scaler; }
   engine::RectTransform* Target() const { return target_.get(); }
   // Replaces the target and forgets both cached values.
   void set_Target(engine::RectTransform* target);
@@ -30,6 +34,7 @@ class PULayout : public engine::MonoBehaviour {
 
  private:
   engine::WeakRef<engine::Canvas> canvas_;
+  engine::WeakRef<engine::CanvasScaler> _canvasScaler;
   engine::WeakRef<engine::RectTransform> target_;
   bool isCenterCached_ = false;
   bool isSizeCached_ = false;

@@ -425,7 +425,7 @@ void FS_GroupControllerCore::OnAdRevenuePaidEvent(double rev, std::string curren
   AdValueInfo value;
   value.adRevenue = rev;
   value.currencyCode = std::move(currencyCode);
-  NetTrackingRevenue::TrackAdImpression(MakeInfo(metric.lastPos), value);
+  NetTrackingSystem::TrackAdImpression(MakeInfo(metric.lastPos), value);
   NetEventSystem::OnFsPaid().Invoke(MakeInfo(metric.lastPos), value);
 }
 

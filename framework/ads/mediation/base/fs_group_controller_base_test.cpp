@@ -354,7 +354,7 @@ TEST_F(FSGroupShowTest, AShowWithoutAPlacementKeepsThePreviousOneForItsCallbacks
 TEST_F(FSGroupShowTest, RevenueIsCountedTrackedAndRaisedInCurrencyUnits) {
   FakeFSBackend& g = MakeLoaded();
   std::vector<AdjustAdRevenue> adjust;
-  NetTrackingRevenue::set_AdjustSink([&](const AdjustAdRevenue& r) { adjust.push_back(r); });
+  NetTrackingSystem::set_AdjustSink([&](const AdjustAdRevenue& r) { adjust.push_back(r); });
   ASSERT_TRUE(g.Show("fa0_ms", nullptr, nullptr));
   g.OnAdDisplayedEvent("applovin");
   g.OnAdRevenuePaidEvent(0.0125, "EUR", "applovin");
@@ -369,7 +369,7 @@ TEST_F(FSGroupShowTest, RevenueIsCountedTrackedAndRaisedInCurrencyUnits) {
   EXPECT_EQ(CountTracked("ad_evt_imp_sh_"), 2);
   EXPECT_EQ(CountTracked("ad_evt_dsp_sh_"), 1);
   EXPECT_EQ(CountLines("Event.Paid fa_main adtype=Interstitial rev=0.0125 EUR pos=fa0_ms"), 1);
-  NetTrackingRevenue::set_AdjustSink(nullptr);
+  NetTrackingSystem::set_AdjustSink(nullptr);
 }
 
 TEST_F(FSGroupShowTest, AnSdkShowThatThrowsLeavesNoShowOwingACompletion) {
