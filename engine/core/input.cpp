@@ -21,6 +21,7 @@ struct InputState {
   bool mouseUp[3] = {false, false, false};
   std::vector<std::pair<int, bool>> queuedMouse;
   Vector2 mousePos, queuedMousePos;
+  CursorLockMode cursorLock = CursorLockMode::None;
 };
 std::mutex& M() {
   static std::mutex m;
@@ -38,6 +39,16 @@ InputState& S() {
   return *state;
 }
 }  // namespace
+
+CursorLockMode Cursor::lockState() {
+  std::lock_guard lock(M());
+  return S().cursorLock;
+}
+
+void Cursor::set_lockState(CursorLockMode mode) {
+  std::lock_guard lock(M());
+  S().cursorLock = mode;
+}
 
 KeyCode KeyCodeFromName(const std::string& name) {
   static const std::map<std::string, KeyCode> names = [] {

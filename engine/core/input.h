@@ -55,6 +55,15 @@ class Input {
   static void BeginFrame();
 };
 
+enum class CursorLockMode { None = 0, Locked = 1, Confined = 2 };
+
+// The mouse cursor's lock, which development cameras take while they steer by the mouse.
+class Cursor {
+ public:
+  static CursorLockMode lockState();
+  static void set_lockState(CursorLockMode mode);
+};
+
 struct PointerEventData {
   Vector2 position;
   int pointerId = 0;

@@ -12,6 +12,8 @@ class Rigidbody : public Component {
   Vector3 centerOfMass;
   float drag = 0.f;
   float angularDrag = 0.05f;
+  // Kept from turning by collisions and forces; moving the rotation directly still turns it.
+  bool freezeRotation = false;
 
   Vector3 position() const { return transform()->position(); }
   Quaternion rotation() const { return transform()->rotation(); }

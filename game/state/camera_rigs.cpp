@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 
 namespace game {
@@ -115,8 +116,11 @@ void CameraRotateButton::OnMouseUpEvent() {
   if (CameraRotateAroundObject* target = pivot.get()) target->touched = false;
 }
 
-// Headless runs have no cursor to lock; the mouse is read from where it stands when the camera starts.
-void Camera_Flyby::Start() { lastMouse_ = static_cast<engine::Vector2>(Input::mousePosition()); }
+// The mouse is read from where it stands when the camera starts.
+void Camera_Flyby::Start() {
+  engine::Cursor::set_lockState(engine::CursorLockMode::Locked);
+  lastMouse_ = static_cast<engine::Vector2>(Input::mousePosition());
+}
 
 void Camera_Flyby::Update() {
   const float dt = engine::Time::deltaTime();
@@ -148,8 +152,9 @@ float CFMMouseOrbit::ClampAngle(float angle, float min, float max) {
   return engine::Mathf::Clamp(angle, min, max);
 }
 
-// The engine's bodies have no rotation to freeze (nothing simulates them), so the orbit owns the turn.
 void CFMMouseOrbit::Start() {
+  // The orbit owns the turn: nothing else may rotate the body.
+  if (auto* body = GetComponent<engine::Rigidbody>()) body->freezeRotation = true;
   const Vector3 euler = transform()->eulerAngles();
   x = euler.y;
   y = euler.x;

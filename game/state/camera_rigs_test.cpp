@@ -7,6 +7,7 @@
 #include "engine/core/input.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "testsupport/engine_fixture.h"
 
@@ -104,7 +105,9 @@ TEST_F(CameraRigsTest, ThePivotIgnoresDragsWhileNeitherPanelIsActiveOrWhileReset
 
 TEST_F(CameraRigsTest, TheFlybyTurnsWithTheMouseAndShiftWinsOverControl) {
   auto* flyby = GameObject::Create("Flyby")->AddComponent<Camera_Flyby>();
+  EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::None);
   Step();
+  EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::Locked) << "taken when the camera starts";
   Input::SimulateKey(KeyCode::W, true);
   Input::SimulateKey(KeyCode::LeftShift, true);
   Input::SimulateKey(KeyCode::LeftControl, true);
@@ -127,9 +130,12 @@ TEST_F(CameraRigsTest, TheFlybyTurnsWithTheMouseAndShiftWinsOverControl) {
 }
 
 TEST_F(CameraRigsTest, TheMouseOrbitHoldsItsPitchWithinItsLimits) {
-  auto* orbit = GameObject::Create("Orbit")->AddComponent<CFMMouseOrbit>();
+  GameObject* rig = GameObject::Create("Orbit");
+  auto* body = rig->AddComponent<engine::Rigidbody>();
+  auto* orbit = rig->AddComponent<CFMMouseOrbit>();
   orbit->target = GameObject::Create("Car")->transform();
   Step();
+  EXPECT_TRUE(body->freezeRotation);
   MoveMouse(100.f, -2000.f);  // far down: the pitch rises
   Step();
   EXPECT_FLOAT_EQ(orbit->y, 80.f);
