@@ -2,12 +2,15 @@
 // The car catalogue "Stats SO": every car with its price, buy method, stock values and upgrade limits,
 // the shared upgrade costs and the paint, rim and decal price lists.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/assets/scriptable_object.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/json/json_fields.h"
 #include "game/save/color_json.h"
 #include "game/save/upgrade_types.h"
@@ -104,10 +107,10 @@ class GameStats : public engine::ScriptableObject {
     float weight = 0.f;
     float stockFrontPositionX = 0.f;
     float stockRearPositionX = 0.f;
-    // The stock tyre and rim templates by name, one per wheel (front left, front right, rear left,
-    // rear right).
-    std::vector<std::string> tiresFirst;
-    std::vector<std::string> rimsFirst;
+    // The tyre and rim objects made for each wheel anchor; filled at run time by whoever builds the
+    // wheels, not read from the asset.
+    std::array<engine::WeakRef<engine::GameObject>, 4> tiresFirst{};
+    std::array<engine::WeakRef<engine::GameObject>, 4> rimsFirst{};
     float headLensStrenght = 0.f;
 
     TARN_JSON_FIELDS(Upgrades, UnlockWithMission, defaultNitroValue, defaultHandlingValue, carID, requiredLevel,
@@ -122,7 +125,7 @@ class GameStats : public engine::ScriptableObject {
                      stockCamber, stockSuspensionHeight, stockCarAttraction, stockLevelPointMultiplier,
                      stockFrontLightColor, stockRearLightColor, stockCarViewDistance, stockOffroadAbility,
                      aerodynamicMultiplier, carType, fuelType, weight, stockFrontPositionX, stockRearPositionX,
-                     tiresFirst, rimsFirst, headLensStrenght)
+                     headLensStrenght)
 
     bool IsUnlockWithMission() const { return buyMethob == BuyMethob::DistanceKM; }
     CarProperties Shallowcopy() const { return *this; }

@@ -11,7 +11,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/renderer.h"
 #include "game/drive/car_collision.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
@@ -147,23 +146,15 @@ void RegisterSharedCarTemplates() {
   engine::Prefab::Register("Events/EventsParent", [](GameObject*) {});
 }
 
-void RegisterWheelPartTemplate(const std::string& name) {
-  if (engine::Prefab::Find(name)) return;
-  engine::Prefab::Register(name, [](GameObject* root) { root->AddComponent<engine::MeshRenderer>(); });
-}
-
 void RegisterCarTemplates() {
   RegisterSharedCarTemplates();
   const GameStats* stats = GameStats::Ins();
   if (!stats) return;
-  for (const std::string& rim : stats->rimModelTemplates) RegisterWheelPartTemplate(rim);
   for (const GameStats::CarProperties& car : stats->ListCarProperties) {
     PlainCarLayout layout;
     if (car.stockFrontPositionX > 0.f) layout.frontWheelX = car.stockFrontPositionX;
     if (car.stockRearPositionX > 0.f) layout.rearWheelX = car.stockRearPositionX;
     RegisterPlainCarTemplate(car.carID, layout);
-    for (const std::string& part : car.tiresFirst) RegisterWheelPartTemplate(part);
-    for (const std::string& part : car.rimsFirst) RegisterWheelPartTemplate(part);
   }
 }
 

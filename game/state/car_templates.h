@@ -31,10 +31,7 @@ struct PlainCarLayout {
 void RegisterPlainCarTemplate(const std::string& carId, const PlainCarLayout& layout = {});
 // Registers "VehicleCamera", the "Misc/..." effect templates and "Events/EventsParent".
 void RegisterSharedCarTemplates();
-// Registers a plain rim or tyre template under that name unless one is registered already.
-void RegisterWheelPartTemplate(const std::string& name);
-// The shared templates, then for every car of the catalogue its car template (with the catalogue's
-// stock wheel positions) and its stock rims and tyres; also the catalogue's rim models.
+// Both, for every car of the catalogue, with the catalogue's stock wheel positions.
 void RegisterCarTemplates();
 
 }  // namespace game

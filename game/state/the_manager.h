@@ -20,7 +20,7 @@ class GameObject;
 class Light;
 class Material;
 class ParticleSystem;
-class Prefab;
+class Text;
 class Transform;
 }  // namespace engine
 
@@ -70,6 +70,10 @@ struct TheManagerFields {
   engine::WeakRef<engine::Transform> cameraPosition;
   engine::WeakRef<ShopManager> shopManager;
   engine::WeakRef<engine::GameObject> currentEventParent;
+  // The world map's shared challenge panel and its two labels.
+  engine::WeakRef<engine::GameObject> mapChallengeInfoParent;
+  engine::WeakRef<engine::Text> mapChallengeBetLabel;
+  engine::WeakRef<engine::Text> mapChallengeNameLabel;
   float mileMultiplier = 0.f;
   std::string currentSpeedUnit;
   std::string currentDistanceUnit;
@@ -161,9 +165,8 @@ struct TheManagerFields {
   engine::WeakRef<engine::GameObject> cinematicCameraPositionsParent;
   engine::WeakRef<engine::AudioSource> offroadAudioSource;
   std::vector<engine::WeakRef<engine::GameObject>> calipers;
-  // The stock rim and tyre templates of the built car, one per wheel.
-  std::array<const engine::Prefab*, 4> rims{};
-  std::array<const engine::Prefab*, 4> tires{};
+  std::array<engine::WeakRef<engine::GameObject>, 4> rims{};
+  std::array<engine::WeakRef<engine::GameObject>, 4> tires{};
   float widthFactorForWideBodies = 0.05f;
   float currentWideBodyWidth = 0.f;
   float currentHeadLensFlareStrenght = 0.f;
@@ -220,6 +223,9 @@ class TheManager {
   static inline engine::WeakRef<engine::Transform>& cameraPosition = s_.cameraPosition;
   static inline engine::WeakRef<ShopManager>& shopManager = s_.shopManager;
   static inline engine::WeakRef<engine::GameObject>& currentEventParent = s_.currentEventParent;
+  static inline engine::WeakRef<engine::GameObject>& mapChallengeInfoParent = s_.mapChallengeInfoParent;
+  static inline engine::WeakRef<engine::Text>& mapChallengeBetLabel = s_.mapChallengeBetLabel;
+  static inline engine::WeakRef<engine::Text>& mapChallengeNameLabel = s_.mapChallengeNameLabel;
   static inline float& mileMultiplier = s_.mileMultiplier;
   static inline std::string& currentSpeedUnit = s_.currentSpeedUnit;
   static inline std::string& currentDistanceUnit = s_.currentDistanceUnit;
@@ -308,8 +314,8 @@ class TheManager {
   static inline engine::WeakRef<engine::GameObject>& cinematicCameraPositionsParent = s_.cinematicCameraPositionsParent;
   static inline engine::WeakRef<engine::AudioSource>& offroadAudioSource = s_.offroadAudioSource;
   static inline std::vector<engine::WeakRef<engine::GameObject>>& calipers = s_.calipers;
-  static inline std::array<const engine::Prefab*, 4>& rims = s_.rims;
-  static inline std::array<const engine::Prefab*, 4>& tires = s_.tires;
+  static inline std::array<engine::WeakRef<engine::GameObject>, 4>& rims = s_.rims;
+  static inline std::array<engine::WeakRef<engine::GameObject>, 4>& tires = s_.tires;
   static inline float& widthFactorForWideBodies = s_.widthFactorForWideBodies;
   static inline float& currentWideBodyWidth = s_.currentWideBodyWidth;
   static inline float& currentHeadLensFlareStrenght = s_.currentHeadLensFlareStrenght;

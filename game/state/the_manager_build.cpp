@@ -7,7 +7,6 @@
 #include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/prefab.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/prefs/player_prefs.h"
@@ -50,13 +49,6 @@ engine::Material* LoadMaterial(const std::string& path) {
 }
 
 // The controller's wheels: front left, front right, rear left, rear right; empty when one is missing.
-// A stock wheel part's template; a name with no template is logged and leaves the wheel without one.
-const engine::Prefab* WheelTemplate(const std::string& name) {
-  const engine::Prefab* found = engine::Prefab::Find(name);
-  if (!found) engine::Debug::LogWarning([&] { return "[TheManager] No wheel part template " + name; });
-  return found;
-}
-
 std::array<VehicleWheel*, 4> Wheels() {
   VehicleController* c = TheManager::vehicle_controller.get();
   if (!c) return {};
@@ -340,11 +332,9 @@ bool TheManager::InstantiateBodyParts(CarCustomizer* customizeUpdate) {
     engine::Debug::LogWarning("[TheManager] No customisation to apply to the built car");
   }
 
-  // One rim and one tyre per wheel: extra catalogue entries are ignored and a short tyre list leaves
-  // the remaining wheels without one.
-  for (std::size_t i = 0; i < carProperties->rimsFirst.size() && i < rims.size(); ++i) {
-    rims[i] = WheelTemplate(carProperties->rimsFirst[i]);
-    tires[i] = i < carProperties->tiresFirst.size() ? WheelTemplate(carProperties->tiresFirst[i]) : nullptr;
+  for (std::size_t i = 0; i < carProperties->rimsFirst.size(); ++i) {
+    rims[i] = carProperties->rimsFirst[i];
+    tires[i] = carProperties->tiresFirst[i];
   }
 
   calipers.clear();

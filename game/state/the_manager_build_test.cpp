@@ -6,7 +6,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
-#include "engine/core/statics.h"
 #include "engine/physics/joint.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/audio_source.h"
@@ -192,37 +191,23 @@ TEST_F(CarBuildTest, WheelsTakeTheCalipersAndTheFrontSpring) {
   }
 }
 
-TEST_F(CarBuildTest, StockRimsAndTyresComeFromTheCatalogue) {
-  GameStats stats = testing::TestCatalogue();
-  // Five rims for four wheels and tyres for only three; one tyre names no template.
-  stats.ListCarProperties[0].rimsFirst = {"Rims/A", "Rims/A", "Rims/B", "Rims/B", "Rims/C"};
-  stats.ListCarProperties[0].tiresFirst = {"Tires/Std", "Tires/Std", "Tires/Missing"};
-  WriteCatalogue(stats);
-  for (const char* name : {"Rims/A", "Rims/B", "Rims/C", "Tires/Std"}) RegisterWheelPartTemplate(name);
-  ASSERT_TRUE(Build());
-  EXPECT_EQ(TheManager::rims, (std::array<const engine::Prefab*, 4>{engine::Prefab::Find("Rims/A"),
-                                                                    engine::Prefab::Find("Rims/A"),
-                                                                    engine::Prefab::Find("Rims/B"),
-                                                                    engine::Prefab::Find("Rims/B")}));
-  EXPECT_EQ(TheManager::tires, (std::array<const engine::Prefab*, 4>{engine::Prefab::Find("Tires/Std"),
-                                                                     engine::Prefab::Find("Tires/Std"), nullptr,
-                                                                     nullptr}));
-  EXPECT_TRUE(log.Contains("[TheManager] No wheel part template Tires/Missing"));
-}
-
-TEST(CarTemplatesTest, TheAuthoredCatalogueNamesRegisteredWheelParts) {
-  engine::Statics::ResetAll();
-  RegisterCarTemplates();
-  const GameStats* stats = GameStats::Ins();
-  ASSERT_NE(stats, nullptr);
-  for (const GameStats::CarProperties& car : stats->ListCarProperties) {
-    SCOPED_TRACE(car.carID);
-    ASSERT_EQ(car.rimsFirst.size(), 4u);
-    ASSERT_EQ(car.tiresFirst.size(), 4u);
-    for (const std::string& part : car.rimsFirst) EXPECT_NE(engine::Prefab::Find(part), nullptr) << part;
-    for (const std::string& part : car.tiresFirst) EXPECT_NE(engine::Prefab::Find(part), nullptr) << part;
+TEST_F(CarBuildTest, TheWheelPartsMadeForTheCarBecomeItsRimsAndTyres) {
+  GameStats::CarProperties* car = GameStats::Ins()->GetCarPropertiesById("TestCar");
+  ASSERT_NE(car, nullptr);
+  std::array<GameObject*, 4> rimObjects{}, tireObjects{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    rimObjects[i] = GameObject::Create("Rim" + std::to_string(i));
+    tireObjects[i] = GameObject::Create("Tire" + std::to_string(i));
+    car->rimsFirst[i] = rimObjects[i];
+    car->tiresFirst[i] = tireObjects[i];
   }
-  engine::Statics::ResetAll();
+  ASSERT_TRUE(Build());
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(TheManager::rims[i].get(), rimObjects[i]);
+    EXPECT_EQ(TheManager::tires[i].get(), tireObjects[i]);
+  }
+  engine::Object::DestroyImmediate(tireObjects[2]);
+  EXPECT_FALSE(TheManager::tires[2]) << "a tyre that is gone reads as gone";
 }
 
 TEST_F(CarBuildTest, StoredCamberMovesTheWheelsOutFromTheirStockPositions) {

@@ -57,16 +57,6 @@ void ApplyTrackingChannel(IGroup* group, Channel channel) {
   if (group) group->SetTrackingChannel(channel);
 }
 
-bool TryResolveTrackingIdentity(IGroup* group, Channel channel, GroupAdType& adType, std::string& identitySource) {
-  adType = GroupAdType::AppOpen;
-  identitySource.clear();
-  if (!group) return false;
-  ApplyTrackingChannel(group, channel);
-  adType = group->TrackingAdType();
-  identitySource = group->TrackingIdentitySource();
-  return true;
-}
-
 std::string BannerTrackingHint(BannerPlacement placement) {
   return NTS::PosTargetHint(NTS::BannerPlacementToken(placement));
 }
@@ -106,6 +96,17 @@ constexpr SingleFsFormat kAL{Channel::AppLaunch, Module::format_al, "[AL] Group 
 constexpr SingleFsFormat kAR{Channel::AppResume, Module::format_ar, "[AR] Group null"};
 
 }  // namespace
+
+bool AdCoreBase::TryResolveTrackingIdentity(IGroup* group, Channel channel, GroupAdType& adType,
+                                            std::string& identitySource) {
+  adType = GroupAdType::AppOpen;
+  identitySource.clear();
+  if (!group) return false;
+  ApplyTrackingChannel(group, channel);
+  adType = group->TrackingAdType();
+  identitySource = group->TrackingIdentitySource();
+  return true;
+}
 
 // ---- Single-group full-screen formats ----
 

@@ -140,6 +140,13 @@ class AdCoreBase : public engine::ScriptableObject {
   std::string CL_GetDebugInfo();
   bool CL_TryGetTrackingIdentity(GroupAdType& adType, std::string& identitySource);
 
+  // The banner group of a slot, or nullptr; the debug views read it.
+  virtual IRectGroup* BN_GetGroup(BannerPlacement placement) = 0;
+  // The shared form behind the TryGetTrackingIdentity operations: gives the group its tracking channel
+  // and reads its kind and identity source; false (AppOpen, empty) without a group.
+  static bool TryResolveTrackingIdentity(IGroup* group, Channel channel, GroupAdType& adType,
+                                         std::string& identitySource);
+
  protected:
   // The group getters. A getter may build its group on first use; the common operations call it
   // afresh each time and keep nothing.
@@ -147,7 +154,6 @@ class AdCoreBase : public engine::ScriptableObject {
   virtual IFSGroup* RW_GetGroup() = 0;
   virtual IFSGroup* AL_GetGroup() = 0;
   virtual IFSGroup* AR_GetGroup() = 0;
-  virtual IRectGroup* BN_GetGroup(BannerPlacement placement) = 0;
   virtual IRectGroup* Mrec_GetGroup() = 0;
   virtual IRectGroup* PU_GetGroup(std::string_view groupName) = 0;
   virtual IRectGroup* CL_GetGroup() = 0;

@@ -259,6 +259,14 @@ TEST_F(AdCoreTest, TrackingIdentityTagsTheGroupItResolves) {
   EXPECT_EQ(identity, "main|u1");
   EXPECT_THAT(group.trackingChannels, ElementsAre(Channel::ForceAd));
   EXPECT_THAT(Lines(), IsEmpty());
+
+  // The shared form, as the debug views call it with a channel of their choice.
+  EXPECT_TRUE(AdCoreBase::TryResolveTrackingIdentity(&group, Channel::Popup, type, identity));
+  EXPECT_EQ(identity, "main|u1");
+  EXPECT_THAT(group.trackingChannels, ElementsAre(Channel::ForceAd, Channel::Popup));
+  EXPECT_FALSE(AdCoreBase::TryResolveTrackingIdentity(nullptr, Channel::Banner, type, identity));
+  EXPECT_EQ(type, GroupAdType::AppOpen);
+  EXPECT_EQ(identity, "");
 }
 
 TEST_F(AdCoreTest, AGroupThatThrowsReachesTheCallerWithTheScopeClosed) {
