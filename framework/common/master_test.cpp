@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/application.h"
 #include "engine/core/input.h"
 #include "engine/core/screen.h"
@@ -70,6 +72,9 @@ TEST_F(MasterTest, ScreenDensityComesFromTheAndroidBridgeAndIsZeroOnAnyFailure) 
 
   struct Throwing : platform::IAndroidRuntime {
     float CurrentActivityDisplayDensity() override { throw std::logic_error("not a Java failure"); }
+    std::string SecureAndroidId() override { return {}; }
+    std::string SimCountryIso() override { return {}; }
+    std::string NetworkCountryIso() override { return {}; }
   } throwing;
   {
     auto use = platform::AndroidRuntime::Use(throwing);

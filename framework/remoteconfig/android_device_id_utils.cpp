@@ -1,7 +1,7 @@
 #include "framework/remoteconfig/android_device_id_utils.h"
 
 #include "engine/text/unicode.h"
-#include "platform/device/device.h"
+#include "platform/android/android_runtime.h"
 
 namespace tarn {
 
@@ -20,15 +20,15 @@ std::string ReadOrEmpty(F&& read) noexcept {
 }  // namespace
 
 std::string AndroidDeviceIdUtils::GetAndroidId() noexcept {
-  return ReadOrEmpty([] { return platform::Device::Current().androidId(); });
+  return ReadOrEmpty([] { return platform::AndroidRuntime::Current().SecureAndroidId(); });
 }
 
 std::string AndroidTelephonyUtils::GetSimCountryIso() noexcept {
-  return ReadOrEmpty([] { return engine::text::ToLowerInvariant(platform::Device::Current().simCountry()); });
+  return ReadOrEmpty([] { return engine::text::ToLowerInvariant(platform::AndroidRuntime::Current().SimCountryIso()); });
 }
 
 std::string AndroidTelephonyUtils::GetNetworkCountryIso() noexcept {
-  return ReadOrEmpty([] { return engine::text::ToLowerInvariant(platform::Device::Current().networkCountry()); });
+  return ReadOrEmpty([] { return engine::text::ToLowerInvariant(platform::AndroidRuntime::Current().NetworkCountryIso()); });
 }
 
 }  // namespace tarn

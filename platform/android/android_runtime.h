@@ -3,6 +3,7 @@
 // that hands out the installed one (the simulation unless a test put a fake in its place).
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/delegate.h"
 
@@ -23,6 +24,12 @@ class IAndroidRuntime {
   // (1 at the 160 dpi baseline, 2 at twice it). Bridge objects made on the way are released before it
   // returns. Raises AndroidJavaException when any step fails.
   virtual float CurrentActivityDisplayDensity() = 0;
+  // The secure Android id of the device; raises AndroidJavaException when it cannot be read.
+  virtual std::string SecureAndroidId() = 0;
+  // The telephony manager's SIM and network country codes as the device reports them (any case;
+  // empty without a SIM or a network); raise AndroidJavaException when they cannot be read.
+  virtual std::string SimCountryIso() = 0;
+  virtual std::string NetworkCountryIso() = 0;
 };
 
 class SimAndroidRuntime;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/screen.h"
+#include "platform/device/device.h"
 #include "platform/sdk/script_reader.h"
 #include "platform/sdk/sdk_calls.h"
 
@@ -55,6 +56,25 @@ float SimAndroidRuntime::CurrentActivityDisplayDensity() {
   const float density = engine::Screen::dpi() / 160.f;
   SdkCalls::Record(kSdk, "GetDisplayMetrics", {{"density", density}});
   return density;
+}
+
+std::string SimAndroidRuntime::SecureAndroidId() {
+  std::string id = Device::Current().androidId();
+  // The id identifies the device: the record says only whether there was one.
+  SdkCalls::Record(kSdk, "GetSecureAndroidId", {{"present", !id.empty()}});
+  return id;
+}
+
+std::string SimAndroidRuntime::SimCountryIso() {
+  std::string code = Device::Current().simCountry();
+  SdkCalls::Record(kSdk, "GetSimCountryIso", {{"code", code}});
+  return code;
+}
+
+std::string SimAndroidRuntime::NetworkCountryIso() {
+  std::string code = Device::Current().networkCountry();
+  SdkCalls::Record(kSdk, "GetNetworkCountryIso", {{"code", code}});
+  return code;
 }
 
 void SimAndroidRuntime::SetScript(AndroidScript script) {

@@ -23,12 +23,16 @@ struct AndroidScript {
   std::string displayMetricsFailAt;
 };
 
-// The simulation behind IAndroidRuntime: the density is the simulated screen's dpi over 160.
+// The simulation behind IAndroidRuntime: the density is the simulated screen's dpi over 160; the id and
+// the country codes are the simulated device's.
 class SimAndroidRuntime final : public IAndroidRuntime {
  public:
   static constexpr std::string_view kSdk = "Android";
 
   float CurrentActivityDisplayDensity() override;
+  std::string SecureAndroidId() override;
+  std::string SimCountryIso() override;
+  std::string NetworkCountryIso() override;
 
   void SetScript(AndroidScript script);
   AndroidScript script() const;

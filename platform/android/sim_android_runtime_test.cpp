@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/screen.h"
 #include "platform/sdk/script_reader.h"
 #include "platform/sdk/sdk_calls.h"
@@ -48,6 +50,9 @@ TEST_F(SimAndroidRuntimeTest, ScriptErrorsAndResetAndFakes) {
 
   struct Fake : platform::IAndroidRuntime {
     float CurrentActivityDisplayDensity() override { return 3.5f; }
+    std::string SecureAndroidId() override { return {}; }
+    std::string SimCountryIso() override { return {}; }
+    std::string NetworkCountryIso() override { return {}; }
   } fake;
   {
     auto use = AndroidRuntime::Use(fake);

@@ -38,6 +38,9 @@ constexpr const char* kOff = R"({"popupChannel": {"isEnabled": false, "positionC
 struct FixedDensity : platform::IAndroidRuntime {
   float value = 2.f;
   float CurrentActivityDisplayDensity() override { return value; }
+  std::string SecureAndroidId() override { return {}; }
+  std::string SimCountryIso() override { return {}; }
+  std::string NetworkCountryIso() override { return {}; }
 };
 
 // The pop-up channel over scripted pop-up groups, with a 600 x 500 px target on a full-screen canvas.
