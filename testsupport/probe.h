@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/mono_behaviour.h"
+#include "engine/physics/collider.h"
 
 namespace testsupport {
 
@@ -50,9 +51,19 @@ class Probe : public engine::MonoBehaviour {
   void OnDestroy() override { Log("OnDestroy"); }
   void OnApplicationPause(bool paused) override { Log(paused ? "Pause(true)" : "Pause(false)"); }
   void OnApplicationQuit() override { Log("Quit"); }
+  // Contacts name the other side: "TriggerEnter(Gate):Car".
+  void OnTriggerEnter(engine::Collider* other) override { LogWith("TriggerEnter", other); }
+  void OnTriggerStay(engine::Collider* other) override { LogWith("TriggerStay", other); }
+  void OnTriggerExit(engine::Collider* other) override { LogWith("TriggerExit", other); }
+  void OnCollisionEnter(const engine::Collision& c) override { LogWith("CollisionEnter", c.collider); }
+  void OnCollisionStay(const engine::Collision& c) override { LogWith("CollisionStay", c.collider); }
+  void OnCollisionExit(const engine::Collision& c) override { LogWith("CollisionExit", c.collider); }
 
   void Log(const char* what) {
     if (journal) journal->Add(std::string(what) + ":" + name());
+  }
+  void LogWith(const char* what, const engine::Collider* other) {
+    if (journal) journal->Add(std::string(what) + "(" + (other ? other->name() : "null") + "):" + name());
   }
 };
 

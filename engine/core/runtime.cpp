@@ -9,6 +9,7 @@
 #include "engine/core/statics.h"
 #include "engine/core/task_loop.h"
 #include "engine/core/scheduler.h"
+#include "engine/physics/collider.h"
 
 namespace engine {
 
@@ -603,6 +604,7 @@ void Runtime::Step() {
     ++time.fixedStepCount;
     time.inFixed = true;
     ForEachBehaviour([](MonoBehaviour* mb) { mb->FixedUpdate(); });
+    Physics::StepContacts();
     RunHooks(FramePhase::FixedStep);
     scheduler->RunPhase(detail::RoutinePhase::Fixed);
     time.inFixed = false;

@@ -1,4 +1,4 @@
-// The physics stand-ins are header-only data; this unit keeps their headers compiled on their own.
+// The header-only physics stand-ins; this unit keeps their headers compiled on their own.
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
