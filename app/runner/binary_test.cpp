@@ -173,6 +173,25 @@ TEST_F(AppBinaryTest, RemoteConfigurationAppliesAndALaterRunFallsBackOnTheCache)
   EXPECT_FALSE(second.FindLog("[sys][rc] Apply Done").is_null());
 }
 
+TEST_F(AppBinaryTest, MalformedRemoteDocumentsFallBackOnTheirDefaultsAndTheFetchStillCompletes) {
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/remote_malformed.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  for (const char* line : {"[sys][rc] Apply Step Fail step=devices", "[AdsLogic] ads_config is not valid JSON; the defaults apply",
+                           "[GameManager] custom_config could not be read; the defaults stay in force"}) {
+    const nlohmann::json record = trace.FindLog(line);
+    ASSERT_FALSE(record.is_null()) << line;
+    EXPECT_EQ(record["level"], "Error") << line;
+  }
+  EXPECT_FALSE(trace.FindLog("[sys][rc] Apply Done").is_null()) << "the apply goes on past each failure";
+  const auto calls = trace.OfType("call");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0]["op"], "RemoteConfig_IsFetchComplete");
+  EXPECT_EQ(calls[0]["result"], true);
+  const auto session = trace.OfType("session");
+  ASSERT_EQ(session.size(), 2u);
+  EXPECT_EQ(session[1]["event"], "end") << "the run ends as planned";
+}
+
 TEST_F(AppBinaryTest, InterstitialAndRewardedAdsAreServedByTheSimulatedAdMobThroughEveryLayer) {
   ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/admob_fullscreen.json'"), 0) << Read("err.txt");
   testsupport::TraceReader trace((dir / "trace.jsonl").string());
