@@ -198,6 +198,18 @@ TEST_F(MasterTest, SetPivotKeepsTheRectangleWhereItIs) {
     }
     Master::SetPivot(rt, {0.5f, 0.5f});
   }
+
+  // Under a turned parent too: the shift is turned by the card's own rotation only.
+  auto* panel = GameObject::CreateWith<engine::RectTransform>("Panel", canvasGo->transform())->transform();
+  panel->set_localEulerAngles({0, 0, 40});
+  rt->SetParent(panel, false);
+  auto before = rt->GetWorldCorners();
+  Master::SetPivot(rt, {1, 0});
+  auto after = rt->GetWorldCorners();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(after[i].x, before[i].x, 1e-2f) << "turned parent, corner " << i;
+    EXPECT_NEAR(after[i].y, before[i].y, 1e-2f) << "turned parent, corner " << i;
+  }
 }
 
 TEST_F(MasterTest, EventTriggerListenersAreAddedRemovedAndClearedByKind) {
