@@ -111,8 +111,8 @@ struct Color {
   static constexpr Color green() { return {0, 1, 0, 1}; }
   static constexpr Color blue() { return {0, 0, 1, 1}; }
   static constexpr Color yellow() { return {1, 0.92156863f, 0.015686275f, 1}; }
-  static Color Lerp(Color a, Color b, float t) {
-    t = std::clamp(t, 0.f, 1.f);
+  static Color Lerp(Color a, Color b, float t) { return LerpUnclamped(a, b, std::clamp(t, 0.f, 1.f)); }
+  static Color LerpUnclamped(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
   }
   constexpr bool operator==(const Color&) const = default;

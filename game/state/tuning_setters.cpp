@@ -186,11 +186,8 @@ void TuningColorSetter::Update() {
   if (draggingSaturationBrightness && thumbSaturation && startPosSaturation && endPosSaturation) {
     const engine::Vector3 start = startPosSaturation->position();
     const engine::Vector3 end = endPosSaturation->position();
-    const auto share = [](float v, float from, float to) {
-      return to != from ? std::clamp((v - from) / (to - from), 0.f, 1.f) : 0.f;
-    };
-    const float xShare = share(pointer.x, start.x, end.x);
-    const float yShare = share(pointer.y, start.y, end.y);
+    const float xShare = engine::Mathf::InverseLerp(start.x, end.x, pointer.x);
+    const float yShare = engine::Mathf::InverseLerp(start.y, end.y, pointer.y);
     thumbSaturation->set_position({std::clamp(pointer.x, std::min(start.x, end.x), std::max(start.x, end.x)),
                                    std::clamp(pointer.y, std::min(start.y, end.y), std::max(start.y, end.y)),
                                    thumbSaturation->position().z});

@@ -11,7 +11,7 @@ namespace game {
 void PropertyTweener::ResetToBeginning() {
   factor_ = 0.f;
   waited_ = 0.f;
-  Apply(engine::EaseValue(ease, 0.f, 1.f));
+  Apply(0.f);
 }
 
 void PropertyTweener::Update() {
@@ -48,10 +48,7 @@ void RotationTween::Apply(float t) {
 void PositionTween::Apply(float t) { transform()->set_localPosition(engine::Vector3::LerpUnclamped(from, to, t)); }
 
 void ColorTween::Apply(float t) {
-  if (auto* graphic = GetComponent<engine::Graphic>()) {
-    graphic->set_color({engine::Mathf::LerpUnclamped(from.r, to.r, t), engine::Mathf::LerpUnclamped(from.g, to.g, t),
-                        engine::Mathf::LerpUnclamped(from.b, to.b, t), engine::Mathf::LerpUnclamped(from.a, to.a, t)});
-  }
+  if (auto* graphic = GetComponent<engine::Graphic>()) graphic->set_color(engine::Color::LerpUnclamped(from, to, t));
 }
 
 }  // namespace game

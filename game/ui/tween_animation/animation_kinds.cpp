@@ -48,7 +48,7 @@ Tween Vector3AnimationKind::Hide() {
   return Configure(To(_customOptions->From, _options->Duration), _options->HideEase);
 }
 
-bool MoveAnimation::Bind(game::Kestrum::TweenAnimation::TweenAnimation* owner) {
+bool TransformAnimationKind::Bind(game::Kestrum::TweenAnimation::TweenAnimation* owner) {
   _transform = owner->transform();
   return _transform.alive();
 }
@@ -58,10 +58,6 @@ void MoveAnimation::Set(Vector3 value) {
 }
 Tween MoveAnimation::To(Vector3 end, float duration) { return engine::DOMove(_transform.get(), end, duration); }
 
-bool MoveLocalAnimation::Bind(game::Kestrum::TweenAnimation::TweenAnimation* owner) {
-  _transform = owner->transform();
-  return _transform.alive();
-}
 Vector3 MoveLocalAnimation::Current() const { return _transform ? _transform->localPosition() : Vector3(); }
 void MoveLocalAnimation::Set(Vector3 value) {
   if (_transform) _transform->set_localPosition(value);
@@ -70,20 +66,12 @@ Tween MoveLocalAnimation::To(Vector3 end, float duration) {
   return engine::DOLocalMove(_transform.get(), end, duration);
 }
 
-bool ScaleAnimation::Bind(game::Kestrum::TweenAnimation::TweenAnimation* owner) {
-  _transform = owner->transform();
-  return _transform.alive();
-}
 Vector3 ScaleAnimation::Current() const { return _transform ? _transform->localScale() : Vector3(); }
 void ScaleAnimation::Set(Vector3 value) {
   if (_transform) _transform->set_localScale(value);
 }
 Tween ScaleAnimation::To(Vector3 end, float duration) { return engine::DOScale(_transform.get(), end, duration); }
 
-bool RotationAnimation::Bind(game::Kestrum::TweenAnimation::TweenAnimation* owner) {
-  _transform = owner->transform();
-  return _transform.alive();
-}
 // Euler angles each in 0 to 360.
 Vector3 RotationAnimation::Current() const { return _transform ? _transform->localEulerAngles() : Vector3(); }
 void RotationAnimation::Set(Vector3 value) {

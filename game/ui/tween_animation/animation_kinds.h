@@ -47,41 +47,40 @@ class Vector3AnimationKind : public AnimationKindBase {
 // True when EndTo still holds its "unset" default, by the engine's vector equality.
 bool IsUnsetEnd(engine::Vector3 endTo);
 
-class MoveAnimation final : public Vector3AnimationKind {
+// The kinds that work on the object's own transform.
+class TransformAnimationKind : public Vector3AnimationKind {
  protected:
   bool Bind(game::Kestrum::TweenAnimation::TweenAnimation* component) override;
-  engine::Vector3 Current() const override;
-  void Set(engine::Vector3 value) override;
-  engine::Tween To(engine::Vector3 end, float duration) override;
   engine::WeakRef<engine::Transform> _transform;
 };
 
-class MoveLocalAnimation final : public Vector3AnimationKind {
+class MoveAnimation final : public TransformAnimationKind {
  protected:
-  bool Bind(game::Kestrum::TweenAnimation::TweenAnimation* component) override;
   engine::Vector3 Current() const override;
   void Set(engine::Vector3 value) override;
   engine::Tween To(engine::Vector3 end, float duration) override;
-  engine::WeakRef<engine::Transform> _transform;
 };
 
-class ScaleAnimation final : public Vector3AnimationKind {
+class MoveLocalAnimation final : public TransformAnimationKind {
  protected:
-  bool Bind(game::Kestrum::TweenAnimation::TweenAnimation* component) override;
   engine::Vector3 Current() const override;
   void Set(engine::Vector3 value) override;
   engine::Tween To(engine::Vector3 end, float duration) override;
-  engine::WeakRef<engine::Transform> _transform;
+};
+
+class ScaleAnimation final : public TransformAnimationKind {
+ protected:
+  engine::Vector3 Current() const override;
+  void Set(engine::Vector3 value) override;
+  engine::Tween To(engine::Vector3 end, float duration) override;
 };
 
 // Reads the local rotation for its default end, but sets and tweens the world rotation.
-class RotationAnimation final : public Vector3AnimationKind {
+class RotationAnimation final : public TransformAnimationKind {
  protected:
-  bool Bind(game::Kestrum::TweenAnimation::TweenAnimation* component) override;
   engine::Vector3 Current() const override;
   void Set(engine::Vector3 value) override;
   engine::Tween To(engine::Vector3 end, float duration) override;
-  engine::WeakRef<engine::Transform> _transform;
 };
 
 // The layout-rectangle kinds work on x and y; z is ignored.
