@@ -48,19 +48,25 @@ class AdChannelSystemOf : public AdChannelSystem {
   virtual void Setup(AdCoreBase* core, std::shared_ptr<const TConfig> configs) {
     core_ = core;
     configs_ = std::move(configs);
-    setUp_ = true;
   }
 
-  bool isSetUp() const { return setUp_; }
   // nullptr before setup and once the core is gone.
   AdCoreBase* core() const { return core_.get(); }
   // nullptr before setup or without a document.
   const TConfig* configs() const { return configs_.get(); }
 
+  // No record, or the record is switched off.
+  bool IsDisable() const { return configs_ == nullptr || !configs_->isEnabled; }
+  // The record asks the channel to start its groups once the core is ready.
+  bool ShouldAutoInit() const
+    requires requires(const TConfig& c) { c.autoInit; }
+  {
+    return configs_ != nullptr && configs_->autoInit;
+  }
+
  private:
   engine::WeakRef<AdCoreBase> core_;
   std::shared_ptr<const TConfig> configs_;
-  bool setUp_ = false;
 };
 
 // The interstitial channel with its break-ad cycle, as the facade reaches it.

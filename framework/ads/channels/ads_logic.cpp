@@ -17,6 +17,7 @@
 #include "framework/ads/api/ads_core_default.h"
 #include "framework/ads/api/net_event_system.h"
 #include "framework/ads/api/net_events_hub.h"
+#include "framework/ads/channels/channel_texts.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 #include "framework/remoteconfig/net_configs_so.h"
 #include "framework/tracking/net_tracking_system.h"
@@ -271,7 +272,7 @@ std::string AdsLogic::GetDebugInfo() const {
   line("- alwaysTrackRevenue  : " + std::string(TrueFalse(s.isAlwaysTrackingRev)));
   line("- trackTarnAdImpression : " + std::string(TrueFalse(s.isTrackingTarnAdImpression)));
   line("- IsCallInitMediation : " + std::string(TrueFalse(s.isCallInitMediation)));
-  line("- LastTimeFSAd        : " + engine::text::ToString(s.lastTimeFSAd, "0.###"));
+  line("- LastTimeFSAd        : " + channel_texts::Fixed3(s.lastTimeFSAd));
   line("---");
   line("- Scene               : " + (scene.empty() ? std::string("(null)") : scene));
   line("");

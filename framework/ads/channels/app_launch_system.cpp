@@ -28,14 +28,9 @@ constexpr Module kModule = Module::format_al;
 using channel_texts::kNoCoreText;
 
 using channel_texts::TrueFalse;
-std::string Fixed3(float value) { return engine::text::ToString(value, "0.###"); }
+using channel_texts::Fixed3;
 
-std::string Concat(std::string_view a, std::string_view b) {
-  std::string out;
-  out.reserve(a.size() + b.size());
-  out.append(a).append(b);
-  return out;
-}
+using channel_texts::Text;
 
 // Ends the launch phase when an exception leaves the core's show, so the launch flow that waits for
 // the completion goes on; the exception itself passes to the caller.
@@ -103,16 +98,6 @@ void AppLaunchSystem::RemoveOnAdLaunchComplete(const LaunchHandler& handler) {
 }
 
 // ---- Switches and clocks ----
-
-bool AppLaunchSystem::IsDisable() const {
-  const AppLaunchChannelConfig* cfg = configs();
-  return cfg == nullptr || !cfg->isEnabled;
-}
-
-bool AppLaunchSystem::ShouldAutoInit() const {
-  const AppLaunchChannelConfig* cfg = configs();
-  return cfg != nullptr && cfg->autoInit;
-}
 
 float AppLaunchSystem::GetLaunchClockTime() { return engine::Time::time(); }
 
@@ -273,7 +258,7 @@ void AppLaunchSystem::TryLogTimeMinReached() {
 }
 
 AppLaunchSystem::AutoShowAttemptResult AppLaunchSystem::TryStartAutoShow() {
-  auto scope = FDS::Flow(kLayer, kModule, "AutoShow Commit", [] { return Concat("place=", kPlacement); });
+  auto scope = FDS::Flow(kLayer, kModule, "AutoShow Commit", [] { return Text("place=", kPlacement); });
   if (!isTimedOut_ && IsTimeoutReached()) {
     isTimedOut_ = true;
     FDS::Warn(kLayer, kModule, "AutoShow Blocked", [] { return "timeout reached before call core"; });
@@ -337,16 +322,16 @@ void AppLaunchSystem::CheckCloseFallback() {
 void AppLaunchSystem::TryCallBeforeShowOnce(std::string_view reason) {
   if (isBeforeShowCalled_ || !IsTimeMinReached()) return;
   isBeforeShowCalled_ = true;
-  FDS::Log(kLayer, kModule, "OnAdLaunchBeforeShow", [&] { return Concat("invoke once, reason=", reason); });
+  FDS::Log(kLayer, kModule, "OnAdLaunchBeforeShow", [&] { return Text("invoke once, reason=", reason); });
   OnAdLaunchBeforeShow.Invoke();
 }
 
 void AppLaunchSystem::TryCallCompleteOnce(std::string_view reason) {
   if (isCompleteCalled_ || !IsTimeMinReached()) return;
-  TryCallBeforeShowOnce(Concat("complete_guard:", reason));
+  TryCallBeforeShowOnce(Text("complete_guard:", reason));
   waitingAdCloseCallback_ = false;
   isCompleteCalled_ = true;
-  FDS::Log(kLayer, kModule, "OnAdLaunchComplete", [&] { return Concat("invoke once, reason=", reason); });
+  FDS::Log(kLayer, kModule, "OnAdLaunchComplete", [&] { return Text("invoke once, reason=", reason); });
   OnAdLaunchComplete.Invoke();
 }
 
@@ -391,29 +376,29 @@ std::string AppLaunchSystem::GetDebugInfo() {
   line("");
   line("-- Configs --");
   if (cfg) {
-    line(Concat("isEnabled: ", TrueFalse(cfg->isEnabled)));
-    line(Concat("timeoutSeconds: ", std::to_string(cfg->timeoutSeconds)));
-    line(Concat("minWaitSeconds: ", std::to_string(cfg->minWaitSeconds)));
+    line(Text("isEnabled: ", TrueFalse(cfg->isEnabled)));
+    line(Text("timeoutSeconds: ", std::to_string(cfg->timeoutSeconds)));
+    line(Text("minWaitSeconds: ", std::to_string(cfg->minWaitSeconds)));
   } else {
     line("(null)");
   }
   line("");
   line("-- Runtime --");
-  line(Concat("IgnoreAd: ", TrueFalse(IgnoreAd)));
-  line(Concat("clockStarted: ", TrueFalse(isLaunchClockStarted_)));
-  line(Concat("launchTime: ", Fixed3(launchTime_)));
-  line(Concat("elapsed: ", Fixed3(GetLaunchElapsed())));
-  line(Concat("timeScale: ", Fixed3(engine::Time::timeScale())));
-  line(Concat("isInitCalled: ", TrueFalse(isInitCalled_)));
-  line(Concat("isTimedOut: ", TrueFalse(isTimedOut_)));
+  line(Text("IgnoreAd: ", TrueFalse(IgnoreAd)));
+  line(Text("clockStarted: ", TrueFalse(isLaunchClockStarted_)));
+  line(Text("launchTime: ", Fixed3(launchTime_)));
+  line(Text("elapsed: ", Fixed3(GetLaunchElapsed())));
+  line(Text("timeScale: ", Fixed3(engine::Time::timeScale())));
+  line(Text("isInitCalled: ", TrueFalse(isInitCalled_)));
+  line(Text("isTimedOut: ", TrueFalse(isTimedOut_)));
   line("");
   line("-- Gates --");
   const bool able = !IsDisable() && !IgnoreAd && !isTimedOut_ && !IsTimeoutReached() && IsTimeMinReached() && ready;
-  line(Concat("IsDisable: ", TrueFalse(IsDisable())));
-  line(Concat("IsTimeoutReached(): ", TrueFalse(IsTimeoutReached())));
-  line(Concat("IsTimeMinReached(): ", TrueFalse(IsTimeMinReached())));
-  line(Concat("AL_GetReady(): ", TrueFalse(ready)));
-  line(Concat("AbleToShow: ", TrueFalse(able)));
+  line(Text("IsDisable: ", TrueFalse(IsDisable())));
+  line(Text("IsTimeoutReached(): ", TrueFalse(IsTimeoutReached())));
+  line(Text("IsTimeMinReached(): ", TrueFalse(IsTimeMinReached())));
+  line(Text("AL_GetReady(): ", TrueFalse(ready)));
+  line(Text("AbleToShow: ", TrueFalse(able)));
   line("");
   line("-- Notes --");
   line("\xE2\x80\xA2 Group debug: call GetDebugGroup()");

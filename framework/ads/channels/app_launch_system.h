@@ -44,10 +44,7 @@ class AppLaunchSystem : public AppLaunchChannelBase {
   void AddOnAdLaunchComplete(const LaunchHandler& handler) override;
   void RemoveOnAdLaunchComplete(const LaunchHandler& handler) override;
 
-  // No record, or the record is switched off.
-  bool IsDisable() const;
   static TrackingReason DisableTrackingReason() { return TrackingReason::ConfigDisabled; }
-  bool ShouldAutoInit() const;
 
   // Scaled game time since start: stands still while the time scale is 0.
   static float GetLaunchClockTime();

@@ -22,16 +22,12 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_ar;
 
+using channel_texts::BlockedText;
 using channel_texts::kNoCoreText;
 
 using channel_texts::TrueFalse;
 
-std::string Concat(std::string_view a, std::string_view b) {
-  std::string out;
-  out.reserve(a.size() + b.size());
-  out.append(a).append(b);
-  return out;
-}
+using channel_texts::Text;
 
 }  // namespace
 
@@ -58,16 +54,6 @@ void AppResumeSystem::Setup(AdCoreBase* core, std::shared_ptr<const AppResumeCha
 }
 
 // ---- Switches ----
-
-bool AppResumeSystem::IsDisable() const {
-  const AppResumeChannelConfig* cfg = configs();
-  return cfg == nullptr || !cfg->isEnabled;
-}
-
-bool AppResumeSystem::ShouldAutoInit() const {
-  const AppResumeChannelConfig* cfg = configs();
-  return cfg != nullptr && cfg->autoInit;
-}
 
 namespace {
 
@@ -169,7 +155,7 @@ void AppResumeSystem::OnAdCoreInitCompleted() {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "Init Auto Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NetTrackingSystem::RequestSystemFail(Channel::AppResume, DisableTrackingReason(), {});
     return;
   }
@@ -188,7 +174,7 @@ void AppResumeSystem::InitManually() {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "InitManually Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NetTrackingSystem::RequestSystemFail(Channel::AppResume, DisableTrackingReason(), {});
     return;
   }
@@ -219,20 +205,20 @@ std::string AppResumeSystem::GetDebugInfo() {
   }
   line("=== AppResumeLogic (AR) Overview ===");
   line("-- Configs --");
-  line(cfg ? Concat("isEnabled: ", TrueFalse(cfg->isEnabled)) : std::string("(null)"));
+  line(cfg ? Text("isEnabled: ", TrueFalse(cfg->isEnabled)) : std::string("(null)"));
   line("");
   line("-- Runtime --");
-  line(Concat("IgnoreAd: ", TrueFalse(IgnoreAd)));
-  line(Concat("firstTimeOpenApp: ", TrueFalse(firstTimeOpenApp_)));
-  line(Concat("blockAppOpenAfterAds: ", TrueFalse(blockAppOpenAfterAds_)));
+  line(Text("IgnoreAd: ", TrueFalse(IgnoreAd)));
+  line(Text("firstTimeOpenApp: ", TrueFalse(firstTimeOpenApp_)));
+  line(Text("blockAppOpenAfterAds: ", TrueFalse(blockAppOpenAfterAds_)));
   line("");
   line("-- Gates --");
-  line(Concat("IsDisable: ", TrueFalse(IsDisable())));
-  line(Concat("RemoteConfigReady: ", TrueFalse(IsRemoteConfigReady())));
-  line(Concat("AR_GetReady(): ", TrueFalse(ready)));
+  line(Text("IsDisable: ", TrueFalse(IsDisable())));
+  line(Text("RemoteConfigReady: ", TrueFalse(IsRemoteConfigReady())));
+  line(Text("AR_GetReady(): ", TrueFalse(ready)));
   line("");
   line("-- Derived --");
-  line(Concat("IsBlockedByFS: ", TrueFalse(blockAppOpenAfterAds_)));
+  line(Text("IsBlockedByFS: ", TrueFalse(blockAppOpenAfterAds_)));
   line("");
   line("-- Notes --");
   line("\xE2\x80\xA2 Group debug: call GetDebugGroup()");

@@ -34,10 +34,7 @@ class AppResumeSystem : public AppResumeChannelBase {
   // first.
   void TryShowOnResume();
 
-  // No record, or the record is switched off.
-  bool IsDisable() const;
   static TrackingReason DisableTrackingReason() { return TrackingReason::ConfigDisabled; }
-  bool ShouldAutoInit() const;
   // Remote configuration has applied its fetched data: the running RemoteConfig exists and its
   // IsDataFetched is set, unless a query was installed.
   static bool IsRemoteConfigReady();

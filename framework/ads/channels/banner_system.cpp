@@ -19,16 +19,12 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_bn;
 
+using channel_texts::BlockedText;
 using channel_texts::kNoCoreText;
 
 using channel_texts::TrueFalse;
 
-std::string Concat(std::string_view a, std::string_view b) {
-  std::string out;
-  out.reserve(a.size() + b.size());
-  out.append(a).append(b);
-  return out;
-}
+using channel_texts::Text;
 
 }  // namespace
 
@@ -63,11 +59,6 @@ void BannerSystem::Setup(AdCoreBase* core, std::shared_ptr<const BannerChannelCo
 }
 
 // ---- Switches ----
-
-bool BannerSystem::IsDisable() const {
-  const BannerChannelConfig* cfg = configs();
-  return cfg == nullptr || !cfg->isEnabled;
-}
 
 const BannerSlotChannelConfig* BannerSystem::GetSlotConfig(BannerPlacement placement) const {
   const BannerChannelConfig* cfg = configs();
@@ -107,29 +98,29 @@ void BannerSystem::TryInitializePlacement(BannerPlacement placement, std::string
   const std::string hint = PlacementTrackingHint(placement);
   NetTrackingSystem::RequestSystemEntry(Channel::Banner, hint);
   if (IsDisable()) {
-    FDS::Warn(kLayer, kModule, Concat(source, " Blocked"),
+    FDS::Warn(kLayer, kModule, Text(source, " Blocked"),
               [&] { return Format("placement={0} IsDisable=true", name); });
     NetTrackingSystem::RequestSystemFail(Channel::Banner, DisableTrackingReason(), hint);
     return;
   }
   if (!IsPlacementEnabled(placement)) {
-    FDS::Warn(kLayer, kModule, Concat(source, " Skip"), [&] { return Format("placement={0} disabled", name); });
+    FDS::Warn(kLayer, kModule, Text(source, " Skip"), [&] { return Format("placement={0} disabled", name); });
     return;
   }
   if (IsInitialized(placement)) {
-    FDS::Log(kLayer, kModule, Concat(source, " Skip"),
+    FDS::Log(kLayer, kModule, Text(source, " Skip"),
              [&] { return Format("placement={0} already initialized", name); });
     return;
   }
   AdCoreBase* core = this->core();
   if (core == nullptr) {
     // Left out of the initialised set: nothing was asked of any group.
-    FDS::Warn(kLayer, kModule, Concat(source, " Blocked"),
+    FDS::Warn(kLayer, kModule, Text(source, " Blocked"),
               [&] { return Format("placement={0} {1}", name, kNoCoreText); });
     NetTrackingSystem::RequestSystemFail(Channel::Banner, DisableTrackingReason(), hint);
     return;
   }
-  FDS::Log(kLayer, kModule, Concat(source, " CallCore"), [&] { return Format("BN_Initialize({0})", name); });
+  FDS::Log(kLayer, kModule, Text(source, " CallCore"), [&] { return Format("BN_Initialize({0})", name); });
   core->BN_Initialize(placement);
   initializedPlacements_.insert(placement);
 }
@@ -172,7 +163,7 @@ bool BannerSystem::ActivateView(BannerPlacement placement) {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "ActivateView Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NetTrackingSystem::ActivateSystemFail(Channel::Banner, DisableTrackingReason(), hint);
     return false;
   }
@@ -194,7 +185,7 @@ bool BannerSystem::Expand(BannerPlacement placement, bool enableClick) {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "Expand Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     return false;
   }
   return core->BN_Expand(placement, enableClick);
@@ -269,7 +260,7 @@ std::string BannerSystem::GetDebugInfo() {
   line("=== BannerLogic (BN) Overview ===");
   line("-- Configs --");
   if (cfg) {
-    line(Concat("isEnabled: ", TrueFalse(cfg->isEnabled)));
+    line(Text("isEnabled: ", TrueFalse(cfg->isEnabled)));
     line("placementTokens: fb, ft, tl, tr, bl, br");
   } else {
     line("(null)");
@@ -280,8 +271,8 @@ std::string BannerSystem::GetDebugInfo() {
   line("autoShownPlacements: " + std::to_string(autoShownPlacements_.size()));
   line("");
   line("-- Gates --");
-  line(Concat("IsDisable: ", TrueFalse(IsDisable())));
-  line(Concat("coreNull: ", TrueFalse(core() == nullptr)));
+  line(Text("IsDisable: ", TrueFalse(IsDisable())));
+  line(Text("coreNull: ", TrueFalse(core() == nullptr)));
   line("");
   line("-- Placement State --");
   for (BannerPlacement placement : ManagedPlacements) {

@@ -42,8 +42,6 @@ class BannerSystem : public BannerChannelBase {
   void Hide(BannerPlacement placement) override;
   bool AbleToShowAt(BannerPlacement placement) override;
 
-  // No record, or the record is switched off.
-  bool IsDisable() const;
   static TrackingReason DisableTrackingReason() { return TrackingReason::ConfigDisabled; }
   // The slot's record; nullptr without a record or for a value that names no slot.
   const BannerSlotChannelConfig* GetSlotConfig(BannerPlacement placement) const;

@@ -19,6 +19,7 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_cl;
 
+using channel_texts::BlockedText;
 using channel_texts::kNoCoreText;
 
 using channel_texts::TrueFalse;
@@ -42,16 +43,6 @@ void CollapSystem::Setup(AdCoreBase* core, std::shared_ptr<const CollapChannelCo
 }
 
 // ---- State ----
-
-bool CollapSystem::IsDisable() const {
-  const CollapChannelConfig* cfg = configs();
-  return cfg == nullptr || !cfg->isEnabled;
-}
-
-bool CollapSystem::ShouldAutoInit() const {
-  const CollapChannelConfig* cfg = configs();
-  return cfg != nullptr && cfg->autoInit;
-}
 
 bool CollapSystem::AbleToShow() {
   if (IsDisable()) return false;
@@ -89,7 +80,7 @@ void CollapSystem::RequestInit(const char* blockedTitle, const char* callTitle) 
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, blockedTitle,
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NTS::RequestSystemFail(Channel::Collap, TrackingReason::ConfigDisabled, {});
     return;
   }
@@ -107,7 +98,7 @@ void CollapSystem::Show() {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "Show Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NTS::ShowSystemFail(Channel::Collap, TrackingReason::ConfigDisabled, hint);
     return;
   }

@@ -26,9 +26,6 @@ class CollapSystem : public CollapChannelBase {
   void Hide() override;
   bool AbleToShow() override;
 
-  // No record, or the record is switched off.
-  bool IsDisable() const;
-  bool ShouldAutoInit() const;
 
   std::string GetDebugInfo() override;
   std::string GetDebugGroup();

@@ -29,7 +29,7 @@ constexpr Module kModule = Module::format_fa;
 
 using channel_texts::Text;
 
-std::string Fixed3(float value) { return engine::text::ToString(value, "0.###"); }
+using channel_texts::Fixed3;
 
 using channel_texts::TrueFalse;
 

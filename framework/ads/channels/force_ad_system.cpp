@@ -27,7 +27,7 @@ using channel_texts::Text;
 
 std::string CountKey(std::string_view pos) { return Text(ForceAdSystem::KEY_FA_COUNT_PREFIX, pos); }
 
-std::string Fixed3(float value) { return engine::text::ToString(value, "0.###"); }
+using channel_texts::Fixed3;
 
 using channel_texts::TrueFalse;
 
@@ -79,6 +79,7 @@ void ResolveTrackingIdentity(AdCoreBase* core, std::string_view group, std::opti
   }
 }
 
+using channel_texts::BlockedText;
 using channel_texts::kNoCoreText;
 
 }  // namespace
@@ -120,11 +121,6 @@ void ForceAdSystem::Setup(AdCoreBase* core, std::shared_ptr<const ForceAdChannel
 }
 
 // ---- Gates ----
-
-bool ForceAdSystem::IsDisable() const {
-  const ForceAdChannelConfig* cfg = configs();
-  return cfg == nullptr || !cfg->isEnabled;
-}
 
 const std::vector<ForceAdPositionConfig>* ForceAdSystem::GetListPos() const {
   const ForceAdChannelConfig* cfg = configs();
@@ -364,7 +360,7 @@ void ForceAdSystem::InitManually(std::string_view groupName) {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "InitManually Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NetTrackingSystem::RequestSystemFail(Channel::ForceAd, DisableTrackingReason(), hint);
     return;
   }
@@ -383,7 +379,7 @@ void ForceAdSystem::ForceInitManually(std::string_view groupName) {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "ForceInitManually Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NetTrackingSystem::RequestSystemFail(Channel::ForceAd, DisableTrackingReason(), hint);
     return;
   }

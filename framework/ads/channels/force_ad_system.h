@@ -71,8 +71,6 @@ class ForceAdSystem : public ForceAdChannelBase {
   bool IsAutoInitGroup(std::string_view groupName);
   void TryAutoInitializeGroups();
   TrackingReason ResolveSystemCheckTrackingReason(std::string_view pos, bool ignoreTimeCapping) const;
-  // No record, or the record is switched off.
-  bool IsDisable() const;
   static TrackingReason DisableTrackingReason() { return TrackingReason::ConfigDisabled; }
   // The record's placements; nullptr without a record or a list.
   const std::vector<ForceAdPositionConfig>* GetListPos() const;
@@ -107,7 +105,6 @@ class ForceAdSystem : public ForceAdChannelBase {
   bool break_isAttemptingShow() const { return break_isAttemptingShow_; }
   const std::string& break_activePos() const { return break_activePos_; }
   const std::string& break_activeGroup() const { return break_activeGroup_; }
-  std::int32_t break_lastResetFrame() const { return break_lastResetFrame_; }
 
  protected:
   void Awake() override;

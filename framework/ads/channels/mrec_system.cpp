@@ -20,6 +20,7 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_mrec;
 
+using channel_texts::BlockedText;
 using channel_texts::kNoCoreText;
 
 using channel_texts::TrueFalse;
@@ -43,16 +44,6 @@ void MrecSystem::Setup(AdCoreBase* core, std::shared_ptr<const MrecChannelConfig
 }
 
 // ---- State ----
-
-bool MrecSystem::IsDisable() const {
-  const MrecChannelConfig* cfg = configs();
-  return cfg == nullptr || !cfg->isEnabled;
-}
-
-bool MrecSystem::ShouldAutoInit() const {
-  const MrecChannelConfig* cfg = configs();
-  return cfg != nullptr && cfg->autoInit;
-}
 
 bool MrecSystem::AbleToShow() {
   if (IsDisable()) return false;
@@ -95,7 +86,7 @@ void MrecSystem::RequestInit(const char* blockedTitle, const char* callTitle) {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, blockedTitle,
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NTS::RequestSystemFail(Channel::Mrec, TrackingReason::ConfigDisabled, {});
     return;
   }
@@ -119,7 +110,7 @@ bool MrecSystem::ActivateView() {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "ActivateView Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NTS::ActivateSystemFail(Channel::Mrec, TrackingReason::ConfigDisabled, hint);
     return false;
   }
@@ -152,7 +143,7 @@ void MrecSystem::UpdatePos(std::int32_t adPosition) {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "UpdatePos Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     return;
   }
   FDS::Log(kLayer, kModule, "UpdatePos CallCore", [&] { return Format("Mrec_UpdatePos({0})", adPosition); });
@@ -166,7 +157,7 @@ void MrecSystem::UpdatePos(engine::GameObject* targetObj, engine::Camera* camera
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "UpdatePos Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     return;
   }
   FDS::Log(kLayer, kModule, "UpdatePos CallCore", [] { return "Mrec_UpdatePos(targetObj,camera)"; });

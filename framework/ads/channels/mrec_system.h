@@ -30,9 +30,6 @@ class MrecSystem : public MrecChannelBase {
   bool AbleToShow() override;
   engine::Vector2 GetSize() override;
 
-  // No record, or the record is switched off.
-  bool IsDisable() const;
-  bool ShouldAutoInit() const;
 
   std::string GetDebugInfo() override;
   std::string GetDebugGroup();

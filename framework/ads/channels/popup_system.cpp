@@ -24,15 +24,12 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_pu;
 
+using channel_texts::BlockedText;
 using channel_texts::kNoCoreText;
 
 using channel_texts::TrueFalse;
 
-std::string Text(std::string_view a, std::string_view b) {
-  std::string out(a);
-  out.append(b);
-  return out;
-}
+using channel_texts::Text;
 
 }  // namespace
 
@@ -55,11 +52,6 @@ void PopUpSystem::Setup(AdCoreBase* core, std::shared_ptr<const PopupChannelConf
 }
 
 // ---- Gates ----
-
-bool PopUpSystem::IsDisable() const {
-  const PopupChannelConfig* cfg = configs();
-  return cfg == nullptr || !cfg->isEnabled;
-}
 
 const PopupPositionConfig* PopUpSystem::GetPosInfo(std::string_view pos) const {
   const PopupChannelConfig* cfg = configs();
@@ -132,7 +124,7 @@ void PopUpSystem::InitManually(std::string_view groupName) {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "InitManually Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NTS::RequestSystemFail(Channel::Popup, TrackingReason::ConfigDisabled, hint);
     return;
   }
@@ -148,7 +140,7 @@ void PopUpSystem::ForceInitManually(std::string_view groupName) {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "ForceInitManually Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NTS::RequestSystemFail(Channel::Popup, TrackingReason::ConfigDisabled, hint);
     return;
   }

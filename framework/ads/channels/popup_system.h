@@ -39,8 +39,6 @@ class PopUpSystem : public PopupChannelBase {
   // Every pop-up group of the core; empty without a core.
   std::vector<std::string> GetTotalGroup();
 
-  // No record, or the record is switched off.
-  bool IsDisable() const;
   // The first entry for the placement (exact match); nullptr without a record or a list.
   const PopupPositionConfig* GetPosInfo(std::string_view pos) const;
 

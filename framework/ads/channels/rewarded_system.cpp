@@ -22,6 +22,7 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_rw;
 
+using channel_texts::BlockedText;
 using channel_texts::kNoCoreText;
 
 using channel_texts::TrueFalse;
@@ -45,16 +46,6 @@ void RewardedSystem::Setup(AdCoreBase* core, std::shared_ptr<const RewardedChann
 }
 
 // ---- State ----
-
-bool RewardedSystem::IsDisable() const {
-  const RewardedChannelConfig* cfg = configs();
-  return cfg == nullptr || !cfg->isEnabled;
-}
-
-bool RewardedSystem::ShouldAutoInit() const {
-  const RewardedChannelConfig* cfg = configs();
-  return cfg != nullptr && cfg->autoInit;
-}
 
 std::int32_t RewardedSystem::GetImpressionCount() { return engine::PlayerPrefs::GetInt(KEY_RW_COUNT, 0); }
 
@@ -81,7 +72,7 @@ void RewardedSystem::OnAdCoreInitCompleted() {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "Init Auto Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NetTrackingSystem::RequestSystemFail(Channel::Rewarded, TrackingReason::ConfigDisabled, {});
     return;
   }
@@ -100,7 +91,7 @@ void RewardedSystem::InitManually() {
   if (IsDisable() || core == nullptr) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "InitManually Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NetTrackingSystem::RequestSystemFail(Channel::Rewarded, TrackingReason::ConfigDisabled, {});
     return;
   }
@@ -118,7 +109,7 @@ bool RewardedSystem::Show(std::string_view pos, AdAction onRewardSuccess) {
   if (IsDisable() || (core == nullptr && !ignoreAd_)) {
     const bool disabled = IsDisable();
     FDS::Warn(kLayer, kModule, "Show Blocked",
-              [&] { return disabled ? std::string("IsDisable=true") : std::string(kNoCoreText); });
+              [&] { return BlockedText(disabled); });
     NetTrackingSystem::ShowSystemFail(Channel::Rewarded, TrackingReason::ConfigDisabled, hint);
     return false;
   }

@@ -31,9 +31,6 @@ class RewardedSystem : public RewardedChannelBase {
   bool IgnoreAd() const override { return ignoreAd_; }
   void set_IgnoreAd(bool value) override { ignoreAd_ = value; }
 
-  // No record, or the record is switched off.
-  bool IsDisable() const;
-  bool ShouldAutoInit() const;
   static std::int32_t GetImpressionCount();
   bool IsGetReward() const { return isGetReward_; }
   bool rwActionPending() const { return static_cast<bool>(rwAction_); }

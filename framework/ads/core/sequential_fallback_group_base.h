@@ -101,7 +101,6 @@ class SequentialFallbackGroupBase : public IDisposableGroup {
   Module DebugModule() const { return debugModuleResolver_ ? debugModuleResolver_(trackingChannel_) : Module::adcore; }
   Channel TrackingChannelOrDefault() const { return trackingChannel_.value_or(defaultTrackingChannel_); }
   std::optional<Channel> TrackingChannel() const { return trackingChannel_; }
-  const std::string& DebugPrefix() const { return debugPrefix_; }
   const std::vector<Candidate>& Candidates() const { return candidates_; }
   bool UseBackup() const { return useBackup_; }
   bool IsSubscribed() const { return subscribed_; }
@@ -247,7 +246,6 @@ class SequentialFallbackGroupBase : public IDisposableGroup {
   }
 
   const std::string& AdtypeText() const { return adtype_; }
-  std::vector<Candidate>& MutableCandidates() { return candidates_; }
 
  private:
   std::string adtype_;

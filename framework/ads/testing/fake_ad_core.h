@@ -32,6 +32,13 @@ struct FakeGroupIdentity {
   std::string adSource = "fake_network";
   GroupAdType trackingAdType = GroupAdType::Other;
   std::string identitySource;  // "" means: name|id for interstitial and pop-up kinds, else the id
+
+  std::string TrackingIdentitySource() const {
+    if (!identitySource.empty()) return identitySource;
+    if (id.empty()) return {};
+    const bool named = trackingAdType == GroupAdType::ForceAd || trackingAdType == GroupAdType::Popup;
+    return named ? name + "|" + id : id;
+  }
 };
 
 // A full-screen group.
@@ -60,12 +67,7 @@ class FakeFSGroup : public IFSGroup {
   std::string Id() const override { return identity_.id; }
   std::string Adtype() const override { return identity_.adtype; }
   GroupAdType TrackingAdType() const override { return identity_.trackingAdType; }
-  std::string TrackingIdentitySource() const override {
-    if (!identity_.identitySource.empty()) return identity_.identitySource;
-    if (identity_.id.empty()) return {};
-    const bool named = identity_.trackingAdType == GroupAdType::ForceAd || identity_.trackingAdType == GroupAdType::Popup;
-    return named ? identity_.name + "|" + identity_.id : identity_.id;
-  }
+  std::string TrackingIdentitySource() const override { return identity_.TrackingIdentitySource(); }
   void SetTrackingChannel(Channel channel) override { trackingChannels.push_back(channel); }
   std::string GetDebugInfo() const override { return "FakeFSGroup " + identity_.name; }
 
@@ -99,7 +101,6 @@ class FakeFSGroup : public IFSGroup {
   void Display() { NetEventSystem::OnFsDisplayed().Invoke(MakeAdInfo(showPos_)); }
   void Click() { NetEventSystem::OnFsClicked().Invoke(MakeAdInfo(showPos_)); }
   void Reward() { NetEventSystem::OnFsRewarded().Invoke(MakeAdInfo(showPos_)); }
-  void Pay(AdValueInfo value) { NetEventSystem::OnFsPaid().Invoke(MakeAdInfo(showPos_), std::move(value)); }
   // OnFsClosed, then the completion callback.
   void Close() {
     const AdInfo info = MakeAdInfo(showPos_);
@@ -172,12 +173,7 @@ class FakeRectGroup : public IRectGroup {
   std::string Id() const override { return identity_.id; }
   std::string Adtype() const override { return identity_.adtype; }
   GroupAdType TrackingAdType() const override { return identity_.trackingAdType; }
-  std::string TrackingIdentitySource() const override {
-    if (!identity_.identitySource.empty()) return identity_.identitySource;
-    if (identity_.id.empty()) return {};
-    const bool named = identity_.trackingAdType == GroupAdType::ForceAd || identity_.trackingAdType == GroupAdType::Popup;
-    return named ? identity_.name + "|" + identity_.id : identity_.id;
-  }
+  std::string TrackingIdentitySource() const override { return identity_.TrackingIdentitySource(); }
   void SetTrackingChannel(Channel channel) override { trackingChannels.push_back(channel); }
   std::string GetDebugInfo() const override { return "FakeRectGroup " + identity_.name; }
 

@@ -297,7 +297,7 @@ bool FS_GroupControllerCore::Show(std::string_view pos, AdAction onBeforeAdShow,
               [this, pos] { return "adtype=" + adtype_ + " pos=" + std::string(pos) + " reason=IsReadyFail"; });
     NTS::ShowGroupFail(GetTrackingAdType(), TrackingIdentitySourceValue(), pos, TrackingReason::NotReady,
                        trackingChannel_);
-    NetEventSystem::OnFsShowFailed().Invoke(MakeInfo(pos));
+    RaiseFsShowFailedPreApi(pos);
     if (!isPreloadAd_ && !disablePostInitReload_) TrySelfHeal_LoadIfIdle();
     return false;
   }
@@ -332,7 +332,7 @@ void FS_GroupControllerCore::N_Show(std::string_view pos, AdAction onBeforeAdSho
   FDS::Log(kLayer, kModule, Title("Show.CallAPI "),
            [this, pos] { return "adtype=" + adtype_ + " mode=normal pos=" + std::string(pos); });
   NTS::ShowGroupApi(GetTrackingAdType(), TrackingIdentitySourceValue(), pos, trackingChannel_);
-  NetEventSystem::OnFsBeforeOpen().Invoke(MakeInfo(pos));
+  RaiseFsBeforeOpen(pos);
   API_N_Show();
 }
 

@@ -107,8 +107,6 @@ class FS_GroupControllerCore : public IFSGroup {
   // For back-ends that show on their own path (a preloaded ad).
   void RaiseFsBeforeOpen(std::string_view pos);
   void RaiseFsShowFailedPreApi(std::string_view pos);
-  void ArmTerminalShowCallbackGate() { isAwaitingTerminalShowCallback_ = true; }
-  void ResetTerminalShowCallbackGate() { isAwaitingTerminalShowCallback_ = false; }
   // Disarms the gate and answers true when it was armed; otherwise warns that callbackName ("Closed",
   // "ShowFail") came twice or late, and answers false.
   bool TryConsumeTerminalShowCallbackGate(std::string_view callbackName, std::string_view callbackSource, bool loadAd);

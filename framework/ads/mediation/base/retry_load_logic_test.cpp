@@ -138,9 +138,12 @@ TEST_F(FSGroupRetryTest, DroppingTheGroupStopsItsTimer) {
   g.Initialize();
   g.AnswerLoadFailed();
   ASSERT_TRUE(g.RetryLogic()->IsWaiting());
+  const std::size_t before = journal.size();
+  const int tracked = static_cast<int>(this->tracked.size());
   group.reset();
   RunFor(3);  // the timer would reach a freed group
-  SUCCEED();
+  EXPECT_EQ(journal.size(), before) << "no retry request after the group is gone";
+  EXPECT_EQ(static_cast<int>(this->tracked.size()), tracked);
 }
 
 TEST(RetryLoadLogicDelays, DoubleFromTwoSecondsUpToTheCap) {
