@@ -96,6 +96,18 @@ TEST_F(LifecycleTest, DestroyImmediateAndChildrenGoTogether) {
   EXPECT_EQ(journal.Take(), (Lines{"OnDisable:Parent", "OnDisable:Child", "OnDestroy:Parent", "OnDestroy:Child"}));
 }
 
+TEST_F(LifecycleTest, ABehaviourDestroyingItselfWhileItsObjectGoesLeavesTheOthersTheirCallbacks) {
+  struct SelfDestroying : engine::MonoBehaviour {
+    void OnDestroy() override { Object::DestroyImmediate(this); }
+  };
+  GameObject* car = GameObject::Create("Car");
+  car->AddComponent<SelfDestroying>();
+  Attach(car, false);
+  journal.Clear();
+  Object::DestroyImmediate(car);
+  EXPECT_EQ(journal.Take(), (Lines{"OnDisable:Car", "OnDestroy:Car"})) << "the probe after it still hears its end";
+}
+
 TEST_F(LifecycleTest, ActivationWakesLateAndDisablesWithoutDestroying) {
   GameObject* go = GameObject::Create("Panel");
   go->SetActive(false);

@@ -98,11 +98,6 @@ void Logger::RemoveSink(LogSink* sink) {
   if (it != sinks_.end()) sinks_.erase(it);
 }
 
-void Logger::ClearSinks() {
-  std::lock_guard lock(mutex_);
-  sinks_.clear();
-}
-
 void Logger::Write(LogType type, std::string_view message, std::string_view stackTrace) noexcept {
   if (!logEnabled()) return;
   try {

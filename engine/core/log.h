@@ -77,7 +77,6 @@ class Logger {
   // The sink stays registered until the returned object is destroyed.
   [[nodiscard]] LogSinkRegistration AddSink(LogSink* sink);
   void RemoveSink(LogSink* sink);
-  void ClearSinks();
 
   void Write(LogType type, std::string_view message, std::string_view stackTrace = {}) noexcept;
 

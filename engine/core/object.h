@@ -35,7 +35,6 @@ class Object {
   static void DontDestroyOnLoad(Object* obj);
 
  protected:
-  void MarkDestroyPending() { destroyPending_ = true; }
 
  private:
   friend class Runtime;

@@ -260,7 +260,6 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
     g->destroyPending_ = true;
     g->dying_ = true;
   }
-  ++destroyDepth_;
   for (auto& ref : refs) {
     if (!ref) continue;
     for (std::size_t i = 0; i < ref->components_.size(); ++i) {
@@ -283,7 +282,6 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
       if (!ref) break;
     }
   }
-  --destroyDepth_;
   if (refs[0] && refs[0]->transform_->parent_) {
     auto& siblings = refs[0]->transform_->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), refs[0]->transform_), siblings.end());
@@ -314,7 +312,8 @@ void Runtime::Free(GameObject* go) {
 
 void Runtime::DestroyComponentNow(Component* c) {
   GameObject* go = c->gameObject_;
-  if (!go || c->dying_) return;
+  // While its object is being torn down the object's own pass destroys the component.
+  if (!go || c->dying_ || go->dying_) return;
   WeakRef<Component> ref(c);
   c->destroyPending_ = true;
   c->dying_ = true;

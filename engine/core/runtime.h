@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -77,7 +76,6 @@ class Runtime {
   const SceneRecord* FindScene(int handle) const;
   int activeScene() const { return activeScene_; }
   void SetActiveSceneHandle(int handle) { activeScene_ = handle; }
-  int ddolScene() const { return kDdolHandle; }
   std::vector<const SceneRecord*> LoadedScenes() const;
 
   // Frame loop.
@@ -125,12 +123,10 @@ class Runtime {
 
   bool insideFrame = false;
   std::vector<PendingLoad> pendingLoads;
-  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
   std::vector<PendingLoad> asyncLoadInfo;
 
  private:
   friend class GameObject;
-  void Awaken(GameObject* go);
   void ActivateComponents(GameObject* go);
   void DeactivateComponents(GameObject* go);
   void RegisterBehaviour(MonoBehaviour* mb);
@@ -156,7 +152,6 @@ class Runtime {
   void DrainPosted();
   void AdvanceClocks();
   void RunHooks(FramePhase phase);
-  void EndFrame();
   void DoQuit();
   void DestroyEverything();
 
@@ -178,7 +173,6 @@ class Runtime {
   int nextSceneHandle_ = 1;
   int activeScene_ = 0;
   bool listsDirty_ = false;
-  int destroyDepth_ = 0;
 };
 
 // Runs a life-cycle callback, logging what it throws instead of letting it out of the frame loop.

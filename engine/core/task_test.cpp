@@ -151,17 +151,23 @@ TEST_F(TaskTest, NamedPredicatesWithOwningCapturesAreSafe) {
 }
 
 TEST_F(TaskTest, ResetReleasesTasksThatWouldWaitForever) {
-  // Under the address sanitizer a leaked coroutine frame fails this test.
+  // Each waiting frame holds a share of the token; a frame the reset leaked would keep its share.
+  auto token = std::make_shared<int>(0);
   engine::TaskCompletionSource<> never;
-  auto forever = [&]() -> Task<> {
+  auto forever = [&never](std::shared_ptr<int> held) -> Task<> {
     co_await never.GetTask();
-    co_await engine::WaitUntilAsync([] { return false; });
+    (void)held;
   };
-  forever().Forget();
-  engine::WaitUntilAsync([] { return false; }).Forget();
+  auto spin = [](std::shared_ptr<int> held) -> Task<> {
+    co_await engine::WaitUntilAsync([] { return false; });
+    (void)held;
+  };
+  forever(token).Forget();
+  spin(token).Forget();
   Step(2);
+  EXPECT_EQ(token.use_count(), 3);
   engine::Engine::Reset();
-  SUCCEED();
+  EXPECT_EQ(token.use_count(), 1) << "both frames are gone";
 }
 
 }  // namespace

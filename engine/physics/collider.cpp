@@ -158,9 +158,13 @@ void Physics::StepContacts() {
     }
   };
 
-  std::vector<Collider*> shapes;
+  struct Shape {
+    Collider* collider;
+    Rigidbody* body;
+  };
+  std::vector<Shape> shapes;
   for (Collider* c : FindObjectsOfType<Collider>())
-    if (Takes(c)) shapes.push_back(c);
+    if (Takes(c)) shapes.push_back({c, c->attachedRigidbody()});
 
   struct Found {
     std::pair<int, int> key;
@@ -170,12 +174,10 @@ void Physics::StepContacts() {
   std::vector<Found> found;
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     for (std::size_t j = i + 1; j < shapes.size(); ++j) {
-      Collider* a = shapes[i];
-      Collider* b = shapes[j];
-      Rigidbody* bodyA = a->attachedRigidbody();
-      Rigidbody* bodyB = b->attachedRigidbody();
+      Collider* a = shapes[i].collider;
+      Collider* b = shapes[j].collider;
       // Static shapes never meet, and the shapes of one body do not touch each other.
-      if ((!bodyA && !bodyB) || bodyA == bodyB) continue;
+      if ((!shapes[i].body && !shapes[j].body) || shapes[i].body == shapes[j].body) continue;
       if (!a->Overlaps(*b)) continue;
       const auto key = KeyOf(a, b);
       found.push_back({key, {a, b, a->isTrigger || b->isTrigger}, !s.contacts.contains(key)});
