@@ -129,9 +129,7 @@ engine::Canvas* Master::GetTopmostCanvas(const engine::Component* component) {
 }
 
 engine::Canvas* Master::GetNearestCanvas(const engine::Component* component) {
-  for (engine::Transform* t = component ? component->transform() : nullptr; t; t = t->parent())
-    if (auto* c = t->gameObject()->GetComponent<engine::Canvas>()) return c;
-  return nullptr;
+  return component ? component->GetComponentInParent<engine::Canvas>(true) : nullptr;
 }
 
 bool Master::HasTouchScreen() {

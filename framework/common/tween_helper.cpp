@@ -12,6 +12,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/common/master.h"
 #include "framework/common/load_source.h"
 
 namespace tarn {
@@ -43,12 +44,6 @@ Tween Timed(Tween tween, bool isUsingUnscaleTime) {
 engine::Sequence Timed(engine::Sequence sequence, bool isUsingUnscaleTime) {
   sequence.SetIgnoreTimeScale(isUsingUnscaleTime);
   return sequence;
-}
-
-void SetAlpha(engine::Graphic* graphic, float alpha) {
-  Color c = graphic->color();
-  c.a = alpha;
-  graphic->set_color(c);
 }
 
 Vector3 Position(const engine::Transform* t, bool isLocal) { return isLocal ? t->localPosition() : t->position(); }
@@ -113,7 +108,7 @@ Tween TweenHelper::TweenChangeAlphaImage(engine::Image* image, float start, floa
                                          bool isUsingUnscaleTime) {
   Use();
   if (!image) return {};
-  SetAlpha(image, start);
+  Master::ChangeAlpha(image, start);
   return TweenChangeAlphaImage(image, to, duration, isUsingUnscaleTime);
 }
 
@@ -160,7 +155,7 @@ Tween TweenHelper::TweenChangeAlphaText(engine::Graphic* text, float start, floa
                                         bool isUsingUnscaleTime) {
   Use();
   if (!text) return {};
-  SetAlpha(text, start);
+  Master::ChangeAlpha(text, start);
   return TweenChangeAlphaText(text, to, duration, isUsingUnscaleTime);
 }
 

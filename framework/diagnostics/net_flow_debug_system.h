@@ -288,6 +288,8 @@ class NetFlowDebugSystem {
   static void set_CurrentPreset(DebugPreset preset) noexcept;
   // The runtime switches as they stand (the debug console shows them).
   static PresetState RuntimeState() noexcept;
+  // Whether the flow log writes at all: one relaxed load, for callers that build texts only for it.
+  static bool Enabled() noexcept { return LoggingOn(); }
   static bool OnlyFirstLogPerFlow() noexcept;
   static bool Verbose() noexcept;
   static bool EnableTrackingParamDetails() noexcept;

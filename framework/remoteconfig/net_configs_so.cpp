@@ -2,6 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/statics.h"
+#include "engine/text/numbers.h"
 #include "engine/text/unicode.h"
 #include "framework/common/load_source.h"
 #include "framework/common/tarn_setup.h"
@@ -18,8 +19,6 @@ NetConfigsSO::AdCoreLookup& Lookup() {
   }();
   return *lookup;
 }
-
-std::string_view Flag(bool value) { return value ? "True" : "False"; }
 
 // The asset's own name: the last segment of its path in the resources.
 std::string_view AssetNameOf(std::string_view path) {
@@ -81,17 +80,17 @@ std::string NetConfigsSO::GetDebugInfo() const {
   };
   line("===== NetConfigsSO Debug Info =====");
   line("[General]");
-  line("Build_Hack: " + std::string(Flag(build_Hack)));
+  line("Build_Hack: " + engine::text::ToString(build_Hack));
   line("[Ads Test]");
-  line("Admob_TestDevice: " + std::string(Flag(admob_testDevice)));
-  line("Admob_TestId: " + std::string(Flag(admob_testId)));
+  line("Admob_TestDevice: " + engine::text::ToString(admob_testDevice));
+  line("Admob_TestId: " + engine::text::ToString(admob_testId));
   line("[Debug Configs]");
   line("Debug_Preset: " + std::string(ToString(preset)));
   line(NetFlowDebugSystem::DescribePresetVi(p));
   line("Layers: " + NetFlowDebugSystem::DescribeLayersVi(p));
   line("Tracking: " + NetFlowDebugSystem::DescribeTrackingVi(p));
-  line("Tracking_SendToFirebase: " + std::string(Flag(tracking_SendToFirebase)));
-  line("DebugUI_KeepLandscape: " + std::string(Flag(debugUi_KeepLandscape)));
+  line("Tracking_SendToFirebase: " + engine::text::ToString(tracking_SendToFirebase));
+  line("DebugUI_KeepLandscape: " + engine::text::ToString(debugUi_KeepLandscape));
   line("[Adjust]");
   line("AdjustEventIAP: " + adjustEventIAPAndroid);
   line("[Mediation]");
@@ -119,7 +118,7 @@ std::string NetConfigsSO::GetDebugInfo() const {
       line("    CoreSO: " + (core ? std::string(AssetNameOf(entry.core)) : std::string("NULL")));
       line("    selectedAdCoreName: " +
            (core ? (lookup.adCoreName ? lookup.adCoreName(*core) : std::string()) : std::string("NULL")));
-      line("    InitPluginAwake: " + std::string(Flag(entry.initPluginAwake)));
+      line("    InitPluginAwake: " + engine::text::ToString(entry.initPluginAwake));
     }
   }
   out += "===== End NetConfigsSO Debug =====";

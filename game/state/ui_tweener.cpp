@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "framework/common/master.h"
 
 namespace game {
 
@@ -32,10 +33,8 @@ void AlphaTween::Apply(float t) {
   const float alpha = engine::Mathf::LerpUnclamped(from, to, t);
   if (auto* group = GetComponent<engine::CanvasGroup>()) {
     group->set_alpha(alpha);
-  } else if (auto* graphic = GetComponent<engine::Graphic>()) {
-    engine::Color c = graphic->color();
-    c.a = alpha;
-    graphic->set_color(c);
+  } else {
+    tarn::Master::ChangeAlpha(GetComponent<engine::Graphic>(), alpha);
   }
 }
 

@@ -230,7 +230,7 @@ class SequentialFallbackGroupBase : public IDisposableGroup {
 
   // debugPrefix + suffix, built only while the flow log is on.
   std::string Title(std::string_view suffix) const {
-    if (!NetFlowDebugSystem::RuntimeState().Enabled) return {};
+    if (!NetFlowDebugSystem::Enabled()) return {};
     return debugPrefix_ + std::string(suffix);
   }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/common/master.h"
 #include "game/state/the_manager.h"
 
 namespace game {
@@ -66,11 +67,7 @@ void StartAlphaFaderUpdate::Awake() {
 
 void StartAlphaFaderUpdate::Update() {
   value -= engine::Time::deltaTime() / duration;
-  if (engine::Graphic* g = widget_.get()) {
-    engine::Color c = g->color();
-    c.a = std::max(value, 0.f);
-    g->set_color(c);
-  }
+  tarn::Master::ChangeAlpha(widget_.get(), std::max(value, 0.f));
   if (value < 0.f) Destroy(gameObject());
 }
 

@@ -65,7 +65,7 @@ template <class TInfo, class TApi>
   requires std::derived_from<TInfo, Admob_FSInfo> && std::derived_from<TApi, IAdmob_FSAccessAPI> &&
            std::default_initializable<TApi>
 std::string Admob_FSGroupController<TInfo, TApi>::Title(std::string_view prefix) const {
-  if (!FDS::RuntimeState().Enabled) return {};
+  if (!FDS::Enabled()) return {};
   std::string title(prefix);
   title += this->GroupName();
   return title;

@@ -47,7 +47,7 @@ FS_GroupControllerCore::FS_GroupControllerCore(std::string adtype, std::string g
 FS_GroupControllerCore::~FS_GroupControllerCore() = default;
 
 std::string FS_GroupControllerCore::Title(std::string_view prefix) const {
-  if (!FDS::RuntimeState().Enabled) return {};
+  if (!FDS::Enabled()) return {};
   std::string title(prefix);
   title += groupName_;
   return title;
@@ -350,7 +350,7 @@ bool FS_GroupControllerCore::TryConsumeTerminalShowCallbackGate(std::string_view
     isAwaitingTerminalShowCallback_ = false;
     return true;
   }
-  const std::string title = FDS::RuntimeState().Enabled
+  const std::string title = FDS::Enabled()
                                 ? "Event." + std::string(callbackName) + ".DuplicateIgnored " + groupName_
                                 : std::string();
   FDS::Warn(kLayer, kModule, title, [&] {
