@@ -284,6 +284,9 @@ TEST_F(AppBinaryTest, BadArgumentsAndScenariosExitWithAReason) {
   EXPECT_NE(Read("err.txt").find("unknown action 'explode'"), std::string::npos);
   EXPECT_EQ(Run("--scenario '" + (dir / "missing.json").string() + "'"), 2);
   EXPECT_NE(Read("err.txt").find("cannot read the scenario file"), std::string::npos);
+  std::ofstream(dir / "bad_section.json") << R"({"http": {"routes": [{"status": 42}]}})";
+  EXPECT_EQ(Run("--scenario '" + (dir / "bad_section.json").string() + "'"), 2);
+  EXPECT_NE(Read("err.txt").find("the scenario's device or SDK section is invalid"), std::string::npos);
 }
 
 TEST_F(AppBinaryTest, ACorruptedPreferenceFileIsSetAsideNotFatal) {

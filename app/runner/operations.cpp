@@ -27,12 +27,6 @@ nlohmann::json Operations::Call(const std::string& name, const nlohmann::json& a
   return it->second(args);
 }
 
-std::vector<std::string> Operations::Names() {
-  std::vector<std::string> out;
-  for (const auto& [k, v] : Table()) out.push_back(k);
-  return out;
-}
-
 void Operations::Clear() { Table().clear(); }
 
 }  // namespace app

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +16,6 @@ class Operations {
   static bool Has(const std::string& name);
   // Runs the operation; throws std::out_of_range for an unknown name.
   static nlohmann::json Call(const std::string& name, const nlohmann::json& args);
-  static std::vector<std::string> Names();
   static void Clear();
 };
 

@@ -48,7 +48,6 @@ void Trace::Write(const std::string& type, nlohmann::ordered_json fields) {
   std::fputs(line.c_str(), file_);
   std::fputc('\n', file_);
   std::fflush(file_);
-  records_.fetch_add(1);
 }
 
 void Trace::Say(const std::string& text) {

@@ -33,8 +33,6 @@ class Trace {
   // Takes the current frame's clock values; main thread.
   void Tick();
 
-  std::size_t records() const { return records_.load(); }
-
  private:
   std::mutex mutex_;
   FILE* file_ = nullptr;
@@ -43,7 +41,6 @@ class Trace {
   std::atomic<int> frame_{0};
   std::atomic<double> time_{0};
   std::atomic<double> real_{0};
-  std::atomic<std::size_t> records_{0};
 };
 
 // Feeds every engine log line into the trace and the account.

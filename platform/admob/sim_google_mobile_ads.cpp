@@ -543,10 +543,6 @@ AdPreloader& SimGoogleMobileAds::Preloader(AdFormat format) {
 
 namespace {
 
-void ClampSeconds(double& s) {
-  if (!(s >= 0)) s = 0;
-}
-
 void Clamp(AdmobUnitScript& u) {
   ClampSeconds(u.latency);
   ClampSeconds(u.openLatency);
@@ -659,7 +655,6 @@ void ReadInitialize(const nlohmann::json& section, AdmobInitScript& init) {
     init.adapters = std::move(out);
   }
   r.Finish();
-  ClampSeconds(init.latency);
 }
 
 }  // namespace

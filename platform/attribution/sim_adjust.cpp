@@ -49,10 +49,6 @@ std::optional<AdjustAttribution> ReadRecord(ScriptReader& parent, const nlohmann
   return a;
 }
 
-void ClampSeconds(double& s) {
-  if (!(s >= 0)) s = 0;
-}
-
 }  // namespace
 
 void SimAdjust::IsEnabled(std::function<void(bool enabled)> callback) {

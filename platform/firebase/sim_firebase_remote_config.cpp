@@ -32,10 +32,6 @@ nlohmann::json ToJson(const std::map<std::string, std::string>& values) {
   return out;
 }
 
-void ClampSeconds(double& s) {
-  if (!(s >= 0)) s = 0;
-}
-
 }  // namespace
 
 std::string_view FetchOutcomeName(FetchOutcome outcome) {

@@ -45,4 +45,9 @@ class ScriptReader {
   std::set<std::string, std::less<>> seen_;
 };
 
+// A scripted latency as the simulations keep it: negative or NaN seconds count as none.
+inline void ClampSeconds(double& seconds) {
+  if (!(seconds >= 0)) seconds = 0;
+}
+
 }  // namespace platform

@@ -39,7 +39,7 @@ void RunItem(const std::function<void()>& fn) noexcept {
 // One SDK's thread. The main thread hands it a batch and waits until it reports the batch done.
 class Worker {
  public:
-  explicit Worker(std::string name) : name_(std::move(name)), thread_([this] { Loop(); }) {}
+  Worker() : thread_([this] { Loop(); }) {}
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
   ~Worker() {
@@ -82,7 +82,6 @@ class Worker {
     }
   }
 
-  std::string name_;
   std::mutex mutex_;
   std::condition_variable cv_;
   std::vector<std::function<void()>> inbox_;
@@ -144,7 +143,7 @@ Worker& WorkerFor(const std::string& sdk) {
   State& s = S();
   std::lock_guard lock(s.mutex);
   auto it = s.workers.find(sdk);
-  if (it == s.workers.end()) it = s.workers.emplace(sdk, std::make_unique<Worker>(sdk)).first;
+  if (it == s.workers.end()) it = s.workers.emplace(sdk, std::make_unique<Worker>()).first;
   return *it->second;
 }
 

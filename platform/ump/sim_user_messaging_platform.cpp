@@ -44,10 +44,6 @@ void Answer(const IUserMessagingPlatform::Completion& done, const std::optional<
   done(record.get());
 }
 
-void ClampSeconds(double& s) {
-  if (!(s >= 0)) s = 0;
-}
-
 void ReadError(ScriptReader& r, std::string_view key, std::optional<UmpErrorScript>& out) {
   const nlohmann::json* v = r.Find(key);
   if (!v) return;
