@@ -64,16 +64,23 @@ class HandlerKey {
   std::uint64_t token_ = 0;
 };
 
-// Disconnects its handler when destroyed; movable, not copyable.
+// Disconnects its handler when destroyed; movable, not copyable. A subscription to an event knows
+// when the event itself is gone: it is then no longer connected.
 class Subscription {
  public:
   Subscription() = default;
-  explicit Subscription(std::function<void()> disconnect) : disconnect_(std::move(disconnect)) {}
-  Subscription(Subscription&& o) noexcept : disconnect_(std::move(o.disconnect_)) { o.disconnect_ = nullptr; }
+  explicit Subscription(std::function<void()> disconnect, std::weak_ptr<const void> source = {})
+      : disconnect_(std::move(disconnect)), source_(std::move(source)), tracksSource_(!source_.expired()) {}
+  Subscription(Subscription&& o) noexcept
+      : disconnect_(std::move(o.disconnect_)), source_(std::move(o.source_)), tracksSource_(o.tracksSource_) {
+    o.disconnect_ = nullptr;
+  }
   Subscription& operator=(Subscription&& o) noexcept {
     if (this != &o) {
       Disconnect();
       disconnect_ = std::move(o.disconnect_);
+      source_ = std::move(o.source_);
+      tracksSource_ = o.tracksSource_;
       o.disconnect_ = nullptr;
     }
     return *this;
@@ -89,10 +96,12 @@ class Subscription {
       d();
     }
   }
-  bool connected() const { return static_cast<bool>(disconnect_); }
+  bool connected() const { return disconnect_ && !(tracksSource_ && source_.expired()); }
 
  private:
   std::function<void()> disconnect_;
+  std::weak_ptr<const void> source_;
+  bool tracksSource_ = false;
 };
 
 // Holds any number of subscriptions and drops them together.
@@ -175,12 +184,14 @@ class Event {
   [[nodiscard]] Subscription Subscribe(Fn fn) {
     HandlerKey key = Add(std::move(fn));
     std::weak_ptr<State> weak = state_;
-    return Subscription([weak, key, this] {
-      if (auto s = weak.lock()) {
-        (void)s;
-        Remove(key);
-      }
-    });
+    return Subscription(
+        [weak, key, this] {
+          if (auto s = weak.lock()) {
+            (void)s;
+            Remove(key);
+          }
+        },
+        weak);
   }
 
   // Calls every handler registered when the raise began, in order. A handler's exception stops the

@@ -89,8 +89,12 @@ TEST(Delegate, SubscriptionsDisconnectWhenDropped) {
   // A subscription may outlive its event.
   auto* dying = new Event<>();
   auto late = dying->Subscribe([] {});
+  EXPECT_TRUE(late.connected());
   delete dying;
+  EXPECT_FALSE(late.connected()) << "the event it was made on is gone";
   late.Disconnect();
+  engine::Subscription plain([] {});
+  EXPECT_TRUE(plain.connected()) << "a subscription to no event stays connected until it disconnects";
 }
 
 TEST(Delegate, AHandlerErrorStopsTheRaiseAndReachesTheCaller) {

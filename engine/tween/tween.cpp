@@ -26,7 +26,6 @@ struct Manager {
   int sequencesCapacity = 50;
   int busy = 0;
   std::vector<std::shared_ptr<TweenCore>> retired;
-  std::weak_ptr<int> hookAlive;
   Subscription hook;
   std::uint32_t shakeState = 0x2545F491u;
 };
@@ -69,7 +68,6 @@ void ResetManager() {
   m.tweenersCapacity = 200;
   m.sequencesCapacity = 50;
   m.hook = Subscription{};
-  m.hookAlive.reset();
   m.shakeState = 0x2545F491u;
 }
 
@@ -92,13 +90,11 @@ void UpdateAll() {
 
 void EnsureHook() {
   Manager& m = M();
-  if (!m.hookAlive.expired()) return;
-  // The hook owns the token; when the engine drops its hooks on reset the token goes with it.
-  auto alive = std::make_shared<int>(0);
-  m.hookAlive = alive;
+  // The engine drops its hooks on reset; the subscription then reads as disconnected.
+  if (m.hook.connected()) return;
   // After the frame's routines and updates, so a step that waits on a tween starts its next one in
   // a later frame.
-  m.hook = Engine::AddFrameHook(FramePhase::End, [alive] { UpdateAll(); });
+  m.hook = Engine::AddFrameHook(FramePhase::End, [] { UpdateAll(); });
 }
 
 }  // namespace

@@ -84,7 +84,6 @@ struct RebuildState {
   std::vector<WeakRef<RectTransform>> pending;
   bool rebuilding = false;
   // Alive while the end-of-frame hook is registered; the engine drops hooks when it resets.
-  std::weak_ptr<void> hookAlive;
   Subscription hook;
 };
 
@@ -102,10 +101,8 @@ RebuildState& State() {
 
 void EnsureHook() {
   RebuildState& s = State();
-  if (!s.hookAlive.expired()) return;
-  auto token = std::make_shared<int>(0);
-  s.hookAlive = token;
-  s.hook = Engine::AddFrameHook(FramePhase::End, [token] { LayoutRebuilder::RebuildPending(); });
+  if (s.hook.connected()) return;
+  s.hook = Engine::AddFrameHook(FramePhase::End, [] { LayoutRebuilder::RebuildPending(); });
 }
 
 void MarkRoot(RectTransform* root) {

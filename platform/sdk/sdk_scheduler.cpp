@@ -108,7 +108,6 @@ struct State {
 
   // Main thread only.
   engine::Subscription hook;
-  std::weak_ptr<int> hookAlive;
 };
 
 State& S();
@@ -116,7 +115,6 @@ State& S();
 void ResetState() {
   State& s = S();
   s.hook.Disconnect();
-  s.hookAlive.reset();
   std::map<std::string, std::unique_ptr<Worker>, std::less<>> workers;
   std::map<std::pair<double, std::uint64_t>, Item> queue;
   {
@@ -192,15 +190,13 @@ void SdkScheduler::Schedule(std::string_view sdk, double delaySeconds, std::func
 
 void SdkScheduler::Install() {
   State& s = S();
-  if (!s.hookAlive.expired()) return;
-  // The hook owns a token; when the engine drops its hooks on reset the token goes and we notice.
-  auto alive = std::make_shared<int>(0);
-  s.hookAlive = alive;
-  s.hook = engine::Engine::AddFrameHook(engine::FramePhase::Begin, [alive] { ReleaseDue(); });
+  // The engine drops its hooks on reset; the subscription then reads as disconnected.
+  if (s.hook.connected()) return;
+  s.hook = engine::Engine::AddFrameHook(engine::FramePhase::Begin, [] { ReleaseDue(); });
   Device::Current().Apply();
 }
 
-bool SdkScheduler::installed() { return !S().hookAlive.expired(); }
+bool SdkScheduler::installed() { return S().hook.connected(); }
 
 void SdkScheduler::SetSynchronous(bool synchronous) { S().synchronous = synchronous; }
 bool SdkScheduler::synchronous() { return S().synchronous; }
