@@ -448,6 +448,8 @@ void RemoteConfig::ApplySteps() {
     const std::string text = RemoteText(devicesSt);
     if (!text.empty()) engine::JsonUtility::FromJsonOverwrite(text, deviceDebug_);
   });
+  // The target-country verdict with the debug-device exception, read once for the three documents.
+  const bool countryCheck = IsCountryCheck();
 
   // 2, 3. "ads_config" to the ads hub, then to the cache.
   std::string adsText;
@@ -464,7 +466,7 @@ void RemoteConfig::ApplySteps() {
         if (adsText.empty()) adsText = AdsDefault(so);
       }
     }
-    if (IsCountryCheck()) adsText = AdsCountry(so);
+    if (countryCheck) adsText = AdsCountry(so);
   });
   if (!adsChosen) {
     adsText = AdsDefault(so);
@@ -503,7 +505,7 @@ void RemoteConfig::ApplySteps() {
         if (medText.empty()) medText = coreDefault();
       }
     }
-    if (IsCountryCheck()) {
+    if (countryCheck) {
       if (const NetConfigsSO::AdCoreInfos* entry = CoreEntry(so, medKey)) medText = entry->defaultConfigsCountry;
       medSrc = "so";
     }
@@ -554,7 +556,7 @@ void RemoteConfig::ApplySteps() {
       }
       rows.emplace_back(entry.key, std::move(text));
     }
-    if (IsCountryCheck()) {
+    if (countryCheck) {
       rows.clear();
       for (const Row& entry : list) {
         if (!entry.key.empty()) rows.emplace_back(entry.key, entry.contentCountry);
