@@ -1,6 +1,10 @@
 // The engine's component kinds as scene files name them.
 
 #include "engine/core/scene_file.h"
+
+#include <string>
+
+#include "engine/assets/resources.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -10,16 +14,33 @@
 
 namespace engine {
 
+namespace {
+// What every shape reads: trigger or solid, and its surface by asset name.
+void ReadShape(Collider& c, const SceneFields& f) {
+  f.Read("isTrigger", c.isTrigger);
+  std::string material;
+  f.Read("material", material);
+  if (!material.empty()) c.sharedMaterial = Resources::Load<PhysicMaterial>(material);
+}
+}  // namespace
+
 void SceneComponents::RegisterEngineTypes() {
   Register<BoxCollider>("BoxCollider", [](BoxCollider& c, const SceneFields& f) {
-    f.Read("isTrigger", c.isTrigger);
+    ReadShape(c, f);
     f.Read("center", c.center);
     f.Read("size", c.size);
   });
   Register<SphereCollider>("SphereCollider", [](SphereCollider& c, const SceneFields& f) {
-    f.Read("isTrigger", c.isTrigger);
+    ReadShape(c, f);
     f.Read("center", c.center);
     f.Read("radius", c.radius);
+  });
+  Register<CapsuleCollider>("CapsuleCollider", [](CapsuleCollider& c, const SceneFields& f) {
+    ReadShape(c, f);
+    f.Read("center", c.center);
+    f.Read("radius", c.radius);
+    f.Read("height", c.height);
+    f.Read("direction", c.direction);
   });
   Register<Rigidbody>("Rigidbody", [](Rigidbody& c, const SceneFields& f) {
     f.Read("mass", c.mass);
@@ -27,6 +48,8 @@ void SceneComponents::RegisterEngineTypes() {
     f.Read("angularDrag", c.angularDrag);
     f.Read("centerOfMass", c.centerOfMass);
     f.Read("freezeRotation", c.freezeRotation);
+    f.Read("useGravity", c.useGravity);
+    f.Read("isKinematic", c.isKinematic);
   });
   Register<Camera>("Camera", [](Camera& c, const SceneFields& f) {
     f.Read("fieldOfView", c.fieldOfView);
