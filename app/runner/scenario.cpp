@@ -7,7 +7,8 @@
 namespace app {
 
 namespace {
-const std::set<std::string> kActions = {"tap", "wait", "pause", "resume", "timeScale", "call", "key", "mark", "quit"};
+const std::set<std::string> kActions = {"tap", "wait", "pause", "resume", "timeScale", "call", "key", "mark", "quit",
+                                         "press", "release", "tilt", "loadScene"};
 }
 
 std::optional<Scenario> ParseScenario(const std::string& text, std::string& error) {
@@ -76,6 +77,15 @@ std::optional<Scenario> ParseScenario(const std::string& text, std::string& erro
           return std::nullopt;
         if (step.action == "key" && !need("key", step.args.contains("key") && step.args["key"].is_string()))
           return std::nullopt;
+        if ((step.action == "press" || step.action == "release") &&
+            !need("path", step.args.contains("path") && step.args["path"].is_string()))
+          return std::nullopt;
+        if (step.action == "loadScene" && !need("name", step.args.contains("name") && step.args["name"].is_string()))
+          return std::nullopt;
+        if (step.action == "tilt") {
+          for (const char* axis : {"x", "y", "z"})
+            if (step.args.contains(axis) && !need(axis, step.args[axis].is_number())) return std::nullopt;
+        }
         s.steps.push_back(std::move(step));
       }
     } else {

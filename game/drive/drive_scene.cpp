@@ -60,6 +60,10 @@ void RegisterControls() {
 
 void RegisterManagers() {
   SceneComponents::Register<TrafficPlayerLink>("TrafficPlayerLink");
+  SceneComponents::Register<HudButton>("HudButton", [](HudButton& c, const SceneFields& f) {
+    f.Ref("target", c.target);
+    f.Read("operation", c.operation);
+  });
   SceneComponents::Register<GamePlayManager>("GamePlayManager", [](GamePlayManager& c, const SceneFields& f) {
     f.Ref("customizeUpdate", c.customizeUpdate);
     f.Ref("menuController", c.menuController);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/physics/joint.h"
@@ -283,6 +284,12 @@ void MenuController::AfterInterstitial(void (*action)(MenuController&)) {
 
 namespace game {
 
+void HudButton::OnPointerClick(const engine::PointerEventData&) {
+  MenuController* controller = target.get();
+  if (controller && !controller->Invoke(operation))
+    engine::Debug::LogWarning([&] { return "[HudButton] The drive has no operation \"" + operation + "\""; });
+}
+
 bool MenuController::Invoke(std::string_view operation) {
   using Operation = void (MenuController::*)();
   static constexpr std::pair<std::string_view, Operation> kOperations[] = {
@@ -305,6 +312,14 @@ bool MenuController::Invoke(std::string_view operation) {
       {"UpdateDriveKM", &MenuController::UpdateDriveKM},
       {"SaveCurrentValues", &MenuController::SaveCurrentValues},
       {"SaveMeshCar", &MenuController::SaveMeshCar},
+      {"ChangeCamera", &MenuController::ChangeCamera},
+      {"HeadLightsButton", &MenuController::HeadLightsButton},
+      {"AbsButton", &MenuController::AbsButton},
+      {"EspButton", &MenuController::EspButton},
+      {"DriftGripButton", &MenuController::DriftGripButton},
+      {"RepairCar", &MenuController::RepairCar},
+      {"GearUp", &MenuController::GearUp},
+      {"GearDown", &MenuController::GearDown},
   };
   for (const auto& [name, op] : kOperations)
     if (name == operation) {

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/object.h"
+#include "engine/core/input.h"
 
 namespace engine {
 class AudioClip;
@@ -26,7 +27,16 @@ class ArrowsControlButton;
 class GamePlayManager;
 class GasButton;
 class SteeringWheel;
+class MenuController;
 class VehicleController;
+
+// A HUD button that runs an operation of the drive controller by its name when tapped.
+class HudButton : public engine::MonoBehaviour, public engine::IPointerClickHandler {
+ public:
+  engine::WeakRef<MenuController> target;
+  std::string operation;
+  void OnPointerClick(const engine::PointerEventData& data) override;
+};
 
 // Runs the drive: set-up, HUD, trip statistics and the HUD's buttons.
 class MenuController : public engine::MonoBehaviour {

@@ -2,6 +2,7 @@
 // The nitro button: charges per car that regenerate over 45 s of game time, a timed boost per charge,
 // and a full refill for a rewarded ad when none is left.
 
+#include "engine/core/input.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -16,7 +17,7 @@ namespace game {
 struct NitroData;
 
 // Spends, regenerates and refills the current car's nitro charges and switches the car's boost.
-class NOS : public engine::MonoBehaviour {
+class NOS : public engine::MonoBehaviour, public engine::IPointerClickHandler {
  public:
   static constexpr int MAX_NITRO = 2;
   static constexpr float kRegenSeconds = 45.f;
@@ -34,6 +35,7 @@ class NOS : public engine::MonoBehaviour {
   bool _isRegenNitro = false;
 
   void OnUseNitro();
+  void OnPointerClick(const engine::PointerEventData&) override { OnUseNitro(); }
   void AddNitro(int change);
   void CheckOnRegenNitro(bool resetTime);
   void RegenFullForAds();
