@@ -178,8 +178,11 @@ void VehicleController::FixedUpdate() {
       body->AddRelativeForce({0.f, 0.f, std::fabs(steerInput) * speed / 30.f}, engine::ForceMode::Acceleration);
     }
   }
-  if (engine::GameObject* marker = centerOfMassMarker.get())
-    body->centerOfMass = transform()->InverseTransformPoint(marker->transform()->position());
+  if (engine::GameObject* marker = centerOfMassMarker.get()) {
+    // Set only when it moves: the world rebuilds the body's mass frame on a change.
+    const Vector3 local = transform()->InverseTransformPoint(marker->transform()->position());
+    if ((local - body->centerOfMass).sqrMagnitude() > 1e-8f) body->centerOfMass = local;
+  }
 }
 
 void VehicleController::Offroad() {
@@ -271,8 +274,15 @@ void VehicleController::DriveWheels() {
     float torque = driven[i] ? wheelTorque : 0.f;
     engine::WheelHit hit;
     const bool grounded = wheel->GetGroundHit(hit);
-    // Traction control eases the torque of a spinning wheel; ABS eases the brake of a locking one.
-    if (TCS && grounded && std::fabs(hit.forwardSlip) > 0.35f && torque != 0.f) torque *= 0.5f;
+    // Traction control keeps the torque within what the tyre can put down; ABS eases a locking brake.
+    if (TCS && grounded) {
+      const float grip = hit.force * wheel->forwardFriction.extremumValue * wheel->forwardFriction.stiffness *
+                         wheel->radius;
+      torque = Mathf::Clamp(torque, -grip, grip);
+      const float slip = torque >= 0.f ? hit.forwardSlip : -hit.forwardSlip;
+      const float peak = std::max(wheel->forwardFriction.extremumSlip, 0.05f);
+      if (slip > peak) torque *= Mathf::Clamp01(1.f - (slip - peak) / peak);
+    }
     wheel->motorTorque = torque;
     float wheelBrake = brake;
     if (ABS && grounded && hit.forwardSlip < -0.35f) wheelBrake *= 0.5f;
