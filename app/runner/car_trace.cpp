@@ -34,7 +34,7 @@ engine::Subscription InstallCarTrace(Trace& trace) {
                         {"speed", round3(car->speed)},
                         {"gear", car->direction == -1 ? -1 : car->currentGear},
                         {"groundedWheels", grounded},
-                        {"tripKM", round3(menu ? menu->driveKM : 0.0)}, {"DBG", {car->transform()->eulerAngles().x, car->transform()->eulerAngles().y, car->transform()->eulerAngles().z, car->_gasInput(), car->engineRPM, car->FrontLeftWheelCollider->wheelCollider()->motorTorque}}});
+                        {"tripKM", round3(menu ? menu->driveKM : 0.0)}});
   });
 }
 

@@ -76,7 +76,7 @@ void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLay
   Child(root, "c", {0.f, 1.f, 0.f});
   controller->chassis = Child(root, "Chassis", {0.f, 0.5f, 0.f});
   controller->centerOfMassMarker = Child(root, "COM", {0.f, layout.centerOfMassY, 0.f});
-  GameObject* shell = Child(controller->chassis.get(), "Body", {0.f, 0.25f, 0.f});
+  GameObject* shell = Child(controller->chassis.get(), "Body", {0.f, 0.1f, 0.f});
   shell->AddComponent<engine::MeshFilter>()->sharedMesh = BoxMesh(layout.bodySize);
   shell->AddComponent<engine::MeshRenderer>();
   auto* shape = shell->AddComponent<engine::BoxCollider>();
