@@ -2,26 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_test_fixture.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
-#include "testsupport/engine_fixture.h"
-#include "testsupport/probe.h"
 
 namespace engine {
 namespace {
 
-using testsupport::Journal;
-using testsupport::Probe;
-using Entries = std::vector<std::string>;
-
 // A world of shapes stepped one physics step (0.02 s) at a time through the frame loop.
-class PhysicsTest : public testsupport::EngineTest {
+class PhysicsTest : public PhysicsFixture {
  protected:
   GameObject* Ground(float top = 0.f, int layer = 0) {
     GameObject* ground = GameObject::Create("Ground");
@@ -38,24 +35,6 @@ class PhysicsTest : public testsupport::EngineTest {
     ball->AddComponent<Rigidbody>();
     return ball;
   }
-  void Listen(GameObject* go) {
-    auto* probe = go->AddComponent<Probe>();
-    probe->journal = &journal;
-    probe->recordFrames = false;
-  }
-  // Runs frames until n more physics steps have passed.
-  void Steps(int n) {
-    const float target = Time::fixedTime() + (static_cast<float>(n) - 0.5f) * Time::fixedDeltaTime();
-    while (Time::fixedTime() < target) Step();
-  }
-  Entries Contacts() {
-    Entries out;
-    for (std::string& e : journal.Take())
-      if (e.starts_with("Trigger") || e.starts_with("Collision")) out.push_back(std::move(e));
-    return out;
-  }
-
-  Journal journal;
 };
 
 TEST_F(PhysicsTest, ABodyFallsUnderGravityRestsOnTheGroundAndFallsAsleep) {
@@ -162,6 +141,22 @@ TEST_F(PhysicsTest, AKinematicBodyMovesOnlyWhereCodePutsItAndCarriesOthers) {
   EXPECT_NEAR(liftBody->velocity().y, 1.f, 1e-3f) << "its velocity follows its moves";
 }
 
+TEST_F(PhysicsTest, ASleepingBodyStaysPutUntilWoken) {
+  GameObject* ball = Ball("Ball", {0.f, 10.f, 0.f});
+  auto* body = ball->GetComponent<Rigidbody>();
+  Steps(2);
+  body->Sleep();
+  EXPECT_TRUE(body->IsSleeping());
+  const float y = ball->transform()->position().y;
+  Steps(10);
+  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_EQ(ball->transform()->position().y, y) << "asleep in mid-air";
+  body->WakeUp();
+  Steps(1);
+  EXPECT_FALSE(body->IsSleeping());
+  EXPECT_LT(ball->transform()->position().y, y);
+}
+
 TEST_F(PhysicsTest, NoStepWhileTimeStandsStill) {
   GameObject* ball = Ball("Ball", {0.f, 10.f, 0.f});
   auto* body = ball->GetComponent<Rigidbody>();
@@ -189,6 +184,25 @@ TEST_F(PhysicsTest, TheStateHookPlacesABodyAtOnce) {
   Steps(1);
   EXPECT_NEAR(ball->transform()->position().x, 5.02f, 1e-4f);
   EXPECT_NEAR(body->velocity().y, -9.81f * 0.02f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, NumbersThatAreNotNumbersLeaveTheWorldWhole) {
+  Ground();
+  GameObject* bad = Ball("Bad", {-3.f, 2.f, 0.f});
+  GameObject* good = Ball("Good", {3.f, 2.f, 0.f});
+  auto* body = bad->GetComponent<Rigidbody>();
+  Steps(5);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  body->set_velocity({nan, 0.f, 0.f});
+  body->AddForce({0.f, nan, 0.f});
+  Steps(1);
+  EXPECT_TRUE(std::isfinite(bad->transform()->position().x));
+  bad->transform()->set_position({nan, nan, nan});
+  Steps(100);
+  EXPECT_TRUE(std::isfinite(bad->transform()->position().y)) << "put back where the world had it";
+  EXPECT_NEAR(good->transform()->position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(bad->transform()->position().y, 0.5f, 0.02f);
+  EXPECT_TRUE(log.Contains("[Physics] A body's pose is not a number and is ignored: Bad"));
 }
 
 // ---- Casts ----
