@@ -254,6 +254,108 @@ TEST_F(AppBinaryTest, InterstitialAndRewardedAdsAreServedByTheSimulatedAdMobThro
   for (std::size_t i = 1; i < order.size(); ++i) EXPECT_GT(order[i], order[i - 1]) << i;
 }
 
+// Calls into the simulated AdMob SDK whose name contains the fragment.
+int AdmobCalls(const testsupport::TraceReader& trace, const std::string& fragment) {
+  int n = 0;
+  for (const auto& r : trace.OfType("sdk"))
+    if (r["sdk"] == "GoogleMobileAds" && r["call"].get<std::string>().find(fragment) != std::string::npos) ++n;
+  return n;
+}
+int CountLogs(const testsupport::TraceReader& trace, const std::string& fragment) {
+  int n = 0;
+  for (const auto& text : trace.LogTexts()) n += text.find(fragment) != std::string::npos;
+  return n;
+}
+
+TEST_F(AppBinaryTest, ConsentThatForbidsAdRequestsKeepsEveryAdOffWhileTheLaunchGoesOn) {
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/consent_denied.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  EXPECT_FALSE(trace.FindLog("[adcore][med_admob] InitSDK complete (CannotRequestAds)").is_null());
+  EXPECT_EQ(CountLogs(trace, "Emit OnAdCoreInitCompleted"), 1) << "the start-up still completes";
+  EXPECT_EQ(AdmobCalls(trace, "Initialize"), 0);
+  EXPECT_EQ(AdmobCalls(trace, "Load"), 0) << "no ad is requested";
+  EXPECT_EQ(AdmobCalls(trace, "Show"), 0) << "none is shown";
+  EXPECT_EQ(CountLogs(trace, "CannotRequestAds -> every load and show refused (NotReady)"), 1) << "said once";
+  EXPECT_EQ(CountLogs(trace, "[Scenario] FA_Show done: fa0_ms"), 1) << "the refused show completes at once";
+  const auto calls = trace.OfType("call");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0]["result"], false);
+  EXPECT_EQ(calls[1]["result"], false);
+}
+
+TEST_F(AppBinaryTest, NoFullScreenAdStartsOverAnotherOne) {
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/fullscreen_overlap.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  // The launch app-open is on screen from 3 s to 6 s; the rewarded from 70 s to 73 s.
+  EXPECT_EQ(AdmobCalls(trace, "AppOpenAd.Show"), 1);
+  EXPECT_EQ(AdmobCalls(trace, "RewardedAd.Show"), 1) << "the rewarded asked for over the app-open is refused";
+  EXPECT_EQ(AdmobCalls(trace, "InterstitialAd.Show"), 0) << "the interstitial asked for over the rewarded is refused";
+  const auto calls = trace.OfType("call");
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0]["result"], false);
+  EXPECT_EQ(calls[1]["result"], true);
+  EXPECT_EQ(calls[2]["result"], false);
+  EXPECT_EQ(CountLogs(trace, "Core.Show.Blocked pos=rw_home reason=FullScreenAdOpen"), 1);
+  EXPECT_EQ(CountLogs(trace, "Core.Show.Blocked pos=fa0_ms reason=FullScreenAdOpen"), 1);
+  const nlohmann::json done = trace.FindLog("[Scenario] FA_Show done: fa0_ms");
+  ASSERT_FALSE(done.is_null());
+  EXPECT_NEAR(done["real"].get<double>(), 71.0, 1e-6) << "the refused show completes at once";
+  EXPECT_EQ(CountLogs(trace, "[Scenario] RW_Show rewarded: rw_home"), 1) << "the rewarded on screen is not disturbed";
+}
+
+TEST_F(AppBinaryTest, AShowTheSdkDropsEndsAsAShowFailureAfterABoundedWait) {
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/show_dropped.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  EXPECT_EQ(AdmobCalls(trace, "InterstitialAd.Show"), 1);
+  EXPECT_EQ(AdmobCalls(trace, "OnAdFullScreenContent"), 2) << "only the launch app-open opens and closes";
+  EXPECT_EQ(CountLogs(trace, "[Scenario] FA_Show done: fa0_ms"), 1) << "the completion runs once";
+  const nlohmann::json done = trace.FindLog("[Scenario] FA_Show done: fa0_ms");
+  ASSERT_FALSE(done.is_null());
+  EXPECT_NEAR(done["real"].get<double>(), 80.0, 0.1) << "ten seconds after the show";
+  bool failed = false;
+  for (const auto& a : trace.OfType("analytics")) failed = failed || a["name"].get<std::string>().starts_with("ad_evt_shf_sh_fa712km_fa0Ms");
+  EXPECT_TRUE(failed) << "the show failure is tracked";
+  int reloadsAfter = 0;
+  for (const auto& r : trace.OfType("sdk"))
+    if (r["call"] == "InterstitialAd.Load" && r["real"].get<double>() >= 80.0) ++reloadsAfter;
+  EXPECT_EQ(reloadsAfter, 1) << "and the dropped ad is replaced";
+}
+
+TEST_F(AppBinaryTest, RemoteDataCannotOverwriteTheSavedCashThroughTheMediationCache) {
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/remote_cash_key.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  EXPECT_FALSE(trace.FindLog("[sys][rc] Real Med Key Unknown adCoreKey=Cash").is_null());
+  for (const auto& p : trace.OfType("prefs")) EXPECT_NE(p.value("op", "") + " " + p.value("key", ""), "set_string Cash");
+  EXPECT_FALSE(trace.FindLog("[sys][rc] Apply Done").is_null());
+}
+
+TEST_F(AppBinaryTest, AMalformedRemoteDocumentIsNotCachedSoALaterOfflineLaunchKeepsTheLastGoodOne) {
+  ASSERT_EQ(Run("--seconds 3"), 0) << Read("err.txt");
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/remote_malformed.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader malformed((dir / "trace.jsonl").string());
+  for (const char* line : {"[sys][rc] Cache Rejected key=ads_config len=24", "[sys][rc] Cache Rejected key=custom_config len=17",
+                           "[sys][rc] Cache Rejected key=devices len=9"})
+    EXPECT_FALSE(malformed.FindLog(line).is_null()) << line;
+  for (const auto& p : malformed.OfType("prefs"))
+    EXPECT_FALSE(p.value("op", "") == "set_string" && (p["key"] == "ads_config" || p["key"] == "custom_config"))
+        << p.dump();
+
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/remote_fetch_fails.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader offline((dir / "trace.jsonl").string());
+  EXPECT_FALSE(offline.FindLog("[sys][rc] Real Ads src=cache").is_null()) << "the label says the value is the cache's";
+  EXPECT_TRUE(offline.FindLog("ads_config is not valid JSON").is_null());
+  EXPECT_TRUE(offline.FindLog("custom_config could not be read").is_null());
+}
+
+TEST_F(AppBinaryTest, AnUnreadableMediationDocumentIsRetriedOnABackOffNotEveryFrame) {
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/mediation_unreadable.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  EXPECT_FALSE(trace.FindLog("[adcore][adcore] Deserialize Configs unreadable").is_null());
+  const int attempts = CountLogs(trace, "[adcore][adcore] Fail configs null");
+  EXPECT_GE(attempts, 2);
+  EXPECT_LE(attempts, 12) << "a minute of launch and resume asks";
+}
+
 TEST_F(AppBinaryTest, TheSavedProgressOfOneRunIsWhatTheNextProcessReads) {
   ASSERT_EQ(Run("--seconds 3"), 0) << Read("err.txt");
   testsupport::TraceReader first((dir / "trace.jsonl").string());

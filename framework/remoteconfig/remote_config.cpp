@@ -131,6 +131,29 @@ std::string Cached(std::string_view key, std::string_view fallback) {
   return engine::PlayerPrefs::GetString(key, fallback);
 }
 
+// The store holds a text of its own under the key (not the asset text a missing key reads as).
+bool HasCached(std::string_view key) { return engine::PlayerPrefs::HasKey(key) && !Cached(key, "").empty(); }
+
+// A record without fields: reading one only checks that the text is a JSON object.
+struct AnyJsonObject {
+  TARN_JSON_FIELDS()
+};
+
+// Every document the apply caches is a JSON object. A text that is not one is kept out of the store,
+// so a broken remote value never becomes the fallback of a later (offline) launch; the empty text
+// (nothing applied) may be stored.
+bool Cacheable(std::string_view key, std::string_view text) {
+  if (text.empty()) return true;
+  try {
+    (void)engine::JsonUtility::FromJson<AnyJsonObject>(text);
+    return true;
+  } catch (...) {
+    FDS::Warn(kLayer, kModule, "Cache Rejected",
+              [&] { return engine::text::Format("key={0} len={1} not a JSON object -> cache kept", key, Len(text)); });
+    return false;
+  }
+}
+
 template <class T>
 void ContinueOnMainThread(const platform::Future<T>& future, engine::WeakRef<RemoteConfig> self,
                           std::function<void(RemoteConfig&, const platform::Future<T>&)> then) {
@@ -423,8 +446,19 @@ void RemoteConfig::OnFetchCompleted(const platform::Future<void>& done) {
 // ---- Apply ----
 
 std::string RemoteConfig::RemoteText(std::string_view key) const {
+  std::string src;
+  return RemoteText(key, src);
+}
+
+std::string RemoteConfig::RemoteText(std::string_view key, std::string& src) const {
+  src = "rc";
   if (!isFirebaseInitialized_ || key.empty()) return {};
-  return platform::IFirebaseRemoteConfig::DefaultInstance().GetValue(key).StringValue();
+  const platform::ConfigValue value = platform::IFirebaseRemoteConfig::DefaultInstance().GetValue(key);
+  if (value.Source() != platform::ValueSource::Remote) {
+    // Not fetched: the default built from the store (or the asset) at start-up.
+    src = HasCached(key) && Cached(key, "") == value.StringValue() ? "cache" : "so";
+  }
+  return value.StringValue();
 }
 
 void RemoteConfig::RefrectProperties() {
@@ -459,10 +493,10 @@ void RemoteConfig::ApplySteps() {
       adsText = AdsDefault(so);
       adsSrc = "so";
     } else {
-      adsText = RemoteText(adConfigSt);
+      adsText = RemoteText(adConfigSt, adsSrc);
       if (adsText.empty()) {
         adsText = Cached(adConfigSt, AdsDefault(so));
-        adsSrc = adsText.empty() ? "so" : "cache";
+        adsSrc = HasCached(adConfigSt) ? "cache" : "so";
         if (adsText.empty()) adsText = AdsDefault(so);
       }
     }
@@ -480,13 +514,24 @@ void RemoteConfig::ApplySteps() {
     if (!hub) throw std::runtime_error("ads hub missing");
     hub->InitAdsConfig(adsText);
   });
-  auto writeAdsCache = [&] { engine::PlayerPrefs::SetString(adConfigSt, adsText); };
+  const bool adsCacheable = Cacheable(adConfigSt, adsText);
+  auto writeAdsCache = [&] {
+    if (adsCacheable) engine::PlayerPrefs::SetString(adConfigSt, adsText);
+  };
   Contained("ads_config cache", writeAdsCache);
   OnAdsConfigApplied().Invoke();
 
   // 4, 5. The chosen core's mediation document to the ads hub, then to the cache.
   std::string medKey;
   Contained("AdCoreName", [&] { medKey = hub ? hub->AdCoreName() : std::string(); });
+  // The key comes from remote data; only a core of the settings asset may name a store entry, so a
+  // document cannot read or overwrite any other saved value.
+  if (!medKey.empty() && !CoreEntry(so, medKey)) {
+    FDS::Error(kLayer, kModule, "Real Med Key Unknown", [&] {
+      return "adCoreKey=" + medKey + " not in adCores -> no core document, nothing cached";
+    });
+    medKey.clear();
+  }
   std::string medText;
   std::string medSrc = "rc";
   const auto coreDefault = [&] {
@@ -498,7 +543,7 @@ void RemoteConfig::ApplySteps() {
       medText = coreDefault();
       medSrc = "so";
     } else {
-      medText = RemoteText(medKey);
+      medText = RemoteText(medKey, medSrc);
       if (medText.empty()) {
         if (!medKey.empty()) medText = Cached(medKey, "");
         medSrc = medText.empty() ? "so" : "cache";
@@ -523,8 +568,9 @@ void RemoteConfig::ApplySteps() {
     if (!hub) throw std::runtime_error("ads hub missing");
     hub->InitMediation(medText);
   });
+  const bool medCacheable = !medKey.empty() && Cacheable(medKey, medText);
   auto writeMedCache = [&] {
-    if (!medKey.empty()) engine::PlayerPrefs::SetString(medKey, medText);
+    if (medCacheable) engine::PlayerPrefs::SetString(medKey, medText);
   };
   Contained("mediation cache", writeMedCache);
   OnMediationConfigApplied().Invoke();
@@ -545,13 +591,16 @@ void RemoteConfig::ApplySteps() {
         text = entry.contentAndroid;
         ++fromSo;
       } else {
-        text = RemoteText(entry.key);
+        std::string src;
+        text = RemoteText(entry.key, src);
         if (!text.empty()) {
-          ++fromRc;
-        } else {
+          ++(src == "rc" ? fromRc : src == "cache" ? fromCache : fromSo);
+        } else if (HasCached(entry.key)) {
           text = Cached(entry.key, entry.contentAndroid);
-          if (text.empty()) text = entry.contentAndroid;
           ++fromCache;
+        } else {
+          text = entry.contentAndroid;
+          ++fromSo;
         }
       }
       rows.emplace_back(entry.key, std::move(text));
@@ -572,10 +621,12 @@ void RemoteConfig::ApplySteps() {
     }
   }
   customRemoteConfigsRuntime_ = rows;
+  std::vector<const Row*> cacheRows;
+  for (const Row& row : rows) {
+    if (!row.key.empty() && Cacheable(row.key, row.contentAndroid)) cacheRows.push_back(&row);
+  }
   auto writeCustomCache = [&] {
-    for (const Row& row : rows) {
-      if (!row.key.empty()) engine::PlayerPrefs::SetString(row.key, row.contentAndroid);
-    }
+    for (const Row* row : cacheRows) engine::PlayerPrefs::SetString(row->key, row->contentAndroid);
   };
   Contained("custom cache", writeCustomCache);
 

@@ -303,9 +303,10 @@ TEST_F(RemoteConfigTest, FirebaseUnavailableAppliesAtOnceWithoutDefaultsOrFetch)
   EXPECT_EQ(platform::SdkCalls::Count("FirebaseRemoteConfig", "FetchAsync"), 0u);
   EXPECT_FALSE(rc->IsFirebaseInitialized());
   EXPECT_EQ(rc->dependencyStatus(), platform::DependencyStatus::UnavailableUpdaterequired);
-  // Empty store: the cache read falls back to the asset text.
+  // Empty store: the cache read falls back to the asset text, and the label says where it came from.
   EXPECT_EQ(rc->ads_config(), kAdsAsset);
-  EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=cache")));
+  EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=so")));
+  EXPECT_THAT(log.Messages(), Contains(HasSubstr("- fromSo=1")));
 }
 
 TEST_F(RemoteConfigTest, FirstStartWithoutNetworkFillsTheStoreFromTheAsset) {
@@ -570,6 +571,73 @@ TEST_F(RemoteConfigTest, AMalformedRemoteAdsConfigLeavesTheDefaultsInForce) {
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("")) << "nothing is cached for an empty core name";
   EXPECT_EQ(rc->GetCustomRemoteConfigs("custom_config"), kCustomAsset);
 }
+
+TEST_F(RemoteConfigTest, RemoteDataCannotChooseWhichStoredValueTheMediationCacheOverwrites) {
+  engine::PlayerPrefs::SetString("Cash", "5000");
+  ScriptFirebase(FetchOutcome::Success,
+                 {{"ads_config", R"({"selectedAdCoreName":"Cash"})"}, {"Cash", R"({"groups":"remote"})"}});
+  std::vector<std::string> written;
+  engine::PrefObserverRegistration observer =
+      engine::PlayerPrefs::AddObserver([&](const engine::PrefChange& c) { written.push_back(c.key); });
+  Create();
+  RunApply();
+
+  EXPECT_EQ(Stored("Cash"), "5000") << "the player's value is neither read as a document nor overwritten";
+  EXPECT_EQ(rc->mediation_config(), "");
+  EXPECT_THAT(Lines("Real Med Key Unknown"), ElementsAre(StartsWith("[sys][rc] Real Med Key Unknown adCoreKey=Cash")));
+  EXPECT_THAT(written, Not(Contains("Cash"))) << "nothing is cached under that name";
+  EXPECT_THAT(written, Contains("ads_config"));
+  EXPECT_TRUE(rc->IsDataFetched());
+}
+
+// A remote document that does not parse is applied as the hub and the core handle it, but never
+// replaces the cached document a later offline launch falls back on.
+struct UnparsedCase {
+  const char* name;
+  std::string key;
+};
+
+class RemoteConfigUnparsedTest : public RemoteConfigTest, public ::testing::WithParamInterface<UnparsedCase> {};
+
+TEST_P(RemoteConfigUnparsedTest, IsNotCachedAndTheNextOfflineLaunchUsesTheLastGoodDocument) {
+  const std::string key = GetParam().key;
+  const std::map<std::string, std::string> good = {
+      {"ads_config", kAdsRemote}, {kCore, kMedRemote}, {"custom_config", kCustomRemote}};
+  const std::string broken = R"({"selectedAdCoreName": [)";
+  engine::PlayerPrefs::SetString(key, good.at(key));
+  ScriptFirebase(FetchOutcome::Success, {{key, broken}});
+  Create();
+  RunApply();
+
+  EXPECT_EQ(Stored(key), good.at(key));
+  EXPECT_THAT(Lines("Cache Rejected"),
+              ElementsAre(StartsWith("[sys][rc] Cache Rejected key=" + key + " len=" + std::to_string(broken.size()))));
+
+  // The next launch, offline, over the same store.
+  const std::string kept = Stored(key);
+  Restart();
+  engine::PlayerPrefs::SetString(key, kept);
+  ScriptFirebase(FetchOutcome::Failure);
+  Create();
+  RunApply();
+  EXPECT_EQ(Stored(key), good.at(key));
+  if (key == "ads_config") {
+    EXPECT_EQ(rc->ads_config(), kAdsRemote);
+    EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=cache")));
+  } else if (key == kCore) {
+    EXPECT_EQ(rc->mediation_config(), kMedRemote);
+    EXPECT_THAT(Lines("Real Med"), ElementsAre(StartsWith("[sys][rc] Real Med adCoreKey=fake_core src=cache")));
+  } else {
+    EXPECT_EQ(rc->GetCustomRemoteConfigs(key), kCustomRemote);
+    EXPECT_THAT(log.Messages(), Contains(HasSubstr("- fromCache=1")));
+  }
+  EXPECT_TRUE(Lines("Cache Rejected").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, RemoteConfigUnparsedTest,
+                         ::testing::Values(UnparsedCase{"AdsConfig", "ads_config"}, UnparsedCase{"Mediation", kCore},
+                                           UnparsedCase{"Custom", "custom_config"}),
+                         [](const ::testing::TestParamInfo<UnparsedCase>& info) { return std::string(info.param.name); });
 
 // Firebase answers on its own threads here; every continuation must come back to the main thread.
 class RemoteConfigThreadedTest : public RemoteConfigTest {

@@ -135,6 +135,7 @@ class SimAd : public Base, public std::enable_shared_from_this<SimAd<Base>> {
     const AdmobUnitScript unit = sim ? sim->Unit(adUnitId_) : AdmobUnitScript{};
     std::optional<AdError> failure;
     bool fails = false;
+    bool dropped = false;
     {
       std::lock_guard lock(mutex_);
       if (destroyed_) {
@@ -146,9 +147,12 @@ class SimAd : public Base, public std::enable_shared_from_this<SimAd<Base>> {
       } else if (unit.showFails) {
         fails = true;
         if (!unit.showErrorNull) failure = AdError(unit.showErrorCode, std::string(kDomain), unit.showErrorMessage);
+      } else {
+        dropped = unit.showDropped;
       }
       shown_ = true;
     }
+    if (dropped) return;
     auto self = this->shared_from_this();
     const double open = unit.openLatency;
     if (fails) {
@@ -605,6 +609,7 @@ void ReadUnit(const nlohmann::json& section, const std::string& path, AdmobUnitS
   r.Read("rewardType", u.rewardType);
   r.Read("rewardAmount", u.rewardAmount);
   r.Read("showFails", u.showFails);
+  r.Read("showDropped", u.showDropped);
   r.Read("showErrorCode", u.showErrorCode);
   r.Read("showErrorMessage", u.showErrorMessage);
   r.Read("showErrorNull", u.showErrorNull);

@@ -31,6 +31,7 @@
 //                       only when not after the close
 //   "rewardType", "rewardAmount": the reward (default "Reward", 10)
 //   "showFails":        true: Show fails (after openLatency) with the show error below
+//   "showDropped":      true: Show is taken and then nothing happens: the ad neither opens nor fails
 //   "showErrorCode", "showErrorMessage": default 0, "Internal error."; "showErrorNull": true: the
 //                       failure event carries no error
 // Scripts are read when a call is made, so a test may change them between calls. Showing an ad twice
@@ -74,6 +75,7 @@ struct AdmobUnitScript {
   std::string rewardType = "Reward";
   double rewardAmount = 10;
   bool showFails = false;
+  bool showDropped = false;
   int showErrorCode = 0;
   std::string showErrorMessage = "Internal error.";
   bool showErrorNull = false;

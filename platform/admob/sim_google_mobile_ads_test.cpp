@@ -251,6 +251,21 @@ TEST_F(SimGoogleMobileAdsTest, ShowFailuresCarryTheirErrors) {
   }
 }
 
+TEST_F(SimGoogleMobileAdsTest, ADroppedShowNeitherOpensNorFails) {
+  sim.Configure(nlohmann::json::parse(R"({"units": {")" + std::string(kUnit) + R"(": {"showDropped": true}}})"));
+  ASSERT_TRUE(sim.script().ForUnit(kUnit).showDropped);
+  std::shared_ptr<InterstitialAd> ad = LoadInterstitial();
+  ASSERT_TRUE(ad);
+  int callbacks = 0;
+  ad->OnAdFullScreenContentFailed.Add([&](const AdError*) { ++callbacks; });
+  ad->OnAdFullScreenContentOpened.Add([&] { ++callbacks; });
+  ad->OnAdFullScreenContentClosed.Add([&] { ++callbacks; });
+  ad->Show();
+  ASSERT_TRUE(Sdks::RunUntilIdle(60));
+  EXPECT_EQ(callbacks, 0);
+  EXPECT_EQ(SdkCalls::Count(SimGoogleMobileAds::kSdk, "InterstitialAd.Show"), 1u);
+}
+
 TEST_F(SimGoogleMobileAdsTest, ThePreloaderKeepsItsPoolFilled) {
   AdmobUnitScript unit;
   unit.latency = 0.5;

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "engine/text/format.h"
+#include "framework/ads/channels/ads_logic.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 #include "framework/tracking/net_tracking_system.h"
 
@@ -117,6 +118,17 @@ std::string M2(const AdCoreBase& core, std::string_view groupName) {
   return M1(core) + " group=" + std::string(groupName);
 }
 
+// One full-screen ad at a time, whichever channel and back-end it comes from: a show asked for while
+// another full-screen ad is open is refused here, before any group is touched, and its caller runs
+// its completion as for any refused show.
+bool RefusedWhileFullScreenOpen(Channel channel, Module module, std::string_view pos) {
+  if (!AdsLogic::IsFullScreenAdOpen()) return false;
+  FDS::Warn(kLayer, module, "Core.Show.Blocked",
+            [pos] { return "pos=" + std::string(pos) + " reason=FullScreenAdOpen => show=false"; });
+  NTS::ShowAdCoreResolveFail(channel, TrackingReason::AlreadyShowing, NTS::PosTargetHint(pos));
+  return true;
+}
+
 void SingleInitialize(const AdCoreBase& core, IFSGroup* group, const SingleFsFormat& format) {
   auto scope = FDS::Flow(kLayer, format.module, "Core.Init", [&core] { return M1(core); });
   if (group) {
@@ -134,6 +146,7 @@ bool SingleShow(const AdCoreBase& core, IFSGroup* group, const SingleFsFormat& f
                 AdAction onBeforeAdShow, AdAction onAdComplete) {
   auto scope = FDS::Flow(kLayer, format.module, "Core.Show",
                          [&core, pos] { return M1(core) + " pos=" + std::string(pos); });
+  if (RefusedWhileFullScreenOpen(format.channel, format.module, pos)) return false;
   if (group) {
     ApplyTrackingChannel(group, format.channel);
     LogResolved(format.module, group);
@@ -199,6 +212,7 @@ bool AdCoreBase::FA_ShowAd(std::string_view groupName, std::string_view pos, AdA
   auto scope = FDS::Flow(kLayer, Module::format_fa, "Core.Show", [this, groupName, pos] {
     return M2(*this, groupName) + " pos=" + std::string(pos);
   });
+  if (RefusedWhileFullScreenOpen(Channel::ForceAd, Module::format_fa, pos)) return false;
   IFSGroup* group = FA_GetGroup(groupName);
   if (group) {
     ApplyTrackingChannel(group, Channel::ForceAd);

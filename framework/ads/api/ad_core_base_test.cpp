@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
+#include "framework/ads/channels/ads_logic.h"
 #include "framework/ads/testing/ads_test_assets.h"
 #include "framework/ads/testing/fake_ad_core.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
@@ -194,6 +196,51 @@ TEST_F(AdCoreTest, ShowHandsTheCallbacksToTheTaggedGroupAndReportsItsAnswer) {
   EXPECT_THAT(order, IsEmpty());
   EXPECT_THAT(Lines().back(), StartsWith("[adcore][format_fa] Result show=false #F"));
   EXPECT_THAT(events, IsEmpty());
+}
+
+// One full-screen ad at a time across the formats: while one is open (from its show to its close or
+// show failure), every other full-screen show is refused before it reaches a group, answering false
+// so the caller completes at once.
+TEST_F(AdCoreTest, AFullScreenShowIsRefusedWhileAnyFullScreenAdIsOpen) {
+  engine::GameObject::Create("AdsRoot")->AddComponent<AdsLogic>();
+  FakeFSGroup& fa = core.AddFAGroup("g1", {"fa0_ms"});
+  FakeFSGroup& rw = core.AddRWGroup();
+  FakeGroupIdentity launchIdentity;
+  launchIdentity.name = "ao";
+  launchIdentity.id = "ao_unit";
+  launchIdentity.adtype = "AppOpen";
+  FakeFSGroup launch(launchIdentity);
+  core.alGroup = &launch;
+
+  int completions = 0;
+  ASSERT_TRUE(core.AL_ShowAd("al", {}, [&] { ++completions; }));
+  EXPECT_TRUE(AdsLogic::IsFullScreenAdOpen());
+  log.Clear();
+  EXPECT_FALSE(core.RW_ShowAd("rw_home", {}, [&] { ++completions; })) << "a rewarded over the launch app-open";
+  EXPECT_FALSE(core.FA_ShowAd("g1", "fa0_ms", {}, [&] { ++completions; })) << "an interstitial over it";
+  EXPECT_EQ(rw.showCalls + fa.showCalls, 0) << "refused before any group is touched";
+  EXPECT_EQ(completions, 0) << "a refused show leaves its completion to the caller";
+  EXPECT_EQ(Warnings().size(), 2u);
+  EXPECT_THAT(Warnings()[0], StartsWith("[adcore][format_rw] Core.Show.Blocked pos=rw_home reason=FullScreenAdOpen"));
+  EXPECT_THAT(Warnings()[1], StartsWith("[adcore][format_fa] Core.Show.Blocked pos=fa0_ms reason=FullScreenAdOpen"));
+
+  // A refusal raised for another ad before its show reached the SDK does not end the open one.
+  FakeFSGroup other(launchIdentity);
+  other.identity().id = "other_unit";
+  other.ready = false;
+  other.Show("x", {}, {});
+  EXPECT_TRUE(AdsLogic::IsFullScreenAdOpen());
+
+  launch.DisplayAndClose();
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(AdsLogic::IsFullScreenAdOpen());
+  ASSERT_TRUE(core.RW_ShowAd("rw_home", {}, [&] { ++completions; }));
+  EXPECT_FALSE(core.FA_ShowAd("g1", "fa0_ms", {}, [&] { ++completions; })) << "an interstitial over a rewarded";
+  rw.FailShow();
+  EXPECT_FALSE(AdsLogic::IsFullScreenAdOpen()) << "a show failure ends it as a close does";
+  EXPECT_TRUE(core.FA_ShowAd("g1", "fa0_ms", {}, [&] { ++completions; }));
+  fa.Close();
+  EXPECT_EQ(completions, 3);
 }
 
 TEST_F(AdCoreTest, ResultLinesAndGroupArgumentsOfTheOtherOperations) {

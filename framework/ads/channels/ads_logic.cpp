@@ -3,8 +3,10 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -37,6 +39,8 @@ struct HubStatics {
   bool isTrackingTarnAdImpression = false;
   float lastTimeFSAd = 0;
   bool isCallInitMediation = false;
+  // One entry per full-screen ad between its show and its close or show failure.
+  std::vector<std::string> openFsAds;
   std::shared_ptr<const AdSystemConfigs> adsConfigIns;
   engine::WeakRef<AdCoreBase> adsCoreIns;
 };
@@ -51,6 +55,16 @@ HubStatics& S() {
 }
 
 std::string_view TrueFalse(bool value) { return value ? "True" : "False"; }
+
+// The ad a full-screen event is about. The group name is left out: a failure raised for a fallback
+// source that threw does not carry it.
+std::string OpenFsAdKey(const AdInfo& info) { return info.mediation + "|" + info.adtype + "|" + info.id; }
+
+void ForgetOpenFsAd(const AdInfo& info) {
+  std::vector<std::string>& open = S().openFsAds;
+  const auto it = std::find(open.begin(), open.end(), OpenFsAdKey(info));
+  if (it != open.end()) open.erase(it);
+}
 
 std::string LengthMessage(std::string_view text) {
   return "len=" + std::to_string(engine::text::Utf16Length(text));
@@ -87,6 +101,7 @@ AdsLogic* AdsLogic::Ins() { return S().ins.get(); }
 bool AdsLogic::IsAlwaysTrackingRev() { return S().isAlwaysTrackingRev; }
 bool AdsLogic::IsTrackingTarnAdImpression() { return S().isTrackingTarnAdImpression; }
 float AdsLogic::LastTimeFSAd() { return S().lastTimeFSAd; }
+bool AdsLogic::IsFullScreenAdOpen() { return !S().openFsAds.empty(); }
 bool AdsLogic::IsCallInitMediation() { return S().isCallInitMediation; }
 std::shared_ptr<const AdSystemConfigs> AdsLogic::AdsConfigIns() { return S().adsConfigIns; }
 AdCoreBase* AdsLogic::AdsCoreIns() { return S().adsCoreIns.get(); }
@@ -122,8 +137,14 @@ std::string AdsLogic::ScreenName() {
 
 void AdsLogic::Awake() {
   S().ins = this;
-  onFsClosed_ = NetEventSystem::OnFsClosed().Subscribe(
-      [](const AdInfo&) { S().lastTimeFSAd = engine::Time::realtimeSinceStartup(); });
+  onFsClosed_ = NetEventSystem::OnFsClosed().Subscribe([](const AdInfo& info) {
+    S().lastTimeFSAd = engine::Time::realtimeSinceStartup();
+    ForgetOpenFsAd(info);
+  });
+  onFsBeforeOpen_ = NetEventSystem::OnFsBeforeOpen().Subscribe(
+      [](const AdInfo& info) { S().openFsAds.push_back(OpenFsAdKey(info)); });
+  // A failure raised before a show reached the SDK finds no entry and changes nothing.
+  onFsShowFailed_ = NetEventSystem::OnFsShowFailed().Subscribe([](const AdInfo& info) { ForgetOpenFsAd(info); });
   AdCoreRegistry::InstallSettingsLookup();
   NetTrackingSystem::set_ChannelGate([](std::optional<Channel> channel) { return ShouldTrackChannel(channel); });
   NetEventsBinder::Bind();
@@ -146,7 +167,11 @@ void AdsLogic::Start() {
   FDS::Log(kLayer, kModule, "Start", [count] { return "initPluginAwakeCount=" + std::to_string(count); });
 }
 
-void AdsLogic::OnDestroy() { onFsClosed_.Disconnect(); }
+void AdsLogic::OnDestroy() {
+  onFsClosed_.Disconnect();
+  onFsBeforeOpen_.Disconnect();
+  onFsShowFailed_.Disconnect();
+}
 
 // ---- Configuration ----
 

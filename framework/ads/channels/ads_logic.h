@@ -36,6 +36,8 @@ class AdsLogic : public engine::MonoBehaviour {
   static bool IsTrackingTarnAdImpression();
   // Real seconds since start at the last close of any full-screen ad; 0 until the first close.
   static float LastTimeFSAd();
+  // A full-screen ad reached its SDK's show and has not closed or failed yet (from the event bus).
+  static bool IsFullScreenAdOpen();
   static bool IsCallInitMediation();
   // The applied document; nullptr until InitAdsConfig.
   static std::shared_ptr<const AdSystemConfigs> AdsConfigIns();
@@ -84,6 +86,8 @@ class AdsLogic : public engine::MonoBehaviour {
   void SetupChannels(AdCoreBase* core);
 
   engine::Subscription onFsClosed_;
+  engine::Subscription onFsBeforeOpen_;
+  engine::Subscription onFsShowFailed_;
   std::unique_ptr<AdsCoreDefault> ownedDefaultCore_;
 };
 

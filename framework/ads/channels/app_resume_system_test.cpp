@@ -104,6 +104,7 @@ TEST_F(AppResumeTest, FullScreenOpensAndBannerClicksBlockOneReturn) {
       const std::string adtype = event.substr(event.find(':') + 1);
       if (event.rfind("open:", 0) == 0) {
         NetEventSystem::OnFsBeforeOpen().Invoke(Ad(adtype));
+        NetEventSystem::OnFsClosed().Invoke(Ad(adtype));  // closed before the app is back
       } else {
         NetEventSystem::OnRectClicked().Invoke(Ad(adtype));
       }
@@ -127,6 +128,7 @@ TEST_F(AppResumeTest, ABlockBeforeTheFirstReturnComesBeforeTheSkip) {
   NetEventSystem::OnFsBeforeOpen().Invoke(Ad("Interstitial"));
   engine::Engine::SetPaused(false);
   EXPECT_TRUE(log.Contains("[sys][format_ar] Resume Blocked blockedByRecentFS=true"));
+  NetEventSystem::OnFsClosed().Invoke(Ad("Interstitial"));
   EXPECT_TRUE(ar->firstTimeOpenApp());
   Return();
   EXPECT_TRUE(log.Contains("[sys][format_ar] Resume Skip firstTimeOpenApp"));

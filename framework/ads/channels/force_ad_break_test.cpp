@@ -161,6 +161,7 @@ TEST_F(BreakAdTest, AnyFullScreenOpenRestartsTheCount) {
   rewarded.pos = "rw_bonus";
   NetEventSystem::OnFsBeforeOpen().Invoke(rewarded);
   EXPECT_FLOAT_EQ(fa->break_elapsed(), 0.f);
+  NetEventSystem::OnFsClosed().Invoke(rewarded);  // no break ad while the rewarded one is on screen
   RunFor(59.5);
   EXPECT_EQ(group.showCalls, 0);
   EXPECT_EQ(notices.size(), 1u) << "the notice of the new count";

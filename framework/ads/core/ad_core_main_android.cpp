@@ -7,11 +7,13 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/text/format.h"
 #include "engine/text/unicode.h"
 #include "framework/ads/api/net_event_system.h"
 #include "framework/ads/channels/ads_logic.h"
 #include "framework/ads/core/ad_configs_validator.h"
+#include "framework/ads/mediation/base/retry_load_logic.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 
 namespace tarn {
@@ -245,6 +247,8 @@ void AdCore_MainAndroid::DisposeGroupCache(std::unordered_map<std::string, std::
 void AdCore_MainAndroid::DropGroups() {
   alGroup = nullptr;
   arGroup = nullptr;
+  alBackoff_ = {};
+  arBackoff_ = {};
   if (rwGroup) rwGroup->Dispose();
   if (aoGroup) aoGroup->Dispose();
   rwGroup.reset();
@@ -445,6 +449,9 @@ IFSGroup* AdCore_MainAndroid::AO_GetSharedFallbackGroup() {
 IFSGroup* AdCore_MainAndroid::ResolveComebackGroup(bool launch) {
   IFSGroup*& slot = launch ? alGroup : arGroup;
   if (slot != nullptr) return slot;
+  ResolveBackoff& backoff = launch ? alBackoff_ : arBackoff_;
+  const double now = engine::Time::realtimeSinceStartupAsDouble();
+  if (backoff.attempt > 0 && now < backoff.nextAt) return nullptr;
 
   const std::optional<E_ComebackAdType> type =
       configs ? std::optional(launch ? configs->comebackChannel.launchAdType : configs->comebackChannel.resumeAdType)
@@ -453,9 +460,16 @@ IFSGroup* AdCore_MainAndroid::ResolveComebackGroup(bool launch) {
     return Format(launch ? "core={0} launchAdType={1}" : "core={0} resumeAdType={1}", kAdCoreName,
                   type ? ToString(*type) : std::string());
   });
+  const auto unresolved = [&backoff, now] {
+    ++backoff.attempt;
+    const float delay = RetryLoadLogic::DelayForAttempt(backoff.attempt);
+    backoff.nextAt = now + delay;
+    Log("Retry", [&backoff, delay] { return Format("attempt={0} in={1}s", backoff.attempt, delay); });
+    return nullptr;
+  };
   if (!configs) {
     Error("Fail", [] { return "configs null (InitStats not called?)"; });
-    return nullptr;
+    return unresolved();
   }
 
   if (type == E_ComebackAdType::FA) {
@@ -478,6 +492,8 @@ IFSGroup* AdCore_MainAndroid::ResolveComebackGroup(bool launch) {
 
   IFSGroup* const result = slot;
   Log("Result", [launch, result] { return Format(launch ? "alGroup={0}" : "arGroup={0}", result != nullptr); });
+  if (result == nullptr) return unresolved();
+  backoff = {};
   return slot;
 }
 

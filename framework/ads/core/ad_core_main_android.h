@@ -128,6 +128,14 @@ class AdCore_MainAndroid final : public AdCoreBase {
   std::unique_ptr<FsFallbackGroup> aoGroup;
   IFSGroup* alGroup = nullptr;
   IFSGroup* arGroup = nullptr;
+  // A launch or resume group that does not resolve is asked for again only after the back-off of
+  // the group loads (real time), not on every poll; reading a document starts it over.
+  struct ResolveBackoff {
+    int attempt = 0;
+    double nextAt = 0;
+  };
+  ResolveBackoff alBackoff_;
+  ResolveBackoff arBackoff_;
 
   engine::Coroutine waitRoutine_;
 };

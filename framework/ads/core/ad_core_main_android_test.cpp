@@ -403,6 +403,27 @@ TEST_F(AdCoreMainAndroidTest, MalformedDocumentRunsAsNoDocument) {
   EXPECT_EQ(initCompletedCount, 1);
 }
 
+// The launch channel asks for its group every frame; an unreadable document must not make every ask
+// a new attempt with its error line. Attempts back off as the group loads do, and a new document
+// resolves at once.
+TEST_F(AdCoreMainAndroidTest, AnUnresolvedLaunchGroupIsAskedForAgainOnlyAfterABackOff) {
+  AdCore_MainAndroid core(Backends());
+  core.InitStats("{\"comebackChannel\": ");
+  log.Clear();
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    EXPECT_EQ(core.AL_GetGroup(), nullptr);
+    Step();
+  }
+  // Attempts at 0, 2, 6, 14 and 30 s of real time; the next is due at 62 s.
+  EXPECT_EQ(LinesWith("[adcore][adcore] Fail configs null"), 5);
+  EXPECT_EQ(LinesWith("AL_InitGroup"), 5);
+  EXPECT_EQ(LinesWith("[adcore][adcore] Retry attempt=5 in=32s"), 1);
+
+  core.InitStats(json({{"comebackChannel", {{"launchAdType", 1}}}, {"appOpenUnit", {{"admobUnit", {{"id", "ao_a"}}}}}})
+                     .dump());
+  EXPECT_NE(core.AL_GetGroup(), nullptr) << "a new document is a new start";
+}
+
 // A group whose show raises does not take the core down: the show ends failed with one completion.
 TEST_F(AdCoreMainAndroidTest, ThrowingGroupShowIsContainedAtTheCore) {
   auto core = MakeCore({{"forceAdGroups", {FaGroup("fa_main", 0, false, "a")}}});

@@ -1,4 +1,5 @@
 #include "framework/ads/mediation/admob/admob_fs_group_controller.h"
+#include "framework/ads/mediation/admob/admob_mediation_manager.h"
 
 #include <algorithm>
 #include <limits>
@@ -81,6 +82,13 @@ void Admob_FSGroupController<TInfo, TApi>::MediationSetup() {
   // Setup runs at every initialisation; the logic of the first one is kept.
   if (!admobLogic_) admobLogic_ = std::make_unique<Logic>(*this, admobApi_);
   FDS::Log(kLayer, kModule, Title("Setup.OK "), [this] { return Format("logicCreated={0}", admobLogic_ != nullptr); });
+}
+
+template <class TInfo, class TApi>
+  requires std::derived_from<TInfo, Admob_FSInfo> && std::derived_from<TApi, IAdmob_FSAccessAPI> &&
+           std::default_initializable<TApi>
+bool Admob_FSGroupController<TInfo, TApi>::API_MayRequestAds() const {
+  return Admob_MediationManager::MayRequestAds();
 }
 
 template <class TInfo, class TApi>

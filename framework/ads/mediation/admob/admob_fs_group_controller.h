@@ -67,6 +67,7 @@ class Admob_FSGroupController final : public FS_GroupControllerBase<TInfo> {
 
  protected:
   void MediationSetup() override;
+  bool API_MayRequestAds() const override;
   void P_StartLoad() override;
   bool P_Show(std::string_view pos, AdAction onBeforeAdShow, AdAction onAdShowComplete) override;
   void API_P_DestroyAd() override;

@@ -147,6 +147,21 @@ TEST_F(AdmobFSGroupTest, ShowFailuresRunTheCompletionThenRaiseTheFailureAndReloa
   }
 }
 
+TEST_F(AdmobFSGroupTest, AShowTheSdkDropsEndsAsAShowFailureAfterTheBoundedWait) {
+  platform::AdmobUnitScript unit;
+  unit.showDropped = true;
+  sdk.SetUnitScript(kFaUnit, unit);
+  auto group = MakeInterstitial();
+  group->Initialize();
+  ASSERT_TRUE(RunUntil([&] { return group->GetReady(); }));
+  journal.clear();
+  ASSERT_TRUE(group->Show("fa0_ms", nullptr, Completion()));
+  ASSERT_TRUE(RunUntil([&] { return CountJournal("showFailed:fa0_ms") == 1; }, 2 * Admob_FAGroupController::kShowOpenTimeoutSeconds));
+  EXPECT_EQ(journal, (std::vector<std::string>{"beforeOpen:fa0_ms", "complete", "showFailed:fa0_ms", "request:"}));
+  EXPECT_EQ(SdkCount("InterstitialAd.Load"), 2u) << "the dropped ad is replaced";
+  EXPECT_FALSE(group->IsAwaitingTerminalShowCallback());
+}
+
 TEST_F(AdmobFSGroupTest, PaidEventsConvertMicrosToCurrencyUnits) {
   struct Case {
     std::optional<std::int64_t> micros;

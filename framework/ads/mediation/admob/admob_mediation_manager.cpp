@@ -32,6 +32,8 @@ struct StartState {
   std::atomic<bool> isCallInit{false};
   std::atomic<bool> isInitComplete{false};
   std::atomic<int> isInitialized{kAbsent};
+  std::atomic<bool> adsRefused{false};
+  std::atomic<bool> refusalLogged{false};
   // Main thread only; the callbacks hold their own reference.
   std::shared_ptr<GoogleMobileAdsConsentController> consentController;
 };
@@ -44,6 +46,8 @@ StartState& S() {
       st.isCallInit = false;
       st.isInitComplete = false;
       st.isInitialized = kAbsent;
+      st.adsRefused = false;
+      st.refusalLogged = false;
       st.consentController.reset();
     });
     return s;
@@ -129,6 +133,7 @@ void OnConsentDone(const std::shared_ptr<GoogleMobileAdsConsentController>& cons
   const bool canRequest = consent && consent->CanRequestAds();
   FDS::Log(kLayer, kModule, kInit, [canRequest] { return Format("Consent done -> CanRequestAds={0}", canRequest); });
   if (!canRequest) {
+    S().adsRefused = true;  // before the start-up reads as complete, so no group starts loading
     S().isInitComplete = true;
     FDS::Warn(kLayer, kModule, kInit, [] { return std::string("complete (CannotRequestAds)"); });
     if (onComplete) onComplete();
@@ -245,6 +250,16 @@ void Admob_MediationManager::InitMediation(std::function<void()> onComplete) {
 bool Admob_MediationManager::IsCallInit() { return S().isCallInit; }
 
 bool Admob_MediationManager::IsInitComplete() { return S().isInitComplete; }
+
+bool Admob_MediationManager::MayRequestAds() {
+  StartState& s = S();
+  if (!s.adsRefused) return true;
+  if (!s.refusalLogged.exchange(true)) {
+    FDS::Warn(kLayer, kModule, "Consent",
+              [] { return std::string("CannotRequestAds -> every load and show refused (NotReady)"); });
+  }
+  return false;
+}
 
 std::string Admob_MediationManager::GetDeviceId() { return AdmobTestDevices::GetDeviceId(); }
 

@@ -53,6 +53,9 @@ class Admob_MediationManager {
   static bool IsCallInit();
   // The back-end is ready: consent done and the SDK started, or consent forbids ad requests.
   static bool IsInitComplete();
+  // False once consent answered that ads may not be requested: the start-up still completes, but no
+  // AdMob group loads or shows. The first refused ask says so on the flow log.
+  static bool MayRequestAds();
   // The first test-device candidate of this device, or "unknown".
   static std::string GetDeviceId();
 

@@ -122,6 +122,32 @@ TEST_F(AdmobMediationManagerTest, ConsentOutcomesDecideWhetherTheSdkStarts) {
   }
 }
 
+// Consent that forbids ad requests completes the start-up, but no AdMob group loads or shows after it;
+// the refusal is written once however often it is met.
+TEST_F(AdmobMediationManagerTest, WhenConsentForbidsAdRequestsNoGroupLoadsOrShows) {
+  platform::UmpScript denied;
+  denied.consentStatus = platform::ConsentStatus::Required;
+  denied.statusAfterForm = platform::ConsentStatus::Required;
+  ump.SetScript(denied);
+  EXPECT_TRUE(Admob_MediationManager::MayRequestAds()) << "nothing refused before consent answers";
+  Start();
+  ASSERT_TRUE(Admob_MediationManager::IsInitComplete());
+  EXPECT_FALSE(Admob_MediationManager::MayRequestAds());
+
+  FakeAdmobConfigs configs;
+  configs.fa = {Fa("ca-1", "fa_main")};
+  Admob_MediationManager manager(configs);
+  manager.FA_Groups()[0]->Initialize();
+  manager.RW_Group()->Initialize();
+  ASSERT_TRUE(platform::Sdks::RunUntilIdle(30));
+  RunFor(70);  // past any retry
+  bool ran = false;
+  EXPECT_FALSE(manager.RW_Group()->Show("rw_home", [&] { ran = true; }, [&] { ran = true; }));
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(SdkCount("InterstitialAd.Load") + SdkCount("RewardedAd.Load"), 0u);
+  EXPECT_EQ(CountLog("CannotRequestAds -> every load and show refused (NotReady)"), 1);
+}
+
 TEST_F(AdmobMediationManagerTest, TheSdkStartsOnlyAfterConsentAndWithTheTestDeviceWhenAsked) {
   for (bool testDevice : {false, true}) {
     SCOPED_TRACE(testDevice);

@@ -6,6 +6,7 @@
 #include "engine/text/numbers.h"
 #include "framework/ads/api/net_event_system.h"
 #include "framework/ads/api/net_tracking_revenue.h"
+#include "framework/ads/channels/ads_logic.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 #include "framework/remoteconfig/network_monitor.h"
 #include "framework/tracking/net_tracking_system.h"
@@ -44,7 +45,7 @@ void RunCompletion(AdAction& slot) {
 FS_GroupControllerCore::FS_GroupControllerCore(std::string adtype, std::string groupName, std::string mediation)
     : adtype_(std::move(adtype)), groupName_(std::move(groupName)), mediation_(std::move(mediation)) {}
 
-FS_GroupControllerCore::~FS_GroupControllerCore() = default;
+FS_GroupControllerCore::~FS_GroupControllerCore() { StopShowWatch(); }
 
 std::string FS_GroupControllerCore::Title(std::string_view prefix) const {
   if (!FDS::Enabled()) return {};
@@ -126,7 +127,11 @@ void FS_GroupControllerCore::Initialize() {
   FDS::Log(kLayer, kModule, Title("Init.OK "), [this] { return "adtype=" + adtype_ + " id=" + Id(); });
 
   if (isPreloadAd_) {
-    P_StartLoad();
+    if (API_MayRequestAds()) {
+      P_StartLoad();
+    } else {
+      TrackRequestFail(GroupRequestContext::Init, TrackingReason::NotReady);
+    }
   } else {
     N_Load("init");
   }
@@ -174,6 +179,7 @@ void FS_GroupControllerCore::DoBestEffortCleanup() {
   isLoading_ = false;
   if (retryLogic_) retryLogic_->Stop();
   isAwaitingTerminalShowCallback_ = false;
+  StopShowWatch();
   if (isPreloadAd_) {
     API_P_DestroyAd();
   } else {
@@ -203,6 +209,11 @@ void FS_GroupControllerCore::N_Load(std::string_view loadContext) {
       return "adtype=" + adtype_ + " reason=DisablePostInitReload context=" + std::string(loadContext);
     });
     TrackRequestFail(context, TrackingReason::Disabled, ResolveRetryAttempt(loadContext));
+    return;
+  }
+  if (!API_MayRequestAds()) {
+    // The back-end says why once; every refused request is tracked.
+    TrackRequestFail(context, TrackingReason::NotReady, ResolveRetryAttempt(loadContext));
     return;
   }
   if (API_N_GetAdReady()) {
@@ -274,7 +285,7 @@ void FS_GroupControllerCore::OnAdLoadFailedEvent(std::int32_t errorCode, std::op
 // ---- Showing ----
 
 bool FS_GroupControllerCore::GetReady() const {
-  if (!isInit_ || !stopLogic_ || stopLogic_->IsStopped() || Id().empty()) return false;
+  if (!isInit_ || !stopLogic_ || stopLogic_->IsStopped() || Id().empty() || !API_MayRequestAds()) return false;
   return isPreloadAd_ ? API_P_GetAdReady() : API_N_GetAdReady();
 }
 
@@ -306,10 +317,13 @@ bool FS_GroupControllerCore::Show(std::string_view pos, AdAction onBeforeAdShow,
     return "adtype=" + adtype_ + " mode=" + std::string(ModeText()) + " pos=" + std::string(pos);
   });
   isAwaitingTerminalShowCallback_ = true;
+  // Armed before the SDK is asked, so an answer that comes at once finds the watch to end.
+  StartShowWatch();
   try {
     if (isPreloadAd_) {
       if (!P_Show(pos, std::move(onBeforeAdShow), std::move(onAdShowComplete))) {
         isAwaitingTerminalShowCallback_ = false;
+        StopShowWatch();
         onAdComplete = nullptr;  // the caller runs it
         return false;
       }
@@ -321,6 +335,7 @@ bool FS_GroupControllerCore::Show(std::string_view pos, AdAction onBeforeAdShow,
     // The caller sees the error and finishes the show itself; a late callback must not run the
     // completion a second time.
     isAwaitingTerminalShowCallback_ = false;
+    StopShowWatch();
     onAdComplete = nullptr;
     throw;
   }
@@ -336,6 +351,40 @@ void FS_GroupControllerCore::N_Show(std::string_view pos, AdAction onBeforeAdSho
   API_N_Show();
 }
 
+void FS_GroupControllerCore::StartShowWatch() {
+  StopShowWatch();
+  showWatchReloads_ = !isPreloadAd_;
+  AdsLogic* host = AdsLogic::Ins();
+  if (host) {
+    showWatchCo_ = host->StartCoroutine(CO_ShowWatch(kShowOpenTimeoutSeconds, lifetime_));
+    if (showWatchCo_) showWatchHost_ = host;
+  }
+  if (!showWatchCo_) {
+    FDS::Warn(kLayer, kModule, Title("Show.Watch "),
+              [this] { return "adtype=" + adtype_ + " cannot start (AdsLogic.Ins null)"; });
+  }
+}
+
+void FS_GroupControllerCore::StopShowWatch() {
+  if (AdsLogic* host = showWatchHost_.get(); host && showWatchCo_) host->StopCoroutine(showWatchCo_);
+  showWatchCo_ = engine::Coroutine();
+  showWatchHost_.reset();
+}
+
+engine::Routine FS_GroupControllerCore::CO_ShowWatch(float seconds, std::weak_ptr<const void> alive) {
+  co_await engine::WaitForSecondsRealtime{seconds};
+  if (alive.expired()) co_return;
+  showWatchCo_ = engine::Coroutine();
+  showWatchHost_.reset();
+  if (!isAwaitingTerminalShowCallback_) co_return;
+  FDS::Warn(kLayer, kModule, Title("Show.Timeout "), [this, seconds] {
+    return Format("adtype={0} pos={1} waited={2:0.#}s -> show failed", adtype_, metric.lastPos, seconds);
+  });
+  // The SDK dropped the show: it ends as a failed one, and the ad it still holds is replaced.
+  OnAdDisplayFailedEvent(metric.lastLoadedInfo, "Show timed out: the ad did not open", showWatchReloads_,
+                         kShowTimeoutErrorCode);
+}
+
 void FS_GroupControllerCore::RaiseFsBeforeOpen(std::string_view pos) {
   NetEventSystem::OnFsBeforeOpen().Invoke(MakeInfo(pos));
 }
@@ -348,6 +397,7 @@ bool FS_GroupControllerCore::TryConsumeTerminalShowCallbackGate(std::string_view
                                                                 std::string_view callbackSource, bool loadAd) {
   if (isAwaitingTerminalShowCallback_) {
     isAwaitingTerminalShowCallback_ = false;
+    StopShowWatch();
     return true;
   }
   const std::string title = FDS::Enabled()
@@ -404,6 +454,7 @@ void FS_GroupControllerCore::OnAdDisplayFailedEvent(std::string adInfo, std::str
 void FS_GroupControllerCore::OnAdDisplayedEvent(std::string adSource) {
   auto scope = FDS::Flow(kLayer, kModule, Title("Event.Displayed "),
                          [&] { return "adtype=" + adtype_ + " adSource=" + adSource; });
+  StopShowWatch();  // an ad on screen stays as long as the user keeps it
   metric.Displayed(adSource);
   NTS::TrackGroupDisplayed(GetTrackingAdType(), TrackingIdentitySourceValue(), metric.lastPos, trackingChannel_);
   NetEventSystem::OnFsDisplayed().Invoke(MakeInfo(metric.lastPos));

@@ -33,6 +33,12 @@ namespace tarn {
 // The full-screen group controller without its unit-record type; FS_GroupControllerBase<T> adds it.
 class FS_GroupControllerCore : public IFSGroup {
  public:
+  // Real seconds a show that reached the SDK may wait for its ad to open (or fail) before it is
+  // reported as a show failure; an ad that opened is never timed out.
+  static constexpr float kShowOpenTimeoutSeconds = 10.f;
+  // The error code of that failure.
+  static constexpr std::int32_t kShowTimeoutErrorCode = -1;
+
   ~FS_GroupControllerCore() override;
   FS_GroupControllerCore(const FS_GroupControllerCore&) = delete;
   FS_GroupControllerCore& operator=(const FS_GroupControllerCore&) = delete;
@@ -45,7 +51,7 @@ class FS_GroupControllerCore : public IFSGroup {
   // Cleans up (destroys the ad, drops the retry) and initialises again with the full budget; also
   // revives a stopped group. Refused, false, for an empty unit id and while a show waits for its close.
   bool ForceInitialize() override;
-  // Initialised, not stopped, a unit id, and the SDK (or the preloader) holds an ad.
+  // Initialised, not stopped, a unit id, ads may be requested, and the SDK (or the preloader) holds an ad.
   bool GetReady() const override;
   // False, with neither action run, when not ready or while an earlier show is still on screen;
   // the caller then runs its completion itself.
@@ -77,6 +83,8 @@ class FS_GroupControllerCore : public IFSGroup {
   bool DisablePostInitReload() const { return disablePostInitReload_; }
   // The terminal gate: a show reached the SDK and has not closed or failed yet.
   bool IsAwaitingTerminalShowCallback() const { return isAwaitingTerminalShowCallback_; }
+  // A show reached the SDK and its ad has neither opened nor failed yet.
+  bool IsWaitingForShowOpen() const { return static_cast<bool>(showWatchCo_); }
   // Absent before the first initialisation and after a forced one dropped them.
   const tarn::RetryLoadLogic* RetryLogic() const { return retryLogic_.get(); }
   const tarn::StopLogic* StopLogic() const { return stopLogic_.get(); }
@@ -143,6 +151,9 @@ class FS_GroupControllerCore : public IFSGroup {
   virtual bool P_Show(std::string_view pos, AdAction onBeforeAdShow, AdAction onAdShowComplete);
   virtual void API_P_DestroyAd();
   virtual bool API_P_GetAdReady() const { return false; }
+  // Whether the back-end may request ads now (the user's consent); while it may not, no load reaches
+  // the SDK and no ad is ready.
+  virtual bool API_MayRequestAds() const { return true; }
   // The normal path: load one ad, whether one is loaded, show it, destroy it.
   virtual void API_N_RequestAd() = 0;
   virtual bool API_N_GetAdReady() const = 0;
@@ -165,6 +176,10 @@ class FS_GroupControllerCore : public IFSGroup {
   // A reload after a close ("hide") or a show failure ("difa"), unless post-init reloads are off.
   void ReloadAfterShow(std::string_view loadContext, GroupRequestContext context, std::string_view source);
   void TrackRequestFail(GroupRequestContext context, TrackingReason reason, int retryAttempt = 0) const;
+  // The wait for the shown ad to open: a timed routine of real time on the ads hub.
+  void StartShowWatch();
+  void StopShowWatch();
+  engine::Routine CO_ShowWatch(float seconds, std::weak_ptr<const void> alive);
   // "<prefix><group name>", built only while the flow log is on.
   std::string Title(std::string_view prefix) const;
   std::string_view ModeText() const { return isPreloadAd_ ? "preload" : "normal"; }
@@ -178,6 +193,10 @@ class FS_GroupControllerCore : public IFSGroup {
   bool isAwaitingTerminalShowCallback_ = false;
   std::unique_ptr<tarn::RetryLoadLogic> retryLogic_;
   std::unique_ptr<tarn::StopLogic> stopLogic_;
+  engine::Coroutine showWatchCo_;
+  engine::WeakRef<AdsLogic> showWatchHost_;
+  // Whether the show being watched reloads after a failure (a preloaded pool refills by itself).
+  bool showWatchReloads_ = true;
   bool isInit_ = false;
   bool isLoading_ = false;
   bool isPreloadAd_ = false;

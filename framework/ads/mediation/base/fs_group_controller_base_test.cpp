@@ -407,6 +407,101 @@ TEST_F(FSGroupShowTest, PreloadShowsUseTheBackEndsPathAndNeverReload) {
   EXPECT_EQ(g.requestCalls, 0);
 }
 
+// A show the SDK took but never opened, failed or closed ends as a failed show after the bounded wait
+// of real time, as an SDK failure would: the completion once, the failure event, the reload (not for
+// a preloaded pool). A late answer only warns.
+struct DroppedShowCase {
+  const char* name;
+  bool preload;
+};
+
+class FSGroupDroppedShowTest : public FSGroupTest, public ::testing::WithParamInterface<DroppedShowCase> {};
+
+TEST_P(FSGroupDroppedShowTest, EndsAsAShowFailureAfterTheBoundedWait) {
+  const bool preload = GetParam().preload;
+  FakeFSBackend& g = preload ? Make({.preload = true}) : MakeLoaded();
+  if (preload) {
+    g.Initialize();
+    g.preloadReady = true;
+  }
+  Clear();
+  ASSERT_TRUE(g.Show("fa0_ms", nullptr, Completion()));
+  EXPECT_TRUE(g.IsWaitingForShowOpen());
+  RunFor(FakeFSBackend::kShowOpenTimeoutSeconds - 0.5);
+  EXPECT_THAT(journal, ElementsAre("beforeOpen:fa0_ms")) << "nothing before the wait is over";
+  RunFor(1);
+  const std::vector<std::string> reload = preload ? std::vector<std::string>{} : std::vector<std::string>{"request:"};
+  std::vector<std::string> expected = {"beforeOpen:fa0_ms", "complete", "showFailed:fa0_ms"};
+  expected.insert(expected.end(), reload.begin(), reload.end());
+  EXPECT_EQ(journal, expected);
+  EXPECT_FALSE(g.IsAwaitingTerminalShowCallback());
+  EXPECT_FALSE(g.IsWaitingForShowOpen());
+  EXPECT_EQ(CountLines("[group][fs_group] Show.Timeout fa_main adtype=Interstitial pos=fa0_ms waited=10s -> show failed"), 1);
+  EXPECT_EQ(g.Metric().lastShownError, "Show timed out: the ad did not open");
+  EXPECT_EQ(g.requestCalls, preload ? 0 : 2);
+
+  g.OnAdHiddenEvent("net", !preload);  // the SDK wakes up late
+  RunFor(30);
+  EXPECT_EQ(CountJournal("complete"), 1);
+  EXPECT_EQ(CountLines("Event.Closed.DuplicateIgnored fa_main"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FSGroupDroppedShowTest,
+                         ::testing::Values(DroppedShowCase{"Normal", false}, DroppedShowCase{"Preload", true}),
+                         [](const ::testing::TestParamInfo<DroppedShowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FSGroupShowTest, AnAdThatOpenedIsNeverTimedOutAndAClosedShowLeavesNoWatch) {
+  FakeFSBackend& g = MakeLoaded();
+  ASSERT_TRUE(g.Show("fa0_ms", nullptr, Completion()));
+  g.OnAdDisplayedEvent("net");
+  EXPECT_FALSE(g.IsWaitingForShowOpen());
+  RunFor(10 * FakeFSBackend::kShowOpenTimeoutSeconds);
+  EXPECT_TRUE(g.IsAwaitingTerminalShowCallback()) << "the player keeps it open";
+  EXPECT_EQ(CountJournal("complete"), 0);
+  g.OnAdHiddenEvent("net", true);
+  EXPECT_EQ(CountJournal("complete"), 1);
+
+  // A show that fails at once ends its watch with it: the next show gets a whole wait of its own.
+  g.AnswerLoaded();
+  ASSERT_TRUE(g.Show("fa0_ms", nullptr, Completion()));
+  g.OnAdDisplayFailedEvent("resp", "internal error", true, 0);
+  EXPECT_FALSE(g.IsWaitingForShowOpen());
+  RunFor(2 * FakeFSBackend::kShowOpenTimeoutSeconds);
+  EXPECT_EQ(CountJournal("complete"), 2);
+  EXPECT_EQ(CountLines("Show.Timeout"), 0);
+}
+
+// While the back-end may not request ads (consent), nothing reaches the SDK: no load, on any path,
+// and no show of an ad it may still hold; each refusal is tracked as not ready.
+TEST_F(FSGroupLifecycleTest, WhileAdsMayNotBeRequestedNothingLoadsOrShows) {
+  FakeFSBackend& g = Make();
+  g.mayRequestAds = false;
+  g.Initialize();
+  EXPECT_TRUE(g.IsInit());
+  EXPECT_EQ(g.requestCalls, 0);
+  EXPECT_TRUE(Tracked(Ctx(GroupRequestContext::Init) + "n_" + std::string(NTS::ReasonToken(TrackingReason::NotReady))))
+      << ::testing::PrintToString(tracked);
+
+  g.sdkHoldsAd = true;  // loaded before consent was withdrawn
+  EXPECT_FALSE(g.GetReady());
+  Clear();
+  bool ran = false;
+  EXPECT_FALSE(g.Show("fa0_ms", [&] { ran = true; }, [&] { ran = true; }));
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(g.showCalls, 0);
+  EXPECT_EQ(g.requestCalls, 0) << "the self-heal is refused too";
+  EXPECT_TRUE(Tracked(Refused(TrackingReason::NotReady))) << ::testing::PrintToString(tracked);
+
+  FakeFSBackend& pool = Make({.preload = true});
+  pool.mayRequestAds = false;
+  pool.Initialize();
+  EXPECT_EQ(pool.preloadStartCalls, 0);
+  pool.preloadReady = true;
+  EXPECT_FALSE(pool.GetReady());
+  EXPECT_FALSE(pool.Show("fa0_ms", nullptr, nullptr));
+  EXPECT_EQ(pool.preloadShowCalls, 0);
+}
+
 // ---- Show budget ----
 
 class FSGroupBudgetTest : public FSGroupTest {

@@ -51,6 +51,7 @@ class FakeFSBackend : public FS_GroupControllerBase<InfoBase> {
   bool preloadReady = false;
   bool preloadShowResult = true;
   bool throwOnShow = false;
+  bool mayRequestAds = true;
 
   // Record.
   int setupCalls = 0;
@@ -72,6 +73,7 @@ class FakeFSBackend : public FS_GroupControllerBase<InfoBase> {
 
  protected:
   void MediationSetup() override { ++setupCalls; }
+  bool API_MayRequestAds() const override { return mayRequestAds; }
   void P_StartLoad() override { ++preloadStartCalls; }
   bool P_Show(std::string_view, AdAction onBeforeAdShow, AdAction onAdShowComplete) override {
     ++preloadShowCalls;
