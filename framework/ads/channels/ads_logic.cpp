@@ -50,7 +50,7 @@ HubStatics& S() {
   return *s;
 }
 
-std::string_view TrueFalse(bool value) { return value ? "True" : "False"; }
+using channel_texts::TrueFalse;
 
 std::string LengthMessage(std::string_view text) {
   return "len=" + std::to_string(engine::text::Utf16Length(text));
