@@ -1,6 +1,7 @@
 #include "framework/ads/api/ad_channel_system.h"
 
 #include <optional>
+#include <string>
 
 #include "framework/ads/channels/channel_texts.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
@@ -43,6 +44,30 @@ AdCoreBase* AdChannelSystem::PassCoreGate(Channel channel, bool disabled, AdCore
   }
   if (!call.callTitle.empty()) NetFlowDebugSystem::Log(Layer::sys, module, call.callTitle, callText);
   return core;
+}
+
+void AdChannelSystem::StartGroupByHand(Channel channel, bool disabled, AdCoreBase* core, std::string_view groupName,
+                                       bool force, std::string_view corePrefix,
+                                       const std::function<bool()>& isAutoInitGroup,
+                                       const std::function<void(AdCoreBase&)>& start) {
+  using channel_texts::Text;
+  const Module module = FormatModuleOf(channel);
+  const std::string_view step = force ? "ForceInitManually" : "InitManually";
+  auto scope = NetFlowDebugSystem::Flow(Layer::sys, module, step, [&] { return Text("group=", groupName); });
+  if (!force && isAutoInitGroup()) {
+    NetFlowDebugSystem::Warn(Layer::sys, module, "InitManually Rejected",
+                             [&] { return Text(Text("group=", groupName), " AutoInit=true"); });
+    return;
+  }
+  const std::string hint = NetTrackingSystem::GroupTargetHint(groupName);
+  NetTrackingSystem::RequestSystemEntry(channel, hint);
+  const CoreCall call =
+      force ? CoreCall{"ForceInitManually Blocked", "ForceInitManually CallCore", FailEvent::Request, hint}
+            : CoreCall{"InitManually Blocked", "InitManually CallCore", FailEvent::Request, hint};
+  AdCoreBase* ready = PassCoreGate(channel, disabled, core, call, [&] {
+    return Text(Text(Text(corePrefix, force ? "ForceInitialize(" : "Initialize("), groupName), ")");
+  });
+  if (ready != nullptr) start(*ready);
 }
 
 }  // namespace tarn

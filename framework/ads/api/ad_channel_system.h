@@ -6,6 +6,7 @@
 // document it came from, so a later "ads_config" does not change what the channel was given.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,14 @@ class AdChannelSystem : public engine::MonoBehaviour {
   // nullptr. Otherwise writes the call line (callText, built only when written) and answers the core.
   static AdCoreBase* PassCoreGate(Channel channel, bool disabled, AdCoreBase* core, const CoreCall& call,
                                   const MessageFactory& callText);
+
+  // The start of a named group by hand, as the channels with named groups share it: InitManually
+  // (rejected for a group the channel starts by itself, which only it asks isAutoInitGroup about) or,
+  // with force, ForceInitManually. Inside the step's flow: the request entry, the gate, the call line
+  // "<corePrefix>Initialize(<group>)" or "<corePrefix>ForceInitialize(<group>)", then start on the core.
+  static void StartGroupByHand(Channel channel, bool disabled, AdCoreBase* core, std::string_view groupName,
+                               bool force, std::string_view corePrefix, const std::function<bool()>& isAutoInitGroup,
+                               const std::function<void(AdCoreBase&)>& start);
 };
 
 // A channel system whose record is TConfig.
@@ -94,6 +103,12 @@ class AdChannelSystemOf : public AdChannelSystem {
   // The core for a call made even while the channel is disabled (hiding, queries), or nullptr.
   AdCoreBase* CoreOrWarn(const CoreCall& call, const MessageFactory& callText) const {
     return PassCoreGate(TrackingChannel(), false, core(), call, callText);
+  }
+  void StartGroupByHand(std::string_view groupName, bool force, std::string_view corePrefix,
+                        const std::function<bool()>& isAutoInitGroup,
+                        const std::function<void(AdCoreBase&)>& start) const {
+    AdChannelSystem::StartGroupByHand(TrackingChannel(), IsDisable(), core(), groupName, force, corePrefix,
+                                      isAutoInitGroup, start);
   }
 
  private:

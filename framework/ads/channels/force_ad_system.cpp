@@ -342,39 +342,23 @@ bool ForceAdSystem::IsAutoInitGroup(std::string_view groupName) {
   return false;
 }
 
-void ForceAdSystem::InitManually(std::string_view groupName) {
-  auto scope = FDS::Flow(kLayer, kModule, "InitManually", [&] { return Text("group=", groupName); });
-  if (IsAutoInitGroup(groupName)) {
-    FDS::Warn(kLayer, kModule, "InitManually Rejected",
-              [&] { return Text(Text("group=", groupName), " AutoInit=true"); });
-    return;
-  }
-  RequestGroupInit(groupName, false);
-}
+void ForceAdSystem::InitManually(std::string_view groupName) { RequestGroupInit(groupName, false); }
 
-void ForceAdSystem::ForceInitManually(std::string_view groupName) {
-  auto scope = FDS::Flow(kLayer, kModule, "ForceInitManually", [&] { return Text("group=", groupName); });
-  RequestGroupInit(groupName, true);
-}
+void ForceAdSystem::ForceInitManually(std::string_view groupName) { RequestGroupInit(groupName, true); }
 
 void ForceAdSystem::RequestGroupInit(std::string_view groupName, bool force) {
-  const std::string hint = NetTrackingSystem::GroupTargetHint(groupName);
-  NetTrackingSystem::RequestSystemEntry(Channel::ForceAd, hint);
-  const CoreCall call =
-      force ? CoreCall{"ForceInitManually Blocked", "ForceInitManually CallCore", FailEvent::Request, hint,
-                       DisableTrackingReason()}
-            : CoreCall{"InitManually Blocked", "InitManually CallCore", FailEvent::Request, hint, DisableTrackingReason()};
-  AdCoreBase* core =
-      GateCore(call, [&] { return Text(Text(force ? "FA_ForceInitialize(" : "FA_Initialize(", groupName), ")"); });
-  if (core == nullptr) return;
-  std::optional<GroupAdType> type;
-  std::string identity;
-  ResolveTrackingIdentity(core, groupName, type, identity);
-  if (force) {
-    core->FA_ForceInitialize(groupName, type, identity);
-  } else {
-    core->FA_Initialize(groupName, type, identity);
-  }
+  StartGroupByHand(
+      groupName, force, "FA_", [&] { return IsAutoInitGroup(groupName); },
+      [&](AdCoreBase& core) {
+        std::optional<GroupAdType> type;
+        std::string identity;
+        ResolveTrackingIdentity(&core, groupName, type, identity);
+        if (force) {
+          core.FA_ForceInitialize(groupName, type, identity);
+        } else {
+          core.FA_Initialize(groupName, type, identity);
+        }
+      });
 }
 
 // ---- Diagnostics ----

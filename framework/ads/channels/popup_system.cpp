@@ -110,34 +110,20 @@ void PopUpSystem::OnAdCoreInitCompleted() {
   }
 }
 
-void PopUpSystem::InitManually(std::string_view groupName) {
-  auto scope = FDS::Flow(kLayer, kModule, "InitManually", [&] { return Text("group=", groupName); });
-  if (IsAutoInitGroup(groupName)) {
-    FDS::Warn(kLayer, kModule, "InitManually Rejected",
-              [&] { return Text(Text("group=", groupName), " AutoInit=true"); });
-    return;
-  }
-  RequestGroupInit(groupName, false);
-}
+void PopUpSystem::InitManually(std::string_view groupName) { RequestGroupInit(groupName, false); }
 
-void PopUpSystem::ForceInitManually(std::string_view groupName) {
-  auto scope = FDS::Flow(kLayer, kModule, "ForceInitManually", [&] { return Text("group=", groupName); });
-  RequestGroupInit(groupName, true);
-}
+void PopUpSystem::ForceInitManually(std::string_view groupName) { RequestGroupInit(groupName, true); }
 
 void PopUpSystem::RequestGroupInit(std::string_view groupName, bool force) {
-  const std::string hint = NTS::GroupTargetHint(groupName);
-  NTS::RequestSystemEntry(Channel::Popup, hint);
-  const CoreCall call = force ? CoreCall{"ForceInitManually Blocked", "ForceInitManually CallCore", FailEvent::Request, hint}
-                              : CoreCall{"InitManually Blocked", "InitManually CallCore", FailEvent::Request, hint};
-  AdCoreBase* core =
-      GateCore(call, [&] { return Text(Text(force ? "PU_ForceInitialize(" : "PU_Initialize(", groupName), ")"); });
-  if (core == nullptr) return;
-  if (force) {
-    core->PU_ForceInitialize(groupName);
-  } else {
-    core->PU_Initialize(groupName);
-  }
+  StartGroupByHand(
+      groupName, force, "PU_", [&] { return IsAutoInitGroup(groupName); },
+      [&](AdCoreBase& core) {
+        if (force) {
+          core.PU_ForceInitialize(groupName);
+        } else {
+          core.PU_Initialize(groupName);
+        }
+      });
 }
 
 // ---- Show and hide ----
