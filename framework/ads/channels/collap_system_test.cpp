@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/ads/channels/view_channels_test_fixture.h"
+#include "framework/ads/channels/single_slot_test_fixture.h"
 
 namespace tarn::testing {
 namespace {
@@ -17,17 +17,9 @@ constexpr const char* kAuto = R"({"collapChannel": {"isEnabled": true}})";
 constexpr const char* kManual = R"({"collapChannel": {"isEnabled": true, "autoInit": false}})";
 
 // The collapsible banner channel over a scripted collapsible group.
-class CollapChannelTest : public ViewChannelsTest {
+class CollapChannelTest : public SingleSlotChannelTest {
  protected:
-  CollapChannelTest() {
-    group.identity().name = "collap";
-    group.identity().id = "collap_unit";
-    group.identity().adtype = "Collap";
-    group.identity().trackingAdType = GroupAdType::Collap;
-    core->clGroup = &group;
-  }
-
-  FakeRectGroup group;
+  CollapChannelTest() : SingleSlotChannelTest(kCollapSlot) {}
 };
 
 TEST_F(CollapChannelTest, ShowGoesToTheCoreWithoutALoadCheck) {

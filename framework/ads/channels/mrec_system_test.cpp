@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "framework/ads/channels/view_channels_test_fixture.h"
+#include "framework/ads/channels/single_slot_test_fixture.h"
 
 namespace tarn::testing {
 namespace {
@@ -20,17 +20,9 @@ constexpr const char* kAuto = R"({"mrecChannel": {"isEnabled": true}})";
 constexpr const char* kManual = R"({"mrecChannel": {"isEnabled": true, "autoInit": false}})";
 
 // The MREC channel over a scripted MREC group.
-class MrecChannelTest : public ViewChannelsTest {
+class MrecChannelTest : public SingleSlotChannelTest {
  protected:
-  MrecChannelTest() {
-    group.identity().name = "mrec_main";
-    group.identity().id = "mrec_unit";
-    group.identity().adtype = "Mrec";
-    group.identity().trackingAdType = GroupAdType::Mrec;
-    core->mrecGroup = &group;
-  }
-
-  FakeRectGroup group;
+  MrecChannelTest() : SingleSlotChannelTest(kMrecSlot) {}
 };
 
 TEST_F(MrecChannelTest, PositionsPassUnchangedAndNeverShowTheAd) {
