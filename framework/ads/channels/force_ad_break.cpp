@@ -35,7 +35,6 @@ using channel_texts::TrueFalse;
 
 std::string OrNull(const std::string& text) { return text.empty() ? std::string("(null)") : text; }
 
-
 }  // namespace
 
 // ---- Derived values ----
