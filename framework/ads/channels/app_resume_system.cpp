@@ -150,8 +150,8 @@ void AppResumeSystem::OnAdCoreInitCompleted() {
     return;
   }
   NetTrackingSystem::RequestSystemEntry(Channel::AppResume, {});
-  if (AdCoreBase* core = GateCore({"Init Auto Blocked", "Init Auto Done", FailEvent::Request, {}, DisableTrackingReason()},
-                                  [] { return "AR_Initialize"; }))
+  const CoreCall call{"Init Auto Blocked", "Init Auto Done", FailEvent::Request, {}, DisableTrackingReason()};
+  if (AdCoreBase* core = GateCore(call, [] { return "AR_Initialize"; }))
     core->AR_Initialize();
 }
 
@@ -162,8 +162,8 @@ void AppResumeSystem::InitManually() {
     return;
   }
   NetTrackingSystem::RequestSystemEntry(Channel::AppResume, {});
-  if (AdCoreBase* core = GateCore({"InitManually Blocked", "InitManually CallCore", FailEvent::Request, {}, DisableTrackingReason()},
-                                  [] { return "AR_Initialize"; }))
+  const CoreCall call{"InitManually Blocked", "InitManually CallCore", FailEvent::Request, {}, DisableTrackingReason()};
+  if (AdCoreBase* core = GateCore(call, [] { return "AR_Initialize"; }))
     core->AR_Initialize();
 }
 

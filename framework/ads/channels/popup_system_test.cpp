@@ -122,9 +122,10 @@ TEST_P(PopupReadinessTest, TheReadinessEventIsBlockedWhenOffAndSkippedWithoutGro
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, PopupReadinessTest,
-    ::testing::Values(ReadinessRow{"SwitchedOff", kOff, {"pu_home_grp"}, "[sys][format_pu] Init Auto Blocked IsDisable=true"},
-                      ReadinessRow{"NoDocument", "", {"pu_home_grp"}, "[sys][format_pu] Init Auto Blocked IsDisable=true"},
-                      ReadinessRow{"NoAutoInitGroups", kDoc, {}, "[sys][format_pu] Init Auto Skip no auto-init groups"}),
+    ::testing::Values(
+        ReadinessRow{"SwitchedOff", kOff, {"pu_home_grp"}, "[sys][format_pu] Init Auto Blocked IsDisable=true"},
+        ReadinessRow{"NoDocument", "", {"pu_home_grp"}, "[sys][format_pu] Init Auto Blocked IsDisable=true"},
+        ReadinessRow{"NoAutoInitGroups", kDoc, {}, "[sys][format_pu] Init Auto Skip no auto-init groups"}),
     [](const ::testing::TestParamInfo<ReadinessRow>& info) { return std::string(info.param.name); });
 
 TEST_F(PopupChannelTest, ManualInitRejectsAutoGroupsWhileForceInitRebuildsAnyGroup) {
@@ -194,8 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // the first entry decides
                       ShowRow{"FirstEntryOff", kDoc, "pu_twice", "reason=Pos is disable", "_n_pos"},
                       ShowRow{"UnknownPlacement", kDoc, "pu_unknown", "reason=Pos is disable", "_n_pos"},
-                      ShowRow{"ChannelOff", kOff, "pu_home", "reason=Popup channel disabled. isEnabled: False", "_n_cfg"},
-                      ShowRow{"NoDocument", "", "pu_home", "reason=Popup channel disabled. isEnabled: False", "_n_cfg"}),
+                      ShowRow{"ChannelOff", kOff, "pu_home", "reason=Popup channel disabled. isEnabled: False",
+                              "_n_cfg"},
+                      ShowRow{"NoDocument", "", "pu_home", "reason=Popup channel disabled. isEnabled: False",
+                              "_n_cfg"}),
     [](const ::testing::TestParamInfo<ShowRow>& info) { return std::string(info.param.name); });
 
 TEST_F(PopupChannelTest, TheLayoutReachesTheGroupAsCentreAndDpSize) {

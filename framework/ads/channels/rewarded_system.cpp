@@ -64,8 +64,8 @@ void RewardedSystem::OnAdCoreInitCompleted() {
     return;
   }
   NetTrackingSystem::RequestSystemEntry(Channel::Rewarded, {});
-  if (AdCoreBase* core =
-          GateCore({"Init Auto Blocked", "Init Auto CallCore", FailEvent::Request}, [] { return "RW_Initialize"; }))
+  const CoreCall call{"Init Auto Blocked", "Init Auto CallCore", FailEvent::Request};
+  if (AdCoreBase* core = GateCore(call, [] { return "RW_Initialize"; }))
     core->RW_Initialize();
 }
 
@@ -76,8 +76,8 @@ void RewardedSystem::InitManually() {
     return;
   }
   NetTrackingSystem::RequestSystemEntry(Channel::Rewarded, {});
-  if (AdCoreBase* core =
-          GateCore({"InitManually Blocked", "InitManually CallCore", FailEvent::Request}, [] { return "RW_Initialize"; }))
+  const CoreCall call{"InitManually Blocked", "InitManually CallCore", FailEvent::Request};
+  if (AdCoreBase* core = GateCore(call, [] { return "RW_Initialize"; }))
     core->RW_Initialize();
 }
 

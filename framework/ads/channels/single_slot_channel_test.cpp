@@ -135,7 +135,8 @@ TEST_P(SlotOffTest, ADisabledChannelRefusesEverythingButHide) {
   EXPECT_THAT(tracked, ElementsAre(row_.showEvent, std::string(row_.showEvent) + "_n_cfg", row_.hideEvent));
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, SlotOffTest, Combine(Values(&kMrecSlot, &kCollapSlot), ::testing::ValuesIn(kOffRows)),
+INSTANTIATE_TEST_SUITE_P(Documents, SlotOffTest,
+                         Combine(Values(&kMrecSlot, &kCollapSlot), ::testing::ValuesIn(kOffRows)),
                          [](const ::testing::TestParamInfo<SlotOffTest::ParamType>& info) {
                            return std::string(std::get<0>(info.param)->name) + "_" + std::get<1>(info.param).name;
                          });
