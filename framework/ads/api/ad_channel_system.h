@@ -6,6 +6,7 @@
 // document it came from, so a later "ads_config" does not change what the channel was given.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ class GameObject;
 
 namespace tarn {
 
+class MessageFactory;
 class PULayout;
 
 // Every channel system.
@@ -35,6 +37,35 @@ class AdChannelSystem : public engine::MonoBehaviour {
   // The tracking channel of the channel's format.
   virtual Channel TrackingChannel() const = 0;
   virtual std::string GetDebugInfo() = 0;
+
+ protected:
+  // The tracking event a refused call into the core sends.
+  enum class FailEvent { None, Request, Show, Activate };
+
+  // One call into the core as the flow log and tracking name it.
+  struct CoreCall {
+    // The warning when the call is refused.
+    std::string_view blockedTitle;
+    // The info line right before the call; empty for none.
+    std::string_view callTitle = {};
+    FailEvent fail = FailEvent::None;
+    std::string_view hint = {};
+    TrackingReason reason = TrackingReason::ConfigDisabled;
+  };
+
+  // The step in front of every call a channel makes into its core. Refused when the channel is
+  // disabled or has no core: the warning says which, the fail event goes out, and the answer is
+  // nullptr. Otherwise writes the call line (callText, built only when written) and answers the core.
+  static AdCoreBase* PassCoreGate(Channel channel, bool disabled, AdCoreBase* core, const CoreCall& call,
+                                  const MessageFactory& callText);
+
+  // The start of a named group by hand, as the channels with named groups share it: InitManually
+  // (rejected for a group the channel starts by itself, which only it asks isAutoInitGroup about) or,
+  // with force, ForceInitManually. Inside the step's flow: the request entry, the gate, the call line
+  // "<corePrefix>Initialize(<group>)" or "<corePrefix>ForceInitialize(<group>)", then start on the core.
+  static void StartGroupByHand(Channel channel, bool disabled, AdCoreBase* core, std::string_view groupName,
+                               bool force, std::string_view corePrefix, const std::function<bool()>& isAutoInitGroup,
+                               const std::function<void(AdCoreBase&)>& start);
 };
 
 // A channel system whose record is TConfig.
@@ -62,6 +93,22 @@ class AdChannelSystemOf : public AdChannelSystem {
     requires requires(const TConfig& c) { c.autoInit; }
   {
     return configs_ != nullptr && configs_->autoInit;
+  }
+
+ protected:
+  // The core for a call made only while the channel is enabled (PassCoreGate), or nullptr.
+  AdCoreBase* GateCore(const CoreCall& call, const MessageFactory& callText) const {
+    return PassCoreGate(TrackingChannel(), IsDisable(), core(), call, callText);
+  }
+  // The core for a call made even while the channel is disabled (hiding, queries), or nullptr.
+  AdCoreBase* CoreOrWarn(const CoreCall& call, const MessageFactory& callText) const {
+    return PassCoreGate(TrackingChannel(), false, core(), call, callText);
+  }
+  void StartGroupByHand(std::string_view groupName, bool force, std::string_view corePrefix,
+                        const std::function<bool()>& isAutoInitGroup,
+                        const std::function<void(AdCoreBase&)>& start) const {
+    AdChannelSystem::StartGroupByHand(TrackingChannel(), IsDisable(), core(), groupName, force, corePrefix,
+                                      isAutoInitGroup, start);
   }
 
  private:

@@ -30,7 +30,6 @@ std::string_view SlotName(BannerPlacement placement) {
   return {};
 }
 
-std::string_view TrueFalse(bool value) { return value ? "True" : "False"; }
 std::string ResultLine(std::string_view word, bool value) {
   return std::string(word) + (value ? "=true" : "=false");
 }
@@ -459,8 +458,8 @@ void AdCoreBase::Mrec_UpdatePos(std::int32_t pos) {
 void AdCoreBase::Mrec_UpdatePos(engine::GameObject* targetObj, engine::Camera* camera) {
   constexpr Module m = Module::format_mrec;
   auto scope = FDS::Flow(kLayer, m, "Core.UpdatePos", [this, targetObj, camera] {
-    return engine::text::Format("core={0} mode=anchor target={1} camera={2}", AdCoreName(), TrueFalse(targetObj),
-                                TrueFalse(camera));
+    return engine::text::Format("core={0} mode=anchor target={1} camera={2}", AdCoreName(), targetObj != nullptr,
+                                camera != nullptr);
   });
   IRectGroup* group = Mrec_GetGroup();
   if (group) {

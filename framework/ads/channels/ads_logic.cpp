@@ -54,7 +54,7 @@ HubStatics& S() {
   return *s;
 }
 
-std::string_view TrueFalse(bool value) { return value ? "True" : "False"; }
+using channel_texts::TrueFalse;
 
 // The ad a full-screen event is about. The group name is left out: a failure raised for a fallback
 // source that threw does not carry it.

@@ -22,7 +22,6 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_ar;
 
-using channel_texts::BlockedText;
 using channel_texts::kNoCoreText;
 
 using channel_texts::TrueFalse;
@@ -151,16 +150,9 @@ void AppResumeSystem::OnAdCoreInitCompleted() {
     return;
   }
   NetTrackingSystem::RequestSystemEntry(Channel::AppResume, {});
-  AdCoreBase* core = this->core();
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, "Init Auto Blocked",
-              [&] { return BlockedText(disabled); });
-    NetTrackingSystem::RequestSystemFail(Channel::AppResume, DisableTrackingReason(), {});
-    return;
-  }
-  FDS::Log(kLayer, kModule, "Init Auto Done", [] { return "AR_Initialize"; });
-  core->AR_Initialize();
+  const CoreCall call{"Init Auto Blocked", "Init Auto Done", FailEvent::Request, {}, DisableTrackingReason()};
+  if (AdCoreBase* core = GateCore(call, [] { return "AR_Initialize"; }))
+    core->AR_Initialize();
 }
 
 void AppResumeSystem::InitManually() {
@@ -170,16 +162,9 @@ void AppResumeSystem::InitManually() {
     return;
   }
   NetTrackingSystem::RequestSystemEntry(Channel::AppResume, {});
-  AdCoreBase* core = this->core();
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, "InitManually Blocked",
-              [&] { return BlockedText(disabled); });
-    NetTrackingSystem::RequestSystemFail(Channel::AppResume, DisableTrackingReason(), {});
-    return;
-  }
-  FDS::Log(kLayer, kModule, "InitManually CallCore", [] { return "AR_Initialize"; });
-  core->AR_Initialize();
+  const CoreCall call{"InitManually Blocked", "InitManually CallCore", FailEvent::Request, {}, DisableTrackingReason()};
+  if (AdCoreBase* core = GateCore(call, [] { return "AR_Initialize"; }))
+    core->AR_Initialize();
 }
 
 // ---- Diagnostics ----

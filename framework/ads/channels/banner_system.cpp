@@ -19,7 +19,6 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_bn;
 
-using channel_texts::BlockedText;
 using channel_texts::kNoCoreText;
 
 using channel_texts::TrueFalse;
@@ -160,15 +159,9 @@ bool BannerSystem::ActivateView(BannerPlacement placement) {
   } else {
     NetTrackingSystem::ActivateSystemEntry(Channel::Banner, hint, std::nullopt, {});
   }
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, "ActivateView Blocked",
-              [&] { return BlockedText(disabled); });
-    NetTrackingSystem::ActivateSystemFail(Channel::Banner, DisableTrackingReason(), hint);
-    return false;
-  }
-  FDS::Log(kLayer, kModule, "ActivateView CallCore", [&] { return Format("BN_ActivateView({0})", name); });
-  return core->BN_ActivateView(placement);
+  core = GateCore({"ActivateView Blocked", "ActivateView CallCore", FailEvent::Activate, hint, DisableTrackingReason()},
+                  [&] { return Format("BN_ActivateView({0})", name); });
+  return core != nullptr && core->BN_ActivateView(placement);
 }
 
 void BannerSystem::Show(BannerPlacement placement) {
@@ -181,37 +174,22 @@ bool BannerSystem::Expand(BannerPlacement placement, bool enableClick) {
   auto scope = FDS::Flow(kLayer, kModule, "Expand", [&] {
     return Format("placement={0} enableClick={1}", PlacementName(placement), enableClick);
   });
-  AdCoreBase* core = this->core();
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, "Expand Blocked",
-              [&] { return BlockedText(disabled); });
-    return false;
-  }
-  return core->BN_Expand(placement, enableClick);
+  AdCoreBase* core = GateCore({"Expand Blocked"}, nullptr);
+  return core != nullptr && core->BN_Expand(placement, enableClick);
 }
 
 void BannerSystem::Hide(BannerPlacement placement) {
   const std::string name = PlacementName(placement);
   auto scope = FDS::Flow(kLayer, kModule, "Hide", [&] { return Format("placement={0}", name); });
   NetTrackingSystem::HideSystemEntry(Channel::Banner, PlacementTrackingHint(placement));
-  AdCoreBase* core = this->core();
-  if (core == nullptr) {
-    FDS::Warn(kLayer, kModule, "Hide Blocked", [] { return std::string(kNoCoreText); });
-    return;
-  }
-  FDS::Log(kLayer, kModule, "Hide CallCore", [&] { return Format("BN_HideAd({0})", name); });
-  core->BN_HideAd(placement);
+  if (AdCoreBase* core = CoreOrWarn({"Hide Blocked", "Hide CallCore"}, [&] { return Format("BN_HideAd({0})", name); }))
+    core->BN_HideAd(placement);
 }
 
 bool BannerSystem::AbleToShowAt(BannerPlacement placement) {
   if (IsDisable()) return false;
-  AdCoreBase* core = this->core();
-  if (core == nullptr) {
-    FDS::Warn(kLayer, kModule, "AbleToShowAt Blocked", [] { return std::string(kNoCoreText); });
-    return false;
-  }
-  return core->BN_IsLoadedAt(placement);
+  AdCoreBase* core = CoreOrWarn({"AbleToShowAt Blocked"}, nullptr);
+  return core != nullptr && core->BN_IsLoadedAt(placement);
 }
 
 // ---- Automatic first show ----

@@ -1,5 +1,4 @@
 // The break-ad cycle of the interstitial channel: counts scaled game time since its last reset, raises
-#include "framework/ads/channels/channel_texts.h"
 // its notice ahead of the target, and hands an interstitial at the break placement to the core when
 // the target is reached; any full-screen open restarts the count.
 
@@ -13,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/text/format.h"
+#include "framework/ads/channels/channel_texts.h"
 #include "framework/ads/channels/force_ad_system.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 #include "framework/tracking/net_tracking_system.h"
@@ -34,12 +34,6 @@ using channel_texts::Fixed3;
 using channel_texts::TrueFalse;
 
 std::string OrNull(const std::string& text) { return text.empty() ? std::string("(null)") : text; }
-
-// Reasons whose reset also ends the attempt in progress.
-bool ClearsAttempt(std::string_view reason) {
-  return reason == "StopBreakAd" || reason == "ShowReturnFalse" || reason == "NotReady" || reason == "GroupNull" ||
-         reason == "SystemCheckFail" || reason.starts_with("ShowFail") || reason.starts_with("EnableGateFail");
-}
 
 }  // namespace
 
@@ -119,7 +113,7 @@ void ForceAdSystem::StartBreakAd() {
     return;
   }
   break_isRunning_ = true;
-  Break_ResetCycle("StartBreakAd", true);
+  Break_ResetCycle(BreakReset::StartBreakAd, true);
   FDS::Log(kLayer, kModule, "Break Start OK", [&] {
     const std::string* pos = Break_GetPosSafe();
     return Text("pos=", pos ? *pos : std::string());
@@ -129,7 +123,7 @@ void ForceAdSystem::StartBreakAd() {
 void ForceAdSystem::StopBreakAd() {
   auto scope = FDS::Flow(kLayer, kModule, "Break Stop", [] { return "StopBreakAd()"; });
   break_isRunning_ = false;
-  Break_ResetCycle("StopBreakAd", true);
+  Break_ResetCycle(BreakReset::StopBreakAd, true);
   FDS::Log(kLayer, kModule, "Break Stop OK", [] { return "running=false"; });
 }
 
@@ -139,7 +133,7 @@ void ForceAdSystem::BreakAd_ResetNow(std::string_view reason) {
     FDS::Warn(kLayer, kModule, "Break ResetNow Skip", [] { return "not running"; });
     return;
   }
-  Break_ResetCycle(reason, true);
+  Break_ResetCycle(BreakReset::ResetNow, true, reason);
   FDS::Log(kLayer, kModule, "Break ResetNow Done", [] { return "elapsed=0, noti=false"; });
 }
 
@@ -187,7 +181,7 @@ void ForceAdSystem::Break_Step() {
     Break_ClearAttempt();
     BreakAd_OnShowFail.Invoke(attemptPos, "FA_ShowAd threw");
     FDS::Warn(kLayer, kModule, "Break Attempt Fail", [] { return "FA_ShowAd threw"; });
-    Break_ResetCycle("ShowFailException", true);
+    Break_ResetCycle(BreakReset::ShowFailException, true);
   }
 }
 
@@ -202,7 +196,7 @@ void ForceAdSystem::Break_TryAttemptShow(std::string_view pos) {
   if (!BreakAd_IsEnable(reason)) {
     FDS::Warn(kLayer, kModule, "Break Attempt Blocked", [&] { return Text("EnableGateFail: ", reason); });
     NetTrackingSystem::AutoShowSystemFail(Channel::ForceAd, ResolveBreakEnableTrackingReason(), hint);
-    Break_ResetCycle(Text("EnableGateFail: ", reason), true);
+    Break_ResetCycle(BreakReset::EnableGateFail, true, reason);
     return;
   }
   if (!SystemCheck(pos, reason, true)) {
@@ -210,14 +204,14 @@ void ForceAdSystem::Break_TryAttemptShow(std::string_view pos) {
     FDS::Warn(kLayer, kModule, "Break Attempt Fail",
               [&] { return Text("SystemCheckFail (time gate bypassed) reason=", reason); });
     NetTrackingSystem::AutoShowSystemFail(Channel::ForceAd, ResolveBreakAutoShowTrackingReason(pos, true), hint);
-    Break_ResetCycle("SystemCheckFail", true);
+    Break_ResetCycle(BreakReset::SystemCheckFail, true);
     return;
   }
   if (group.empty() || core == nullptr) {
     BreakAd_OnShowFail.Invoke(posText, "GroupByPos returned null/empty");
     FDS::Warn(kLayer, kModule, "Break Attempt Fail", [] { return "GroupByPos returned null/empty"; });
     NetTrackingSystem::AutoShowSystemFail(Channel::ForceAd, TrackingReason::NullData, hint);
-    Break_ResetCycle("GroupNull", true);
+    Break_ResetCycle(BreakReset::GroupNull, true);
     return;
   }
 
@@ -229,7 +223,7 @@ void ForceAdSystem::Break_TryAttemptShow(std::string_view pos) {
     BreakAd_OnShowFail.Invoke(posText, "Core not ready");
     FDS::Warn(kLayer, kModule, "Break Attempt Fail", [&] { return "group=" + group + " Core not ready"; });
     NetTrackingSystem::AutoShowSystemFail(Channel::ForceAd, TrackingReason::NotReady, hint);
-    Break_ResetCycle("NotReady", true);
+    Break_ResetCycle(BreakReset::NotReady, true);
     return;
   }
 
@@ -252,17 +246,55 @@ void ForceAdSystem::Break_TryAttemptShow(std::string_view pos) {
   Break_ClearAttempt();
   BreakAd_OnShowFail.Invoke(posText, "FA_ShowAd returned false");
   FDS::Warn(kLayer, kModule, "Break Attempt Fail", [] { return "FA_ShowAd returned false"; });
-  Break_ResetCycle("ShowReturnFalse", true);
+  Break_ResetCycle(BreakReset::ShowReturnFalse, true);
 }
 
-void ForceAdSystem::Break_ResetCycle(std::string_view reason, bool forceSameFrame) {
+void ForceAdSystem::Break_ResetCycle(BreakReset reason, bool forceSameFrame, std::string_view detail) {
   const std::int32_t frame = engine::Time::frameCount();
   if (!forceSameFrame && break_lastResetFrame_ == frame) return;
   break_lastResetFrame_ = frame;
   break_elapsed_ = 0;
   break_notiSent_ = false;
-  if (ClearsAttempt(reason)) Break_ClearAttempt();
-  FDS::Log(kLayer, kModule, "Break ResetCycle", [&] { return Text("reason=", reason); });
+  if (BreakResetEndsAttempt(reason)) Break_ClearAttempt();
+  FDS::Log(kLayer, kModule, "Break ResetCycle", [&] { return Text("reason=", BreakResetText(reason, detail)); });
+}
+
+bool ForceAdSystem::BreakResetEndsAttempt(BreakReset reason) {
+  switch (reason) {
+    case BreakReset::StopBreakAd:
+    case BreakReset::EnableGateFail:
+    case BreakReset::SystemCheckFail:
+    case BreakReset::GroupNull:
+    case BreakReset::NotReady:
+    case BreakReset::ShowReturnFalse:
+    case BreakReset::ShowFailException:
+    case BreakReset::ShowFailEvent:
+      return true;
+    case BreakReset::StartBreakAd:
+    case BreakReset::ResetNow:
+    case BreakReset::OnFsBeforeOpen:
+    case BreakReset::Break_OnClosed:
+      break;
+  }
+  return false;
+}
+
+std::string ForceAdSystem::BreakResetText(BreakReset reason, std::string_view detail) {
+  switch (reason) {
+    case BreakReset::StartBreakAd: return "StartBreakAd";
+    case BreakReset::StopBreakAd: return "StopBreakAd";
+    case BreakReset::ResetNow: return std::string(detail);
+    case BreakReset::OnFsBeforeOpen: return "OnFsBeforeOpen";
+    case BreakReset::Break_OnClosed: return "Break_OnClosed";
+    case BreakReset::EnableGateFail: return Text("EnableGateFail: ", detail);
+    case BreakReset::SystemCheckFail: return "SystemCheckFail";
+    case BreakReset::GroupNull: return "GroupNull";
+    case BreakReset::NotReady: return "NotReady";
+    case BreakReset::ShowReturnFalse: return "ShowReturnFalse";
+    case BreakReset::ShowFailException: return "ShowFailException";
+    case BreakReset::ShowFailEvent: return "ShowFailEvent";
+  }
+  return std::string(detail);
 }
 
 void ForceAdSystem::Break_ClearAttempt() {
@@ -291,13 +323,13 @@ void ForceAdSystem::Break_OnFSBeforeOpen(const AdInfo&) {
   if (!break_isRunning_) return;
   FDS::Log(kLayer, kModule, "Break Reset", [] { return "OnFsBeforeOpen => Break_ResetCycle"; });
   // Not forced: the break ad's own open right after the attempt's reset is the same restart.
-  Break_ResetCycle("OnFsBeforeOpen", false);
+  Break_ResetCycle(BreakReset::OnFsBeforeOpen, false);
 }
 
 void ForceAdSystem::Break_OnFSClosed(const AdInfo& info) {
   if (!break_isRunning_ || !break_isAttemptingShow_ || break_activePos_.empty() || break_activePos_ != info.pos) return;
   Break_ClearAttempt();
-  Break_ResetCycle("Break_OnClosed", true);
+  Break_ResetCycle(BreakReset::Break_OnClosed, true);
   BreakAd_OnClosed.Invoke(info.pos);
   FDS::Log(kLayer, kModule, "Break Closed", [&] { return "pos=" + info.pos; });
 }
@@ -307,7 +339,7 @@ void ForceAdSystem::Break_OnFSShowFail(const AdInfo& info) {
   Break_ClearAttempt();
   BreakAd_OnShowFail.Invoke(info.pos, "OnFsShowFailed");
   FDS::Warn(kLayer, kModule, "Break ShowFail Event", [&] { return "pos=" + info.pos; });
-  Break_ResetCycle("ShowFailEvent", true);
+  Break_ResetCycle(BreakReset::ShowFailEvent, true);
 }
 
 // ---- Diagnostics ----

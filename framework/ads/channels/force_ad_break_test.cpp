@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -78,6 +79,7 @@ class BreakAdTest : public AdsChannelTest {
 TEST_F(BreakAdTest, TheNoticeComesAtTheLeadAndTheAttemptAtTheTargetThenTheCountRestartsAtTheClose) {
   FakeFSGroup& group = Start(BreakDoc());
   ASSERT_TRUE(fa->BreakAd_IsRunning());
+  EXPECT_TRUE(log.Contains("[sys][format_fa] Break ResetCycle reason=StartBreakAd"));
   ASSERT_TRUE(RunToAttempt(group));
   ASSERT_THAT(notices, ElementsAre(Pair("fa_break", 5)));
   EXPECT_GE(elapsedAtNotice, 55.f - kSlack);
@@ -96,6 +98,7 @@ TEST_F(BreakAdTest, TheNoticeComesAtTheLeadAndTheAttemptAtTheTargetThenTheCountR
   group.DisplayAndClose();
   EXPECT_THAT(events, ElementsAre("shown:fa_break", "closed:fa_break"));
   EXPECT_FALSE(fa->break_isAttemptingShow());
+  EXPECT_TRUE(log.Contains("[sys][format_fa] Break ResetCycle reason=Break_OnClosed"));
   EXPECT_EQ(engine::PlayerPrefs::GetInt("fa_count_fa_break"), 1) << "the break ad counts like any interstitial";
 
   // The next count starts at the close, with the notice armed again.
@@ -205,6 +208,7 @@ TEST_F(BreakAdTest, AGroupNotReadyAtTheTargetFailsTheAttemptAndRestartsTheCount)
   EXPECT_THAT(events, ElementsAre("fail:fa_break:Core not ready"));
   EXPECT_TRUE(Tracked("ad_atsy_fa_sh_faBreak_n_nready"));
   EXPECT_TRUE(log.Contains("[sys][format_fa] Break Attempt Fail group=fa_main Core not ready"));
+  EXPECT_TRUE(log.Contains("[sys][format_fa] Break ResetCycle reason=NotReady"));
   EXPECT_EQ(group.showCalls, 0);
   EXPECT_LT(fa->break_elapsed(), 0.2f);
   RunFor(59.5);
@@ -220,6 +224,7 @@ TEST_F(BreakAdTest, TheDeveloperSwitchFailsEachAttempt) {
   EXPECT_THAT(events, ElementsAre("fail:fa_break:Ignore FA by Developer"));
   EXPECT_TRUE(Tracked("ad_atsy_fa_sh_faBreak_n_ign"));
   EXPECT_TRUE(log.Contains("Break Attempt Fail SystemCheckFail (time gate bypassed) reason=Ignore FA by Developer"));
+  EXPECT_TRUE(log.Contains("[sys][format_fa] Break ResetCycle reason=SystemCheckFail"));
   EXPECT_EQ(group.showCalls, 0);
 }
 
@@ -229,6 +234,7 @@ TEST_F(BreakAdTest, APlacementNoGroupServesFailsWithNullData) {
   RunFor(60.1);
   EXPECT_THAT(events, ElementsAre("fail:fa_break:GroupByPos returned null/empty"));
   EXPECT_TRUE(Tracked("ad_atsy_fa_sh_faBreak_n_null"));
+  EXPECT_TRUE(log.Contains("[sys][format_fa] Break ResetCycle reason=GroupNull"));
   EXPECT_EQ(group.showCalls, 0);
 }
 
@@ -268,6 +274,7 @@ TEST_F(BreakAdTest, ACoreThatRefusesTheShowFailsTheAttemptWithoutATrackingFailur
   EXPECT_EQ(refusing.showCalls, 1);
   EXPECT_THAT(events, ElementsAre("fa_break:FA_ShowAd returned false"));
   EXPECT_THAT(tracked, ElementsAre("ad_atsy_fa_sh_faBreak")) << "no refusal of its own";
+  EXPECT_TRUE(log.Contains("[sys][format_fa] Break ResetCycle reason=ShowReturnFalse"));
   EXPECT_FALSE(fa->break_isAttemptingShow());
 }
 
@@ -278,6 +285,7 @@ TEST_F(BreakAdTest, AShowFailureOfTheBreakAdRestartsTheCount) {
   group.FailShow();
   EXPECT_THAT(events, ElementsAre("shown:fa_break", "fail:fa_break:OnFsShowFailed"));
   EXPECT_TRUE(log.Contains("[sys][format_fa] Break ShowFail Event pos=fa_break"));
+  EXPECT_TRUE(log.Contains("[sys][format_fa] Break ResetCycle reason=ShowFailEvent"));
   EXPECT_FALSE(fa->break_isAttemptingShow());
   ASSERT_TRUE(RunToAttempt(group, 61));
   EXPECT_GE(elapsedAtAttempt, 60.f - kSlack);
@@ -289,6 +297,7 @@ TEST_F(BreakAdTest, AGroupThatThrowsIsReportedAndTheCycleGoesOn) {
   RunFor(60.1);  // the frame loop goes on
   EXPECT_EQ(group.showCalls, 1);
   EXPECT_THAT(events, ElementsAre("fail:fa_break:FA_ShowAd threw"));
+  EXPECT_TRUE(log.Contains("[sys][format_fa] Break ResetCycle reason=ShowFailException"));
   EXPECT_THAT(log.Messages(engine::LogType::Exception), ElementsAre(HasSubstr("FakeFSGroup.Show failed")));
   EXPECT_FALSE(fa->break_isAttemptingShow());
   group.throwOnShow = false;
@@ -313,6 +322,7 @@ TEST_F(BreakAdTest, StoppingWhileTheBreakAdIsOnScreenLeavesItsCloseToItself) {
   NetCallerAPI::FA_StopBreakAd();
   EXPECT_FALSE(fa->BreakAd_IsRunning());
   EXPECT_FALSE(fa->break_isAttemptingShow());
+  EXPECT_TRUE(log.Contains("[sys][format_fa] Break ResetCycle reason=StopBreakAd"));
   EXPECT_TRUE(group.showing()) << "the ad stays on screen";
   group.DisplayAndClose();
   EXPECT_THAT(events, ElementsAre("shown:fa_break"));
@@ -330,6 +340,50 @@ TEST_F(BreakAdTest, ResetNowRestartsARunningCountAndSkipsAStoppedOne) {
   NetCallerAPI::FA_StopBreakAd();
   fa->BreakAd_ResetNow("again");
   EXPECT_TRUE(log.Contains("[sys][format_fa] Break ResetNow Skip not running"));
+}
+
+// A reason a caller gives ResetNow, spelled like one of the cycle's own.
+struct CallerReasonRow {
+  const char* name;
+  const char* reason;
+};
+void PrintTo(const CallerReasonRow& row, std::ostream* os) { *os << row.name; }
+
+// The caller-reason table.
+class BreakAdCallerReasonTest : public BreakAdTest, public ::testing::WithParamInterface<CallerReasonRow> {};
+
+TEST_P(BreakAdCallerReasonTest, AResetNowDuringTheAttemptKeepsItWhateverItsReasonSays) {
+  FakeFSGroup& group = Start(BreakDoc());
+  ASSERT_TRUE(RunToAttempt(group));
+  fa->BreakAd_ResetNow(GetParam().reason);
+  EXPECT_TRUE(log.Contains(std::string("[sys][format_fa] Break ResetCycle reason=") + GetParam().reason));
+  EXPECT_TRUE(fa->break_isAttemptingShow());
+  EXPECT_EQ(fa->break_activePos(), "fa_break");
+  group.DisplayAndClose();
+  EXPECT_THAT(events, ElementsAre("shown:fa_break", "closed:fa_break")) << "the close still ends the attempt";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, BreakAdCallerReasonTest,
+                         ::testing::Values(CallerReasonRow{"Stop", "StopBreakAd"},
+                                           CallerReasonRow{"ShowFailPrefix", "ShowFail by the caller"},
+                                           CallerReasonRow{"EnableGatePrefix", "EnableGateFail: caller"},
+                                           CallerReasonRow{"NotReady", "NotReady"}),
+                         [](const ::testing::TestParamInfo<CallerReasonRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(BreakAdTest, ARecordSwitchedOffWhileRunningFailsTheAttemptAtTheEnableGate) {
+  FakeFSGroup& group = Start(BreakDoc());
+  const AdSystemConfigs off = AdSystemConfigs::Parse(BreakDoc({}, {}, {{"isEnabled", false}}));
+  fa->Setup(core.get(), std::make_shared<const ForceAdChannelConfig>(off.forceAdChannel));
+  tracked.clear();
+  RunFor(60.1);
+  EXPECT_TRUE(log.Contains("[sys][format_fa] Break Attempt Blocked EnableGateFail: ForceAd configs disabled"));
+  EXPECT_TRUE(log.Contains("[sys][format_fa] Break ResetCycle reason=EnableGateFail: ForceAd configs disabled"));
+  EXPECT_TRUE(events.empty()) << "no show-fail event at the enable gate";
+  EXPECT_FALSE(fa->break_isAttemptingShow());
+  EXPECT_EQ(group.showCalls, 0);
+  EXPECT_LT(fa->break_elapsed(), 0.2f) << "the count restarted";
 }
 
 TEST_F(BreakAdTest, TheNoticeHandlerCanBeRemovedThroughTheFacade) {

@@ -79,7 +79,6 @@ void ResolveTrackingIdentity(AdCoreBase* core, std::string_view group, std::opti
   }
 }
 
-using channel_texts::BlockedText;
 using channel_texts::kNoCoreText;
 
 }  // namespace
@@ -279,12 +278,8 @@ bool ForceAdSystem::Show(std::string_view pos, AdAction actionDone) {
 
 bool ForceAdSystem::AbleToShow(std::string_view pos) {
   if (EvaluateGates(pos, false).gate != Gate::Pass) return false;
-  AdCoreBase* core = this->core();
-  if (core == nullptr) {
-    FDS::Warn(kLayer, kModule, "AbleToShow Blocked", [] { return std::string(kNoCoreText); });
-    return false;
-  }
-  return core->FA_GetReady(core->FA_GroupByPos(pos));
+  AdCoreBase* core = CoreOrWarn({"AbleToShow Blocked"}, nullptr);
+  return core != nullptr && core->FA_GetReady(core->FA_GroupByPos(pos));
 }
 
 bool ForceAdSystem::IsGroupReady(std::string_view groupName) {
@@ -347,48 +342,23 @@ bool ForceAdSystem::IsAutoInitGroup(std::string_view groupName) {
   return false;
 }
 
-void ForceAdSystem::InitManually(std::string_view groupName) {
-  auto scope = FDS::Flow(kLayer, kModule, "InitManually", [&] { return Text("group=", groupName); });
-  if (IsAutoInitGroup(groupName)) {
-    FDS::Warn(kLayer, kModule, "InitManually Rejected",
-              [&] { return Text(Text("group=", groupName), " AutoInit=true"); });
-    return;
-  }
-  const std::string hint = NetTrackingSystem::GroupTargetHint(groupName);
-  NetTrackingSystem::RequestSystemEntry(Channel::ForceAd, hint);
-  AdCoreBase* core = this->core();
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, "InitManually Blocked",
-              [&] { return BlockedText(disabled); });
-    NetTrackingSystem::RequestSystemFail(Channel::ForceAd, DisableTrackingReason(), hint);
-    return;
-  }
-  std::optional<GroupAdType> type;
-  std::string identity;
-  ResolveTrackingIdentity(core, groupName, type, identity);
-  FDS::Log(kLayer, kModule, "InitManually CallCore", [&] { return Text(Text("FA_Initialize(", groupName), ")"); });
-  core->FA_Initialize(groupName, type, identity);
-}
+void ForceAdSystem::InitManually(std::string_view groupName) { RequestGroupInit(groupName, false); }
 
-void ForceAdSystem::ForceInitManually(std::string_view groupName) {
-  auto scope = FDS::Flow(kLayer, kModule, "ForceInitManually", [&] { return Text("group=", groupName); });
-  const std::string hint = NetTrackingSystem::GroupTargetHint(groupName);
-  NetTrackingSystem::RequestSystemEntry(Channel::ForceAd, hint);
-  AdCoreBase* core = this->core();
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, "ForceInitManually Blocked",
-              [&] { return BlockedText(disabled); });
-    NetTrackingSystem::RequestSystemFail(Channel::ForceAd, DisableTrackingReason(), hint);
-    return;
-  }
-  std::optional<GroupAdType> type;
-  std::string identity;
-  ResolveTrackingIdentity(core, groupName, type, identity);
-  FDS::Log(kLayer, kModule, "ForceInitManually CallCore",
-           [&] { return Text(Text("FA_ForceInitialize(", groupName), ")"); });
-  core->FA_ForceInitialize(groupName, type, identity);
+void ForceAdSystem::ForceInitManually(std::string_view groupName) { RequestGroupInit(groupName, true); }
+
+void ForceAdSystem::RequestGroupInit(std::string_view groupName, bool force) {
+  StartGroupByHand(
+      groupName, force, "FA_", [&] { return IsAutoInitGroup(groupName); },
+      [&](AdCoreBase& core) {
+        std::optional<GroupAdType> type;
+        std::string identity;
+        ResolveTrackingIdentity(&core, groupName, type, identity);
+        if (force) {
+          core.FA_ForceInitialize(groupName, type, identity);
+        } else {
+          core.FA_Initialize(groupName, type, identity);
+        }
+      });
 }
 
 // ---- Diagnostics ----

@@ -122,6 +122,8 @@ class ForceAdSystem : public ForceAdChannelBase {
   static TrackingReason GateTrackingReason(Gate gate);
 
   void OnAdCoreInitCompleted();
+  // The request steps shared by the manual and the forced start of a group.
+  void RequestGroupInit(std::string_view groupName, bool force);
   void OnFsDisplayed(const AdInfo& info);
   void OnFsBeforeOpen(const AdInfo& info);
 
@@ -130,7 +132,26 @@ class ForceAdSystem : public ForceAdChannelBase {
   std::int32_t Break_GetNotiBeforeTimeSafe() const;
   void Break_Step();
   void Break_TryAttemptShow(std::string_view pos);
-  void Break_ResetCycle(std::string_view reason, bool forceSameFrame);
+  // Why the count restarts. The reset line names it; a failure or the stop also ends the attempt in
+  // progress.
+  enum class BreakReset {
+    StartBreakAd,
+    StopBreakAd,
+    ResetNow,  // the caller's reason, as given
+    OnFsBeforeOpen,
+    Break_OnClosed,
+    EnableGateFail,  // with the gate's reason
+    SystemCheckFail,
+    GroupNull,
+    NotReady,
+    ShowReturnFalse,
+    ShowFailException,
+    ShowFailEvent,
+  };
+  // detail: the caller's reason of ResetNow, the gate's reason of EnableGateFail; unused otherwise.
+  void Break_ResetCycle(BreakReset reason, bool forceSameFrame, std::string_view detail = {});
+  static bool BreakResetEndsAttempt(BreakReset reason);
+  static std::string BreakResetText(BreakReset reason, std::string_view detail);
   void Break_ClearAttempt();
   void Break_ClearState();
   void Break_OnFSBeforeOpen(const AdInfo& info);

@@ -2,10 +2,8 @@
 #include "framework/ads/channels/channel_texts.h"
 
 #include <optional>
-#include <utility>
 
 #include "engine/text/format.h"
-#include "framework/ads/api/net_event_system.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 #include "framework/tracking/net_tracking_system.h"
 
@@ -20,81 +18,28 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_mrec;
 
-using channel_texts::BlockedText;
-using channel_texts::kNoCoreText;
-
 using channel_texts::TrueFalse;
 
-std::string Hint() { return NTS::PosTargetHint(NTS::MrecDefaultPos); }
+const SlotFormat kMrecFormat{kModule,
+                             NTS::MrecDefaultPos,
+                             "Mrec_Initialize",
+                             "Mrec_HideAd",
+                             "Mrec core = null (mediation not initialized yet)",
+                             &AdCoreBase::Mrec_Initialize,
+                             &AdCoreBase::Mrec_IsLoaded,
+                             &AdCoreBase::Mrec_HideAd,
+                             &AdCoreBase::Mrec_GetDebugInfo};
 
 }  // namespace
 
-// ---- Life cycle ----
-
-void MrecSystem::Awake() {
-  FDS::Log(kLayer, kModule, "Awake", [] { return "bind OnAdCoreInitCompleted"; });
-  onAdCoreInitCompleted_ = NetEventSystem::OnAdCoreInitCompleted().Subscribe([this] { OnAdCoreInitCompleted(); });
-}
-
-void MrecSystem::OnDestroy() { onAdCoreInitCompleted_.Disconnect(); }
-
-void MrecSystem::Setup(AdCoreBase* core, std::shared_ptr<const MrecChannelConfig> configs) {
-  MrecChannelBase::Setup(core, std::move(configs));
-  FDS::Log(kLayer, kModule, "Setup", [&] { return Format("core={0} enable={1}", this->core() != nullptr, !IsDisable()); });
-}
-
-// ---- State ----
-
-bool MrecSystem::AbleToShow() {
-  if (IsDisable()) return false;
-  AdCoreBase* core = this->core();
-  if (core == nullptr) {
-    FDS::Warn(kLayer, kModule, "AbleToShow Blocked", [] { return std::string(kNoCoreText); });
-    return false;
-  }
-  return core->Mrec_IsLoaded();
-}
+MrecSystem::MrecSystem() : SingleSlotChannel(kMrecFormat) {}
 
 engine::Vector2 MrecSystem::GetSize() {
   AdCoreBase* core = this->core();
   return core ? core->Mrec_GetSize() : engine::Vector2();
 }
 
-// ---- Initialisation ----
-
-void MrecSystem::OnAdCoreInitCompleted() {
-  auto scope = FDS::Flow(kLayer, kModule, "Init Auto", [] { return "OnAdCoreInitCompleted"; });
-  if (!ShouldAutoInit()) {
-    FDS::Warn(kLayer, kModule, "Init Auto Skip", [] { return "AutoInit=false"; });
-    return;
-  }
-  RequestInit("Init Auto Blocked", "Init Auto CallCore");
-}
-
-void MrecSystem::InitManually() {
-  auto scope = FDS::Flow(kLayer, kModule, "InitManually", [] { return "call"; });
-  if (ShouldAutoInit()) {
-    FDS::Warn(kLayer, kModule, "InitManually Rejected", [] { return "AutoInit=true"; });
-    return;
-  }
-  RequestInit("InitManually Blocked", "InitManually CallCore");
-}
-
-void MrecSystem::RequestInit(const char* blockedTitle, const char* callTitle) {
-  NTS::RequestSystemEntry(Channel::Mrec, {});
-  AdCoreBase* core = this->core();
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, blockedTitle,
-              [&] { return BlockedText(disabled); });
-    NTS::RequestSystemFail(Channel::Mrec, TrackingReason::ConfigDisabled, {});
-    return;
-  }
-  FDS::Log(kLayer, kModule, callTitle, [] { return "Mrec_Initialize"; });
-  core->Mrec_Initialize();
-}
-
-// ---- Show and hide ----
+// ---- Show ----
 
 bool MrecSystem::ActivateView() {
   auto scope = FDS::Flow(kLayer, kModule, "ActivateView", [] { return "call"; });
@@ -107,15 +52,9 @@ bool MrecSystem::ActivateView() {
   } else {
     NTS::ActivateSystemEntry(Channel::Mrec, hint, std::nullopt, {});
   }
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, "ActivateView Blocked",
-              [&] { return BlockedText(disabled); });
-    NTS::ActivateSystemFail(Channel::Mrec, TrackingReason::ConfigDisabled, hint);
-    return false;
-  }
-  FDS::Log(kLayer, kModule, "ActivateView CallCore", [] { return "Mrec_ActivateView"; });
-  return core->Mrec_ActivateView();
+  core = GateCore({"ActivateView Blocked", "ActivateView CallCore", FailEvent::Activate, hint},
+                  [] { return "Mrec_ActivateView"; });
+  return core != nullptr && core->Mrec_ActivateView();
 }
 
 void MrecSystem::Show() {
@@ -123,54 +62,24 @@ void MrecSystem::Show() {
   ActivateView();
 }
 
-void MrecSystem::Hide() {
-  auto scope = FDS::Flow(kLayer, kModule, "Hide", [] { return "call"; });
-  NTS::HideSystemEntry(Channel::Mrec, Hint());
-  AdCoreBase* core = this->core();
-  if (core == nullptr) {
-    FDS::Warn(kLayer, kModule, "Hide Blocked", [] { return std::string(kNoCoreText); });
-    return;
-  }
-  FDS::Log(kLayer, kModule, "Hide CallCore", [] { return "Mrec_HideAd"; });
-  core->Mrec_HideAd();
-}
-
 // ---- Position ----
 
 void MrecSystem::UpdatePos(std::int32_t adPosition) {
   auto scope = FDS::Flow(kLayer, kModule, "UpdatePos(int)", [&] { return Format("adPosition={0}", adPosition); });
-  AdCoreBase* core = this->core();
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, "UpdatePos Blocked",
-              [&] { return BlockedText(disabled); });
-    return;
-  }
-  FDS::Log(kLayer, kModule, "UpdatePos CallCore", [&] { return Format("Mrec_UpdatePos({0})", adPosition); });
-  core->Mrec_UpdatePos(adPosition);
+  if (AdCoreBase* core = GateCore({"UpdatePos Blocked", "UpdatePos CallCore"},
+                                  [&] { return Format("Mrec_UpdatePos({0})", adPosition); }))
+    core->Mrec_UpdatePos(adPosition);
 }
 
 void MrecSystem::UpdatePos(engine::GameObject* targetObj, engine::Camera* camera) {
   auto scope = FDS::Flow(kLayer, kModule, "UpdatePos(target)",
                          [&] { return Format("target={0} camera={1}", targetObj != nullptr, camera != nullptr); });
-  AdCoreBase* core = this->core();
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, "UpdatePos Blocked",
-              [&] { return BlockedText(disabled); });
-    return;
-  }
-  FDS::Log(kLayer, kModule, "UpdatePos CallCore", [] { return "Mrec_UpdatePos(targetObj,camera)"; });
-  core->Mrec_UpdatePos(targetObj, camera);
+  if (AdCoreBase* core =
+          GateCore({"UpdatePos Blocked", "UpdatePos CallCore"}, [] { return "Mrec_UpdatePos(targetObj,camera)"; }))
+    core->Mrec_UpdatePos(targetObj, camera);
 }
 
 // ---- Diagnostics ----
-
-std::string MrecSystem::GetDebugGroup() {
-  AdCoreBase* core = this->core();
-  if (core == nullptr) return "Mrec core = null (mediation not initialized yet)";
-  return core->Mrec_GetDebugInfo();
-}
 
 std::string MrecSystem::GetDebugInfo() {
   std::string out;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "framework/ads/channels/view_channels_test_fixture.h"
+#include "framework/ads/channels/single_slot_test_fixture.h"
 
 namespace tarn::testing {
 namespace {
@@ -18,74 +18,12 @@ using ::testing::IsEmpty;
 
 constexpr const char* kAuto = R"({"mrecChannel": {"isEnabled": true}})";
 constexpr const char* kManual = R"({"mrecChannel": {"isEnabled": true, "autoInit": false}})";
-constexpr const char* kOff = R"({"mrecChannel": {"isEnabled": false}})";
 
 // The MREC channel over a scripted MREC group.
-class MrecChannelTest : public ViewChannelsTest {
+class MrecChannelTest : public SingleSlotChannelTest {
  protected:
-  MrecChannelTest() {
-    group.identity().name = "mrec_main";
-    group.identity().id = "mrec_unit";
-    group.identity().adtype = "Mrec";
-    group.identity().trackingAdType = GroupAdType::Mrec;
-    core->mrecGroup = &group;
-  }
-
-  FakeRectGroup group;
+  MrecChannelTest() : SingleSlotChannelTest(kMrecSlot) {}
 };
-
-TEST_F(MrecChannelTest, TheCoreReadinessEventStartsTheGroupAndManualInitIsThenRejected) {
-  StartKeepingTrace(kAuto);
-  EXPECT_TRUE(log.Contains("[sys][format_mrec] Setup core=True enable=True"));
-  EXPECT_TRUE(log.Contains("[sys][format_mrec] Init Auto CallCore Mrec_Initialize"));
-  EXPECT_EQ(group.initializeCalls, 1);
-  EXPECT_THAT(TrackedOf("mr"), ElementsAre("ad_sy_mr_rq"));
-
-  tracked.clear();
-  mrec->InitManually();
-  EXPECT_TRUE(log.Contains("[sys][format_mrec] InitManually Rejected AutoInit=true"));
-  EXPECT_THAT(tracked, IsEmpty());
-  EXPECT_EQ(group.initializeCalls, 1);
-}
-
-TEST_F(MrecChannelTest, WithoutAutoInitTheEventSkipsAndManualInitStartsTheGroup) {
-  StartKeepingTrace(kManual);
-  EXPECT_TRUE(log.Contains("[sys][format_mrec] Init Auto Skip AutoInit=false"));
-  EXPECT_THAT(TrackedOf("mr"), IsEmpty());
-  EXPECT_EQ(group.initializeCalls, 0);
-
-  tracked.clear();
-  mrec->InitManually();
-  EXPECT_TRUE(log.Contains("[sys][format_mrec] InitManually CallCore Mrec_Initialize"));
-  EXPECT_THAT(tracked, ElementsAre("ad_sy_mr_rq"));
-  EXPECT_EQ(group.initializeCalls, 1);
-}
-
-TEST_F(MrecChannelTest, ADisabledChannelRefusesEverythingButHide) {
-  for (const char* doc : {kOff, ""}) {
-    SCOPED_TRACE(doc);
-    group = FakeRectGroup(group.identity());
-    Restart();
-    core->mrecGroup = &group;
-    StartKeepingTrace(doc);
-    EXPECT_TRUE(log.Contains("[sys][format_mrec] Init Auto Blocked IsDisable=true"));
-    EXPECT_EQ(group.initializeCalls, 0);
-
-    tracked.clear();
-    EXPECT_FALSE(mrec->ActivateView());
-    EXPECT_TRUE(log.Contains("[sys][format_mrec] ActivateView Blocked IsDisable=true"));
-    mrec->UpdatePos(6);
-    mrec->UpdatePos(root, nullptr);
-    EXPECT_TRUE(log.Contains("[sys][format_mrec] UpdatePos Blocked IsDisable=true"));
-    EXPECT_FALSE(mrec->AbleToShow()) << "loaded, but the channel is off";
-    mrec->Hide();
-    EXPECT_THAT(group.activatedPositions, IsEmpty());
-    EXPECT_THAT(group.mrecPositions, IsEmpty());
-    EXPECT_EQ(group.hideCalls, 1);
-    // The position calls send nothing.
-    EXPECT_THAT(tracked, ElementsAre("ad_sy_mr_act_mrDef", "ad_sy_mr_act_mrDef_n_cfg", "ad_sy_mr_hid_mrDef"));
-  }
-}
 
 TEST_F(MrecChannelTest, PositionsPassUnchangedAndNeverShowTheAd) {
   Start(kAuto);
@@ -144,28 +82,9 @@ TEST_F(MrecChannelTest, EveryFacadeOperationReachesTheChannel) {
   EXPECT_EQ(group.hideCalls, 1);
 }
 
-TEST_F(MrecChannelTest, BeforeSetupAndAfterTheCoreIsGoneEveryOperationIsGuarded) {
+TEST_F(MrecChannelTest, BeforeSetupTheSizeIsZero) {
   CreateViewRoot();
-  EXPECT_FALSE(mrec->ActivateView());
-  EXPECT_TRUE(log.Contains("[sys][format_mrec] ActivateView Blocked IsDisable=true"));
   EXPECT_EQ(mrec->GetSize(), engine::Vector2());
-  EXPECT_EQ(mrec->GetDebugGroup(), "Mrec core = null (mediation not initialized yet)");
-
-  StartMediation(kManual);
-  core.reset();
-  log.Clear();
-  const std::string coreMissing = "core=null (channel not set up, or the ad core is gone)";
-  mrec->InitManually();
-  EXPECT_FALSE(mrec->ActivateView());
-  mrec->UpdatePos(3);
-  mrec->Hide();
-  EXPECT_FALSE(mrec->AbleToShow());
-  EXPECT_EQ(mrec->GetSize(), engine::Vector2());
-  for (const char* title : {"InitManually Blocked ", "ActivateView Blocked ", "UpdatePos Blocked ", "Hide Blocked ",
-                            "AbleToShow Blocked "})
-    EXPECT_TRUE(log.Contains(std::string("[sys][format_mrec] ") + title + coreMissing)) << title;
-  EXPECT_EQ(group.hideCalls, 0);
-  EXPECT_THAT(group.mrecPositions, IsEmpty());
 }
 
 TEST_F(MrecChannelTest, DebugInfoReadsTheCoreAndSurvivesAFailingGroup) {

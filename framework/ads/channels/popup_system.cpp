@@ -24,7 +24,6 @@ using engine::text::Format;
 constexpr Layer kLayer = Layer::sys;
 constexpr Module kModule = Module::format_pu;
 
-using channel_texts::BlockedText;
 using channel_texts::kNoCoreText;
 
 using channel_texts::TrueFalse;
@@ -111,42 +110,20 @@ void PopUpSystem::OnAdCoreInitCompleted() {
   }
 }
 
-void PopUpSystem::InitManually(std::string_view groupName) {
-  auto scope = FDS::Flow(kLayer, kModule, "InitManually", [&] { return Text("group=", groupName); });
-  if (IsAutoInitGroup(groupName)) {
-    FDS::Warn(kLayer, kModule, "InitManually Rejected",
-              [&] { return Text(Text("group=", groupName), " AutoInit=true"); });
-    return;
-  }
-  const std::string hint = NTS::GroupTargetHint(groupName);
-  NTS::RequestSystemEntry(Channel::Popup, hint);
-  AdCoreBase* core = this->core();
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, "InitManually Blocked",
-              [&] { return BlockedText(disabled); });
-    NTS::RequestSystemFail(Channel::Popup, TrackingReason::ConfigDisabled, hint);
-    return;
-  }
-  FDS::Log(kLayer, kModule, "InitManually CallCore", [&] { return Text(Text("PU_Initialize(", groupName), ")"); });
-  core->PU_Initialize(groupName);
-}
+void PopUpSystem::InitManually(std::string_view groupName) { RequestGroupInit(groupName, false); }
 
-void PopUpSystem::ForceInitManually(std::string_view groupName) {
-  auto scope = FDS::Flow(kLayer, kModule, "ForceInitManually", [&] { return Text("group=", groupName); });
-  const std::string hint = NTS::GroupTargetHint(groupName);
-  NTS::RequestSystemEntry(Channel::Popup, hint);
-  AdCoreBase* core = this->core();
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, "ForceInitManually Blocked",
-              [&] { return BlockedText(disabled); });
-    NTS::RequestSystemFail(Channel::Popup, TrackingReason::ConfigDisabled, hint);
-    return;
-  }
-  FDS::Log(kLayer, kModule, "ForceInitManually CallCore",
-           [&] { return Text(Text("PU_ForceInitialize(", groupName), ")"); });
-  core->PU_ForceInitialize(groupName);
+void PopUpSystem::ForceInitManually(std::string_view groupName) { RequestGroupInit(groupName, true); }
+
+void PopUpSystem::RequestGroupInit(std::string_view groupName, bool force) {
+  StartGroupByHand(
+      groupName, force, "PU_", [&] { return IsAutoInitGroup(groupName); },
+      [&](AdCoreBase& core) {
+        if (force) {
+          core.PU_ForceInitialize(groupName);
+        } else {
+          core.PU_Initialize(groupName);
+        }
+      });
 }
 
 // ---- Show and hide ----
@@ -180,10 +157,7 @@ void PopUpSystem::Hide(std::string_view pos) {
   AdCoreBase* core = this->core();
   const std::string group = core ? core->PU_GroupByPos(pos) : std::string();
   NTS::HideSystemEntry(Channel::Popup, hint);
-  if (core == nullptr) {
-    FDS::Warn(kLayer, kModule, "Hide Blocked", [] { return std::string(kNoCoreText); });
-    return;
-  }
+  if (CoreOrWarn({"Hide Blocked"}, nullptr) == nullptr) return;
   FDS::Log(kLayer, kModule, "Resolved Group", [&] { return Text("group=", group); });
   FDS::Log(kLayer, kModule, "Hide CallCore", [] { return "PU_HideAd(group)"; });
   core->PU_HideAd(group, pos);
@@ -233,12 +207,8 @@ void PopUpSystem::UpdatePos(std::string_view pos, PULayout* layout) {
 bool PopUpSystem::AbleToShow(std::string_view pos) {
   std::string reason;
   if (!SystemCheck(pos, reason)) return false;
-  AdCoreBase* core = this->core();
-  if (core == nullptr) {
-    FDS::Warn(kLayer, kModule, "AbleToShow Blocked", [] { return std::string(kNoCoreText); });
-    return false;
-  }
-  return core->PU_GetReady(core->PU_GroupByPos(pos));
+  AdCoreBase* core = CoreOrWarn({"AbleToShow Blocked"}, nullptr);
+  return core != nullptr && core->PU_GetReady(core->PU_GroupByPos(pos));
 }
 
 bool PopUpSystem::IsGroupReady(std::string_view groupName) {

@@ -55,6 +55,8 @@ class PopUpSystem : public PopupChannelBase {
   bool SystemCheck(std::string_view pos, std::string& reason) const;
   TrackingReason SystemCheckTrackingReason() const;
   bool IsAutoInitGroup(std::string_view groupName);
+  // The request steps shared by the manual and the forced start of a group.
+  void RequestGroupInit(std::string_view groupName, bool force);
 
   engine::Subscription onAdCoreInitCompleted_;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,7 @@ struct FixedDensity : platform::IAndroidRuntime {
 // The pop-up channel over scripted pop-up groups, with a 600 x 500 px target on a full-screen canvas.
 class PopupChannelTest : public ViewChannelsTest {
  protected:
-  PopupChannelTest() { Script(); }
-
-  void Script() {
+  PopupChannelTest() {
     for (auto* g : {&home, &intro, &off}) {
       g->identity().adtype = "PopUp";
       g->identity().trackingAdType = GroupAdType::Popup;
@@ -100,28 +99,34 @@ TEST_F(PopupChannelTest, TheReadinessEventStartsTheCoresAutoInitGroupsSkippingEm
   EXPECT_THAT(TrackedOf("pu"), ElementsAre("ad_sy_pu_rq_pHomGr", "ad_sy_pu_rq_pIntrGr"));
 }
 
-TEST_F(PopupChannelTest, TheReadinessEventIsBlockedWhenOffAndSkippedWithoutGroups) {
-  struct Case {
-    const char* doc;
-    std::vector<std::string> names;
-    const char* line;
-  };
-  const Case cases[] = {
-      {kOff, {"pu_home_grp"}, "[sys][format_pu] Init Auto Blocked IsDisable=true"},
-      {"", {"pu_home_grp"}, "[sys][format_pu] Init Auto Blocked IsDisable=true"},
-      {kDoc, {}, "[sys][format_pu] Init Auto Skip no auto-init groups"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.doc);
-    Restart();
-    Script();
-    core->puAutoInitGroups = c.names;
-    StartKeepingTrace(c.doc);
-    EXPECT_TRUE(log.Contains(c.line));
-    EXPECT_EQ(home.initializeCalls, 0);
-    EXPECT_THAT(TrackedOf("pu"), IsEmpty());
-  }
+// A document and auto-init groups with which the readiness event starts nothing, and its line.
+struct ReadinessRow {
+  const char* name;
+  const char* doc;
+  std::vector<std::string> names;
+  const char* line;
+};
+void PrintTo(const ReadinessRow& row, std::ostream* os) { *os << row.name; }
+
+// The readiness table.
+class PopupReadinessTest : public PopupChannelTest, public ::testing::WithParamInterface<ReadinessRow> {};
+
+TEST_P(PopupReadinessTest, TheReadinessEventIsBlockedWhenOffAndSkippedWithoutGroups) {
+  const ReadinessRow& row = GetParam();
+  core->puAutoInitGroups = row.names;
+  StartKeepingTrace(row.doc);
+  EXPECT_TRUE(log.Contains(row.line));
+  EXPECT_EQ(home.initializeCalls, 0);
+  EXPECT_THAT(TrackedOf("pu"), IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, PopupReadinessTest,
+    ::testing::Values(
+        ReadinessRow{"SwitchedOff", kOff, {"pu_home_grp"}, "[sys][format_pu] Init Auto Blocked IsDisable=true"},
+        ReadinessRow{"NoDocument", "", {"pu_home_grp"}, "[sys][format_pu] Init Auto Blocked IsDisable=true"},
+        ReadinessRow{"NoAutoInitGroups", kDoc, {}, "[sys][format_pu] Init Auto Skip no auto-init groups"}),
+    [](const ::testing::TestParamInfo<ReadinessRow>& info) { return std::string(info.param.name); });
 
 TEST_F(PopupChannelTest, ManualInitRejectsAutoGroupsWhileForceInitRebuildsAnyGroup) {
   core->puAutoInitGroups = {"pu_home_grp"};
@@ -151,45 +156,50 @@ TEST_F(PopupChannelTest, ManualInitsOfADisabledChannelAreBlocked) {
                                    "ad_sy_pu_rq_pHomGr_n_cfg"));
 }
 
-TEST_F(PopupChannelTest, ShowPassesTheChannelAndPlacementGates) {
-  struct Case {
-    const char* doc;
-    const char* pos;
-    const char* blocked;  // nullptr: shown
-    const char* reasonToken;
-  };
-  const Case cases[] = {
-      {kDoc, "pu_home", nullptr, nullptr},
-      {kDoc, "pu_off", "reason=Pos is disable", "_n_pos"},
-      {kDoc, "pu_twice", "reason=Pos is disable", "_n_pos"},  // the first entry decides
-      {kDoc, "pu_unknown", "reason=Pos is disable", "_n_pos"},
-      {kOff, "pu_home", "reason=Popup channel disabled. isEnabled: False", "_n_cfg"},
-      {"", "pu_home", "reason=Popup channel disabled. isEnabled: False", "_n_cfg"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.pos) + " " + c.doc);
-    Restart();
-    Script();
-    home = FakeRectGroup(home.identity());
-    off = FakeRectGroup(off.identity());
-    intro = FakeRectGroup(intro.identity());
-    Start(c.doc);
-    pu->Show(c.pos);
-    EXPECT_TRUE(Asked(c.pos)) << "the group is resolved before the gate";
-    const auto shows = home.shownPositions.size() + off.shownPositions.size() + intro.shownPositions.size();
-    if (c.blocked == nullptr) {
-      EXPECT_THAT(home.shownPositions, ElementsAre(c.pos));
-      EXPECT_TRUE(log.Contains("[sys][format_pu] Resolved Group group=pu_home_grp"));
-      EXPECT_TRUE(log.Contains("[sys][format_pu] Show CallCore PU_ShowAd(group,pos)"));
-      EXPECT_THAT(tracked, ElementsAre(HasSubstr("ad_sy_pu_sh_")));
-    } else {
-      EXPECT_EQ(shows, 0u);
-      EXPECT_TRUE(log.Contains(std::string("[sys][format_pu] Show Blocked ") + c.blocked));
-      ASSERT_EQ(tracked.size(), 2u);
-      EXPECT_THAT(tracked[1], HasSubstr(c.reasonToken));
-    }
+// A show at one placement under one document: shown, or the line and tracking token of its refusal.
+struct ShowRow {
+  const char* name;
+  const char* doc;
+  const char* pos;
+  const char* blocked;  // nullptr: shown
+  const char* reasonToken;
+};
+void PrintTo(const ShowRow& row, std::ostream* os) { *os << row.name; }
+
+// The show-gate table.
+class PopupShowTest : public PopupChannelTest, public ::testing::WithParamInterface<ShowRow> {};
+
+TEST_P(PopupShowTest, ShowPassesTheChannelAndPlacementGates) {
+  const ShowRow& c = GetParam();
+  Start(c.doc);
+  pu->Show(c.pos);
+  EXPECT_TRUE(Asked(c.pos)) << "the group is resolved before the gate";
+  const auto shows = home.shownPositions.size() + off.shownPositions.size() + intro.shownPositions.size();
+  if (c.blocked == nullptr) {
+    EXPECT_THAT(home.shownPositions, ElementsAre(c.pos));
+    EXPECT_TRUE(log.Contains("[sys][format_pu] Resolved Group group=pu_home_grp"));
+    EXPECT_TRUE(log.Contains("[sys][format_pu] Show CallCore PU_ShowAd(group,pos)"));
+    EXPECT_THAT(tracked, ElementsAre(HasSubstr("ad_sy_pu_sh_")));
+  } else {
+    EXPECT_EQ(shows, 0u);
+    EXPECT_TRUE(log.Contains(std::string("[sys][format_pu] Show Blocked ") + c.blocked));
+    ASSERT_EQ(tracked.size(), 2u);
+    EXPECT_THAT(tracked[1], HasSubstr(c.reasonToken));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Gates, PopupShowTest,
+    ::testing::Values(ShowRow{"Open", kDoc, "pu_home", nullptr, nullptr},
+                      ShowRow{"PlacementOff", kDoc, "pu_off", "reason=Pos is disable", "_n_pos"},
+                      // the first entry decides
+                      ShowRow{"FirstEntryOff", kDoc, "pu_twice", "reason=Pos is disable", "_n_pos"},
+                      ShowRow{"UnknownPlacement", kDoc, "pu_unknown", "reason=Pos is disable", "_n_pos"},
+                      ShowRow{"ChannelOff", kOff, "pu_home", "reason=Popup channel disabled. isEnabled: False",
+                              "_n_cfg"},
+                      ShowRow{"NoDocument", "", "pu_home", "reason=Popup channel disabled. isEnabled: False",
+                              "_n_cfg"}),
+    [](const ::testing::TestParamInfo<ShowRow>& info) { return std::string(info.param.name); });
 
 TEST_F(PopupChannelTest, TheLayoutReachesTheGroupAsCentreAndDpSize) {
   Start(kDoc);
@@ -251,16 +261,16 @@ TEST_F(PopupChannelTest, TheLayoutIsRefusedWithoutADensityALayoutOrAnOpenPlaceme
   EXPECT_THAT(home.popupLayouts, IsEmpty());
 }
 
-TEST_F(PopupChannelTest, HideIsNotGatedAndReadinessFollowsTheGroup) {
+TEST_F(PopupChannelTest, HideIsNotGated) {
   Start(kOff);
   pu->Hide("pu_home");
   EXPECT_EQ(home.hideCalls, 1);
   EXPECT_TRUE(log.Contains("[sys][format_pu] Hide CallCore PU_HideAd(group)"));
   EXPECT_THAT(tracked, ElementsAre("ad_sy_pu_hid_puHome"));
   EXPECT_FALSE(pu->AbleToShow("pu_home"));
+}
 
-  Restart();
-  Script();
+TEST_F(PopupChannelTest, ReadinessFollowsTheGroup) {
   Start(kDoc);
   home.loaded = false;
   EXPECT_FALSE(pu->AbleToShow("pu_home"));

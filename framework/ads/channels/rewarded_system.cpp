@@ -51,12 +51,8 @@ std::int32_t RewardedSystem::GetImpressionCount() { return engine::PlayerPrefs::
 
 bool RewardedSystem::AbleToShow() {
   if (IsDisable()) return false;
-  AdCoreBase* core = this->core();
-  if (core == nullptr) {
-    FDS::Warn(kLayer, kModule, "AbleToShow Blocked", [] { return std::string(kNoCoreText); });
-    return false;
-  }
-  return core->RW_GetReady();
+  AdCoreBase* core = CoreOrWarn({"AbleToShow Blocked"}, nullptr);
+  return core != nullptr && core->RW_GetReady();
 }
 
 // ---- Initialisation ----
@@ -68,16 +64,9 @@ void RewardedSystem::OnAdCoreInitCompleted() {
     return;
   }
   NetTrackingSystem::RequestSystemEntry(Channel::Rewarded, {});
-  AdCoreBase* core = this->core();
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, "Init Auto Blocked",
-              [&] { return BlockedText(disabled); });
-    NetTrackingSystem::RequestSystemFail(Channel::Rewarded, TrackingReason::ConfigDisabled, {});
-    return;
-  }
-  FDS::Log(kLayer, kModule, "Init Auto CallCore", [] { return "RW_Initialize"; });
-  core->RW_Initialize();
+  const CoreCall call{"Init Auto Blocked", "Init Auto CallCore", FailEvent::Request};
+  if (AdCoreBase* core = GateCore(call, [] { return "RW_Initialize"; }))
+    core->RW_Initialize();
 }
 
 void RewardedSystem::InitManually() {
@@ -87,16 +76,9 @@ void RewardedSystem::InitManually() {
     return;
   }
   NetTrackingSystem::RequestSystemEntry(Channel::Rewarded, {});
-  AdCoreBase* core = this->core();
-  if (IsDisable() || core == nullptr) {
-    const bool disabled = IsDisable();
-    FDS::Warn(kLayer, kModule, "InitManually Blocked",
-              [&] { return BlockedText(disabled); });
-    NetTrackingSystem::RequestSystemFail(Channel::Rewarded, TrackingReason::ConfigDisabled, {});
-    return;
-  }
-  FDS::Log(kLayer, kModule, "InitManually CallCore", [] { return "RW_Initialize"; });
-  core->RW_Initialize();
+  const CoreCall call{"InitManually Blocked", "InitManually CallCore", FailEvent::Request};
+  if (AdCoreBase* core = GateCore(call, [] { return "RW_Initialize"; }))
+    core->RW_Initialize();
 }
 
 // ---- Shows and rewards ----

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/statics.h"
 #include "framework/ads/channels/ads_logic.h"
 #include "framework/ads/channels/channels_test_fixture.h"
 #include "framework/ads/channels/collap_system.h"
@@ -74,15 +73,6 @@ class ViewChannelsTest : public AdsChannelTest {
     StartMediation(adsConfig);
   }
 
-  // A fresh process state and scripted core for the next case of a table; tracking is collected again.
-  void Restart() {
-    engine::Statics::ResetAll();
-    core = std::make_unique<PopupLookupCore>();
-    tracked.clear();
-    retracked_ = NetTrackingSystem::OnTrackedRawEvent().Subscribe(
-        [this](const std::string& name) { tracked.push_back(name); });
-  }
-
   // The tracked names of one channel: those starting "ad_sy_" and its token.
   std::vector<std::string> TrackedOf(std::string_view channelToken) const {
     const std::string prefix = "ad_sy_" + std::string(channelToken);
@@ -97,9 +87,6 @@ class ViewChannelsTest : public AdsChannelTest {
   MrecSystem* mrec = nullptr;
   PopUpSystem* pu = nullptr;
   CollapSystem* cl = nullptr;
-
- private:
-  engine::Subscription retracked_;
 };
 
 }  // namespace tarn::testing

@@ -30,8 +30,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view TrueFalse(bool value) { return value ? "True" : "False"; }
-
 // Runs and forgets a show's completion. It is moved out first: the action may start the next show,
 // whose completion must not be the one cleared here.
 void RunCompletion(AdAction& slot) {
@@ -546,9 +544,9 @@ std::string FS_GroupControllerCore::GetDebugInfo() const {
     line(stopLogic_->GetDebugInfo());
     line(Format("Stop.IsStopped: {0} | Stop.RemainingShows: {1}", stopLogic_->IsStopped(),
                 stopLogic_->RemainingShows()));
-    line(std::string("Stop.ShouldIgnore(): ") + std::string(TrueFalse(safely([this] {
+    line(std::string("Stop.ShouldIgnore(): ") + engine::text::ToString(safely([this] {
            return stopLogic_->ShouldIgnore();
-         }))));
+         })));
   } else {
     line("StopLogic: (null)");
   }
@@ -561,7 +559,7 @@ std::string FS_GroupControllerCore::GetDebugInfo() const {
 
   line("");
   line("-- Ready --");
-  line(std::string("GetReady(): ") + std::string(TrueFalse(safely([this] { return GetReady(); }))));
+  line(std::string("GetReady(): ") + engine::text::ToString(safely([this] { return GetReady(); })));
 
   line("");
   line("-- Metric --");
