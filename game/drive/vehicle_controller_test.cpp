@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,23 @@ TEST_F(VehicleInDriveTest, NitroSwapsTorqueAndTopSpeedEveryPhysicsStep) {
   FixedSteps(1);
   EXPECT_EQ(c->engineTorque, c->defaultEngineTorque);
   EXPECT_EQ(c->maxspeed, c->cacheMaxSpeed);
+}
+
+TEST_F(VehicleInDriveTest, FullThrottleSettlesAtTheTopSpeedAndGoesNoFaster) {
+  LoadDrive();
+  VehicleController* c = car();
+  FixedSteps(150);
+  EXPECT_LT(c->speed, 1.f) << "at rest on its springs";
+  c->cacheMaxSpeed = 60.f;
+  Press(std::string(kControls) + "/Gas");
+  float fastest = 0.f;
+  for (int i = 0; i < 40; ++i) {
+    FixedSteps(25);
+    fastest = std::max(fastest, c->speed);
+  }
+  EXPECT_EQ(c->maxspeed, 60.f);
+  EXPECT_GT(c->speed, 55.f) << "it gets there";
+  EXPECT_LT(fastest, 62.f) << "and no further";
 }
 
 TEST_F(VehicleInDriveTest, DriftModeSwapsTheWheelCurvesOnlyWhenReapplied) {
