@@ -216,7 +216,7 @@ class Runner {
 // The exit code for what went wrong, the gravest first; see the codes in options.h.
 int ExitCodeOf(bool kept, int signal, bool stepFailed) {
   if (!kept) return kExitNotKept;
-  if (signal != 0) return 128 + signal;
+  if (signal != 0) return signal == SIGINT ? kExitInterrupted : 128 + signal;
   if (stepFailed) return kExitStepFailed;
   return kExitOk;
 }
