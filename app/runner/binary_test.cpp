@@ -460,8 +460,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "cannot write the trace file"},
         BadInput{"TapOnAMissingObject", R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "Canvas/Play"}]})",
                  "", 1, "step 1: tap: no active object at 'Canvas/Play'"},
-        BadInput{"TapOnAnObjectThatTakesNoTaps", R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "GameManager"}]})",
-                 "", 1, "step 1: tap: 'GameManager' takes no taps"},
+        BadInput{"TapOnAnObjectThatTakesNoTaps",
+                 R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "GameManager"}]})", "", 1, "step 1: tap: 'GameManager' takes no taps"},
         BadInput{"CallOfAnUnknownOperation",
                  R"({"seconds": 2, "steps": [{"do": "mark"}, {"at": 1, "do": "call", "op": "FA_Sho"}]})", "", 1,
                  "step 2: call: no operation named 'FA_Sho'"},
@@ -477,7 +477,8 @@ TEST_F(AppBinaryTest, MissedStepsAreErrorLinesInTheTraceAndTheAccount) {
       << R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "Canvas/Play"}, {"do": "call", "op": "FA_Sho"}]})";
   ASSERT_EQ(Run("--scenario '" + (dir / "miss.json").string() + "'"), 1);
   testsupport::TraceReader trace((dir / "trace.jsonl").string());
-  for (const char* line : {"[Runner] tap: no active object at 'Canvas/Play'", "[Runner] call: no operation named 'FA_Sho'"}) {
+  for (const char* line :
+       {"[Runner] tap: no active object at 'Canvas/Play'", "[Runner] call: no operation named 'FA_Sho'"}) {
     auto record = trace.FindLog(line);
     ASSERT_FALSE(record.is_null()) << line;
     EXPECT_EQ(record["level"], "Error");
@@ -502,8 +503,9 @@ TEST_F(AppBinaryTest, HelpAndVersionAnswerAnywhereOnTheLineAndValuesMayFollowAnE
 
 TEST_F(AppBinaryTest, AnInterruptEndsTheSessionSavesAndExits130) {
   // A real-time session, so the signal arrives while it runs.
-  int code = RunCommand("timeout --preserve-status -s INT 2 " + std::string(TARN_APP_BINARY) + " --realtime --quiet --seconds 60 --data-dir '" +
-                        (dir / "data").string() + "' --trace '" + (dir / "trace.jsonl").string() + "'");
+  int code = RunCommand("timeout --preserve-status -s INT 2 " + std::string(TARN_APP_BINARY) +
+                        " --realtime --quiet --seconds 60 --data-dir '" + (dir / "data").string() + "' --trace '" +
+                        (dir / "trace.jsonl").string() + "'");
   EXPECT_EQ(code, 130) << Read("err.txt");
   testsupport::TraceReader trace((dir / "trace.jsonl").string());
   auto session = trace.OfType("session");

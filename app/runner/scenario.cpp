@@ -94,7 +94,8 @@ std::optional<Step> ParseStep(const nlohmann::json& st, const std::string& where
   Step step;
   step.action = st["do"].get<std::string>();
   const auto& actions = Actions();
-  auto rule = std::find_if(actions.begin(), actions.end(), [&](const ActionRule& r) { return step.action == r.action; });
+  auto rule =
+      std::find_if(actions.begin(), actions.end(), [&](const ActionRule& r) { return step.action == r.action; });
   if (rule == actions.end()) {
     std::vector<std::string> names;
     for (const auto& r : actions) names.emplace_back(r.action);

@@ -83,7 +83,7 @@ class Runner {
     }
   }
 
-  // "step N (do): reason" for each step that missed its target, in order.
+  // "step N: reason" for each step that missed, in order.
   const std::vector<std::string>& failures() const { return failures_; }
 
  private:
@@ -262,7 +262,9 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
     return kExitBadInput;
   }
   const std::filesystem::path prefsFile = std::filesystem::path(options.dataDir) / "prefs.db";
-  const bool laterLaunch = std::filesystem::is_regular_file(prefsFile, ec) && std::filesystem::file_size(prefsFile, ec) > 0;
+  // A store left by an earlier run makes this a later launch.
+  const bool laterLaunch =
+      std::filesystem::is_regular_file(prefsFile, ec) && std::filesystem::file_size(prefsFile, ec) > 0;
 
   engine::Engine::UseRealtimeClock(options.realtime);
   engine::Application::set_persistentDataPath(options.dataDir);

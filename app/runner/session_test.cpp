@@ -257,24 +257,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{"NotAnObject", "[1]", "must be a JSON object"},
         BadScenario{"NegativeSeconds", R"({"seconds": -1})", "/seconds: must be a number of seconds above 0"},
         BadScenario{"ZeroSeconds", R"({"seconds": 0})", "/seconds: must be a number of seconds above 0"},
-        BadScenario{"SecondsOverADay", R"({"seconds": 86401})", "/seconds: must be a number of seconds above 0, at most 86400"},
+        BadScenario{"SecondsOverADay", R"({"seconds": 86401})",
+                    "/seconds: must be a number of seconds above 0, at most 86400"},
         BadScenario{"SecondsAsText", R"({"seconds": "1,5"})", "/seconds: must be a number"},
         BadScenario{"StepsNotAnArray", R"({"steps": {}})", "/steps: must be an array"},
         BadScenario{"StepWithoutDo", R"({"steps": [{"at": 1}]})", "/steps/0: a step needs a \"do\" text"},
         BadScenario{"UnknownAction", R"({"steps": [{"do": "fly"}]})", "/steps/0/do: unknown action 'fly'"},
         BadScenario{"TapWithoutPath", R"({"steps": [{"do": "tap"}]})", "/steps/0: a \"tap\" step needs \"path\""},
         BadScenario{"TapPathNotText", R"({"steps": [{"do": "tap", "path": 3}]})", "/steps/0/path: must be a text"},
-        BadScenario{"NegativeWait", R"({"steps": [{"do": "wait", "seconds": -2}]})", "/steps/0/seconds: must be a number"},
+        BadScenario{"NegativeWait", R"({"steps": [{"do": "wait", "seconds": -2}]})",
+                    "/steps/0/seconds: must be a number"},
         BadScenario{"WaitWithoutSeconds", R"({"steps": [{"do": "wait"}]})", "a \"wait\" step needs \"seconds\""},
         BadScenario{"HugeWait", R"({"steps": [{"do": "wait", "seconds": 1e300}]})", "/steps/0/seconds: must be"},
-        BadScenario{"HugeTimeScale", R"({"steps": [{"do": "timeScale", "value": 1e300}]})", "/steps/0/value: must be a time scale"},
+        BadScenario{"HugeTimeScale", R"({"steps": [{"do": "timeScale", "value": 1e300}]})",
+                    "/steps/0/value: must be a time scale"},
         BadScenario{"NegativeTimeScale", R"({"steps": [{"do": "timeScale", "value": -1}]})", "/steps/0/value"},
         BadScenario{"CallWithoutOp", R"({"steps": [{"do": "call"}]})", "a \"call\" step needs \"op\""},
-        BadScenario{"AtNotANumber", R"({"steps": [{"do": "mark"}, {"do": "mark", "at": "soon"}]})", "/steps/1/at: must be a number"},
+        BadScenario{"AtNotANumber", R"({"steps": [{"do": "mark"}, {"do": "mark", "at": "soon"}]})",
+                    "/steps/1/at: must be a number"},
         BadScenario{"AtOverADay", R"({"steps": [{"do": "mark", "at": 1e300}]})", "/steps/0/at: must be a number"},
         BadScenario{"UnknownStepField", R"({"steps": [{"do": "mark", "txt": "x"}]})",
                     "/steps/0/txt: unknown field of a \"mark\" step (it takes at, text)"},
-        BadScenario{"FieldOfAnotherAction", R"({"steps": [{"do": "pause", "seconds": 1}]})", "/steps/0/seconds: unknown field"},
+        BadScenario{"FieldOfAnotherAction", R"({"steps": [{"do": "pause", "seconds": 1}]})",
+                    "/steps/0/seconds: unknown field"},
         BadScenario{"UnknownKey", R"({"steps": [{"do": "key", "key": "F99"}]})", "/steps/0/key: unknown key 'F99'"},
         BadScenario{"UnknownSection", R"({"firebse": {}})", "/firebse: unknown section"},
         BadScenario{"SectionNameWithASlash", R"({"a/b": 1})", "/a~1b: unknown section"}),
@@ -301,7 +306,8 @@ TEST(ScenarioLoad, NamesTheFileAndTellsADirectoryFromAMissingFile) {
   std::ofstream(dir / "typo.json") << R"({"steps": [{"do": "mark", "txt": "x"}]})";
   std::string error;
   EXPECT_FALSE(app::LoadScenario((dir / "typo.json").string(), error));
-  EXPECT_EQ(error, (dir / "typo.json").string() + ": /steps/0/txt: unknown field of a \"mark\" step (it takes at, text)");
+  EXPECT_EQ(error,
+            (dir / "typo.json").string() + ": /steps/0/txt: unknown field of a \"mark\" step (it takes at, text)");
   EXPECT_FALSE(app::LoadScenario(dir.string(), error));
   EXPECT_EQ(error, "the scenario '" + dir.string() + "' is a directory, not a scenario file");
   EXPECT_FALSE(app::LoadScenario((dir / "missing.json").string(), error));
