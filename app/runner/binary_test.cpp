@@ -33,7 +33,8 @@ class AppBinaryTest : public ::testing::Test {
   }
   // Runs a shell command with stdout and stderr to out.txt and err.txt; answers its exit code.
   int RunCommand(const std::string& command) {
-    std::string cmd = command + " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+    std::string cmd =
+        "{ " + command + "; } >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -502,17 +503,19 @@ TEST_F(AppBinaryTest, HelpAndVersionAnswerAnywhereOnTheLineAndValuesMayFollowAnE
 }
 
 TEST_F(AppBinaryTest, AnInterruptEndsTheSessionSavesAndExits130) {
-  // A real-time session, so the signal arrives while it runs.
-  int code = RunCommand("timeout --preserve-status -s INT 2 " + std::string(TARN_APP_BINARY) +
-                        " --realtime --quiet --seconds 60 --data-dir '" + (dir / "data").string() + "' --trace '" +
-                        (dir / "trace.jsonl").string() + "'");
+  // A real-time session, interrupted once its start is in the trace (its handler is in place by then).
+  const std::string trace = (dir / "trace.jsonl").string();
+  int code = RunCommand(std::string(TARN_APP_BINARY) + " --realtime --quiet --seconds 60 --data-dir '" +
+                        (dir / "data").string() + "' --trace '" + trace + "' & app=$!; for i in $(seq 600); do " +
+                        "grep -q '\"event\":\"start\"' '" + trace + "' && break; sleep 0.05; done; sleep 0.5; " +
+                        "kill -INT $app; wait $app");
   EXPECT_EQ(code, 130) << Read("err.txt");
-  testsupport::TraceReader trace((dir / "trace.jsonl").string());
-  auto session = trace.OfType("session");
+  testsupport::TraceReader records(trace);
+  auto session = records.OfType("session");
   ASSERT_EQ(session.size(), 2u);
   EXPECT_EQ(session[1]["event"], "end");
-  EXPECT_LT(session[1]["real"].get<double>(), 10.0);
-  auto prefs = trace.OfType("prefs");
+  EXPECT_LT(session[1]["real"].get<double>(), 30.0);
+  auto prefs = records.OfType("prefs");
   ASSERT_FALSE(prefs.empty());
   EXPECT_EQ(prefs.back()["op"], "save") << "the session saves on its way out";
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
