@@ -7,7 +7,7 @@
 //   "firebase": {...},                   Firebase App / Remote Config scripts
 //   ...                                  "http", "attribution", "android", "admob", "ump", "region"
 //   "steps": [                           run in order; "at" waits for that many seconds of real time
-//     {"at": 2.0, "do": "tap", "path": "TARN_SETUP"},         taps an object by its path
+//     {"at": 2.0, "do": "tap", "path": "Canvas/Play"},        taps an active object by its path
 //     {"do": "listTappables"},                                 the paths that take taps, into the trace
 //     {"do": "wait", "seconds": 1.5},
 //     {"do": "pause"}, {"do": "resume"},                       the app to the background and back
