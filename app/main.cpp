@@ -7,13 +7,17 @@
 #include "app/runner/session.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  auto options = app::ParseOptions(args, error);
-  if (!options) {
-    bool help = !args.empty() && (args[0] == "--help" || args[0] == "-h");
-    std::fprintf(help ? stdout : stderr, "%s", error.c_str());
-    return help ? 0 : 2;
+  auto line = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.outcome) {
+    case app::CommandLine::Outcome::Help:
+    case app::CommandLine::Outcome::Version:
+      std::fputs(line.text.c_str(), stdout);
+      return app::kExitOk;
+    case app::CommandLine::Outcome::Bad:
+      std::fputs(line.text.c_str(), stderr);
+      return app::kExitBadInput;
+    case app::CommandLine::Outcome::Run:
+      break;
   }
-  return app::RunSession(*options);
+  return app::RunSession(line.options);
 }

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+
+#include <unistd.h>
 
 #include "testsupport/trace_reader.h"
 
@@ -15,20 +18,31 @@ namespace fs = std::filesystem;
 class AppBinaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tarn-binary-" + std::string(::testing::UnitTest::GetInstance()
-                                                                          ->current_test_info()
-                                                                          ->name()));
+    // One folder per test and process: other builds may run these tests at the same time.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    dir = fs::temp_directory_path() / ("tarn-binary-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
 
   int Run(const std::string& args) {
-    std::string cmd = std::string(TARN_APP_BINARY) + " --data-dir '" + (dir / "data").string() + "' --trace '" +
-                      (dir / "trace.jsonl").string() + "' " + args + " >'" + (dir / "out.txt").string() +
-                      "' 2>'" + (dir / "err.txt").string() + "'";
+    return RunCommand(std::string(TARN_APP_BINARY) + " --data-dir '" + (dir / "data").string() + "' --trace '" +
+                      (dir / "trace.jsonl").string() + "' " + args);
+  }
+  // Runs a shell command with stdout and stderr to out.txt and err.txt; answers its exit code.
+  int RunCommand(const std::string& command) {
+    std::string cmd =
+        "{ " + command + "; } >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::vector<std::string> Lines(const std::string& name) {
+    std::ifstream in(dir / name);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
   }
   std::string Read(const std::string& name) {
     std::ifstream in(dir / name);
@@ -56,14 +70,19 @@ TEST_F(AppBinaryTest, ScenarioStepsShowInTheTrace) {
   testsupport::TraceReader trace((dir / "trace.jsonl").string());
   std::vector<std::string> done;
   for (const auto& s : trace.OfType("step")) done.push_back(s["do"]);
-  EXPECT_EQ(done, (std::vector<std::string>{"mark", "pause", "resume", "tap", "key", "timeScale", "wait", "mark"}));
+  EXPECT_EQ(done,
+            (std::vector<std::string>{"mark", "pause", "resume", "listTappables", "key", "timeScale", "wait", "mark"}));
   auto marks = trace.OfType("mark");
   ASSERT_EQ(marks.size(), 2u);
   EXPECT_NEAR(marks[0]["real"].get<double>(), 1.0, 1e-6);
   // Paused from 2 s to 5 s: three seconds of real time, none of game time.
   EXPECT_NEAR(marks[1]["real"].get<double>(), 6.0, 1e-6);
   EXPECT_NEAR(marks[1]["time"].get<double>(), 2.0 + 0.5, 1e-6);
-  EXPECT_FALSE(trace.FindLog("[Runner] tap: no active object at 'Canvas/Play'").is_null());
+  // The splash scene has nothing that takes taps yet: the list is there, and empty.
+  auto tappables = trace.OfType("tappables");
+  ASSERT_EQ(tappables.size(), 1u);
+  EXPECT_NEAR(tappables[0]["real"].get<double>(), 5.0, 1e-6);
+  EXPECT_EQ(tappables[0]["paths"], nlohmann::json::array());
   EXPECT_NEAR(trace.OfType("session").back()["real"].get<double>(), 8.0, 1e-6);
 }
 
@@ -378,17 +397,237 @@ TEST_F(AppBinaryTest, TheSavedProgressOfOneRunIsWhatTheNextProcessReads) {
     EXPECT_FALSE(p["op"] == "set_int" && p["key"] == "Cash") << "a later launch keeps the saved cash";
 }
 
-TEST_F(AppBinaryTest, BadArgumentsAndScenariosExitWithAReason) {
-  EXPECT_EQ(Run("--seconds nope"), 2);
-  EXPECT_NE(Read("err.txt").find("--seconds needs a positive number"), std::string::npos);
-  std::ofstream(dir / "bad.json") << R"({"steps": [{"do": "explode"}]})";
-  EXPECT_EQ(Run("--scenario '" + (dir / "bad.json").string() + "'"), 2);
-  EXPECT_NE(Read("err.txt").find("unknown action 'explode'"), std::string::npos);
-  EXPECT_EQ(Run("--scenario '" + (dir / "missing.json").string() + "'"), 2);
-  EXPECT_NE(Read("err.txt").find("cannot read the scenario file"), std::string::npos);
-  std::ofstream(dir / "bad_section.json") << R"({"http": {"routes": [{"status": 42}]}})";
-  EXPECT_EQ(Run("--scenario '" + (dir / "bad_section.json").string() + "'"), 2);
-  EXPECT_NE(Read("err.txt").find("the scenario's device or SDK section is invalid"), std::string::npos);
+// A command line or scenario the runner refuses or cannot keep, and how it says so.
+struct BadInput {
+  const char* name;
+  const char* scenario;  // written to bad.json and passed as --scenario; empty: none
+  const char* args;      // more arguments; "{dir}" is the test's folder
+  int code;
+  const char* stderrSays;
+};
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
+class AppBadInputTest : public AppBinaryTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(AppBadInputTest, ExitsWithItsCodeAndSaysWhy) {
+  const BadInput& c = GetParam();
+  std::string args = std::regex_replace(c.args, std::regex("\\{dir\\}"), dir.string());
+  if (*c.scenario) {
+    std::ofstream(dir / "bad.json") << c.scenario;
+    args += " --scenario '" + (dir / "bad.json").string() + "'";
+  }
+  // An option may be given once: the case's own --trace or --data-dir stand for the defaults.
+  std::string command = TARN_APP_BINARY;
+  if (args.find("--data-dir") == std::string::npos) command += " --data-dir '" + (dir / "data").string() + "'";
+  if (args.find("--trace") == std::string::npos) command += " --trace '" + (dir / "trace.jsonl").string() + "'";
+  EXPECT_EQ(RunCommand(command + " " + args), c.code);
+  const std::string err = Read("err.txt");
+  EXPECT_NE(err.find(c.stderrSays), std::string::npos) << err;
+  if (c.code == 1 || c.code == 3) {
+    testsupport::TraceReader trace((dir / "trace.jsonl").string());
+    if (std::string(c.args).find("--trace") == std::string::npos) {
+      ASSERT_FALSE(trace.OfType("session").empty());
+      EXPECT_EQ(trace.OfType("session").back()["event"], "end") << "the session still ran to its end";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppBadInputTest,
+    ::testing::Values(
+        BadInput{"SecondsWithAComma", "", "--seconds 1,5", 2, "--seconds: needs a positive number of seconds"},
+        BadInput{"SecondsHugeAfterEquals", "", "--seconds=1e300", 2, "got '1e300'"},
+        BadInput{"SecondsNotANumber", "", "--seconds nan", 2, "got 'nan'"},
+        BadInput{"SecondsWord", "", "--seconds nope", 2, "got 'nope'"},
+        BadInput{"UnknownOption", "", "--sceanrio x.json", 2, "--sceanrio"},
+        BadInput{"AnOptionGivenTwice", "", "--seconds 1 --seconds 2", 2, "--seconds"},
+        BadInput{"ScenarioSecondsHuge", R"({"seconds": 1e300})", "", 2, "bad.json: /seconds: must be a number"},
+        BadInput{"ScenarioSecondsAsText", R"({"seconds": "1,5"})", "", 2, "/seconds: must be a number"},
+        BadInput{"TimeScaleHuge", R"({"steps": [{"do": "timeScale", "value": 1e300}]})", "", 2,
+                 "/steps/0/value: must be a time scale from 0 to 100"},
+        BadInput{"WaitHuge", R"({"steps": [{"do": "wait", "seconds": 1e300}]})", "", 2,
+                 "/steps/0/seconds: must be a number of seconds"},
+        BadInput{"UnknownSection", R"({"firebse": {}})", "", 2, "bad.json: /firebse: unknown section"},
+        BadInput{"UnknownStepField", R"({"steps": [{"do": "mark"}, {"do": "mark", "txt": "x"}]})", "", 2,
+                 "bad.json: /steps/1/txt: unknown field of a \"mark\" step"},
+        BadInput{"UnknownAction", R"({"steps": [{"do": "explode"}]})", "", 2, "unknown action 'explode'"},
+        BadInput{"UnknownKey", R"({"steps": [{"do": "key", "key": "F99"}]})", "", 2, "/steps/0/key: unknown key 'F99'"},
+        BadInput{"DirectoryAsScenario", "", "--scenario '{dir}'", 2, "is a directory, not a scenario file"},
+        BadInput{"MissingScenario", "", "--scenario '{dir}/missing.json'", 2, "cannot read the scenario file"},
+        BadInput{"InvalidSdkSection", R"({"http": {"routes": [{"status": 42}]}})", "", 2,
+                 "the scenario's device or SDK section is invalid"},
+        BadInput{"TraceInAMissingFolder", "", "--seconds 1 --trace '{dir}/no/such/trace.jsonl'", 2,
+                 "cannot write the trace file"},
+        BadInput{"TapOnAMissingObject", R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "Canvas/Play"}]})",
+                 "", 1, "step 1: tap: no active object at 'Canvas/Play'"},
+        BadInput{"TapOnAnObjectThatTakesNoTaps",
+                 R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "GameManager"}]})", "", 1, "step 1: tap: 'GameManager' takes no taps"},
+        BadInput{"CallOfAnUnknownOperation",
+                 R"({"seconds": 2, "steps": [{"do": "mark"}, {"at": 1, "do": "call", "op": "FA_Sho"}]})", "", 1,
+                 "step 2: call: no operation named 'FA_Sho'"},
+        BadInput{"TraceOnAFullDisk", "", "--seconds 1 --trace /dev/full", 3,
+                 "trace records could not be written to '/dev/full' (No space left on device)"},
+        // A folder no process may create files in: the store runs in memory and nothing is saved.
+        BadInput{"PreferencesThatCannotBeSaved", "", "--seconds 1 --data-dir /proc/self", 3,
+                 "the preferences could not be saved to '/proc/self/prefs.db'"}),
+    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+TEST_F(AppBinaryTest, MissedStepsAreErrorLinesInTheTraceAndTheAccount) {
+  std::ofstream(dir / "miss.json")
+      << R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "Canvas/Play"}, {"do": "call", "op": "FA_Sho"}]})";
+  ASSERT_EQ(Run("--scenario '" + (dir / "miss.json").string() + "'"), 1);
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  for (const char* line :
+       {"[Runner] tap: no active object at 'Canvas/Play'", "[Runner] call: no operation named 'FA_Sho'"}) {
+    auto record = trace.FindLog(line);
+    ASSERT_FALSE(record.is_null()) << line;
+    EXPECT_EQ(record["level"], "Error");
+    EXPECT_NEAR(record["real"].get<double>(), 1.0, 1e-6);
+    EXPECT_NE(Read("out.txt").find("Error: " + std::string(line)), std::string::npos) << line;
+  }
+}
+
+TEST_F(AppBinaryTest, HelpAndVersionAnswerAnywhereOnTheLineAndValuesMayFollowAnEqualsSign) {
+  EXPECT_EQ(RunCommand(std::string(TARN_APP_BINARY) + " --quiet --help"), 0);
+  const std::string help = Read("out.txt");
+  EXPECT_NE(help.find("--seconds"), std::string::npos);
+  EXPECT_NE(help.find("Exit codes:"), std::string::npos);
+  EXPECT_NE(help.find("130"), std::string::npos);
+  EXPECT_EQ(RunCommand(std::string(TARN_APP_BINARY) + " --seconds 3 --version"), 0);
+  EXPECT_EQ(Read("out.txt").rfind("tarn_app ", 0), 0u) << Read("out.txt");
+  EXPECT_EQ(Run("--quiet --seconds=2.5"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  EXPECT_NEAR(trace.OfType("session").back()["real"].get<double>(), 2.5, 1e-6);
+  EXPECT_TRUE(Read("out.txt").empty()) << "--quiet leaves the console alone";
+}
+
+TEST_F(AppBinaryTest, AnInterruptEndsTheSessionSavesAndExits130) {
+  // A real-time session, interrupted once its start is in the trace (its handler is in place by then).
+  const std::string trace = (dir / "trace.jsonl").string();
+  int code = RunCommand(std::string(TARN_APP_BINARY) + " --realtime --quiet --seconds 60 --data-dir '" +
+                        (dir / "data").string() + "' --trace '" + trace + "' & app=$!; for i in $(seq 600); do " +
+                        "grep -q '\"event\":\"start\"' '" + trace + "' && break; sleep 0.05; done; sleep 0.5; " +
+                        "kill -INT $app; wait $app");
+  EXPECT_EQ(code, 130) << Read("err.txt");
+  testsupport::TraceReader records(trace);
+  auto session = records.OfType("session");
+  ASSERT_EQ(session.size(), 2u);
+  EXPECT_EQ(session[1]["event"], "end");
+  EXPECT_LT(session[1]["real"].get<double>(), 30.0);
+  auto prefs = records.OfType("prefs");
+  ASSERT_FALSE(prefs.empty());
+  EXPECT_EQ(prefs.back()["op"], "save") << "the session saves on its way out";
+  EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
+}
+
+TEST_F(AppBinaryTest, TheAccountStampsEveryLineSaysEachEventOnceAndTellsLaunchesAndConnectivityApart) {
+  std::ofstream(dir / "net.json") << R"({"seconds": 6,
+    "device": {"connectivity": [{"at": 0, "online": true}, {"at": 3, "online": false}, {"at": 4.5, "online": true}]}})";
+  const std::string scenario = " --scenario '" + (dir / "net.json").string() + "'";
+  ASSERT_EQ(Run(scenario), 0) << Read("err.txt");
+  auto lines = Lines("out.txt");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("session starts: the first launch"), std::string::npos) << lines[0];
+  const std::regex stamped(R"(^\[ *[0-9]+\.[0-9]{2}s\] .*)");
+  int details = 0;
+  for (const auto& line : lines) {
+    EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+    if (line.find("] - ") != std::string::npos) ++details;
+  }
+  EXPECT_GT(details, 0) << "detail lines are there, stamped";
+  // Every analytics event of the session shows on exactly one line.
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  auto events = trace.OfType("analytics");
+  ASSERT_FALSE(events.empty());
+  for (const auto& event : events) {
+    const std::string name = event["name"];
+    const std::regex named("[ =]" + name + "( |$)");
+    int mentioned = 0;
+    for (const auto& line : lines)
+      if (std::regex_search(line, named)) ++mentioned;
+    EXPECT_EQ(mentioned, 1) << name;
+  }
+  auto at = [&](const std::string& text) {
+    for (const auto& line : lines)
+      if (line.find(text) != std::string::npos) return line.substr(0, line.find(']') + 1);
+    return std::string("missing");
+  };
+  EXPECT_EQ(at("] the device goes offline"), "[    3.00s]");
+  EXPECT_EQ(at("] the device is back online"), "[    4.50s]");
+
+  ASSERT_EQ(Run(scenario), 0) << Read("err.txt");
+  lines = Lines("out.txt");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("session starts: a later launch"), std::string::npos) << lines[0];
+  testsupport::TraceReader later((dir / "trace.jsonl").string());
+  EXPECT_EQ(later.records().front()["launch"], "later");
+}
+
+TEST_F(AppBinaryTest, TheTraceOfAScenarioIsAlikeWhereverItsDataFolderIs) {
+  const std::string scenario = " --seconds 2 --scenario '" + std::string(TARN_SCENARIO_DIR) + "/steps.json'";
+  ASSERT_EQ(Run(scenario), 0) << Read("err.txt");
+  testsupport::TraceReader here((dir / "trace.jsonl").string());
+  ASSERT_EQ(RunCommand(std::string(TARN_APP_BINARY) + " --data-dir '" + (dir / "elsewhere" / "deeper").string() +
+                       "' --trace '" + (dir / "trace2.jsonl").string() + "'" + scenario),
+            0);
+  testsupport::TraceReader there((dir / "trace2.jsonl").string());
+  const auto& first = here.records().front();
+  EXPECT_EQ(first, there.records().front());
+  EXPECT_EQ(first["scenario"], "steps.json");
+  EXPECT_EQ(first.dump().find(dir.string()), std::string::npos) << first.dump();
+  EXPECT_EQ(here.records().size(), there.records().size());
+}
+
+// The README's example commands and scenario, run as a reader would.
+class ReadmeExampleTest : public AppBinaryTest {
+ protected:
+  std::string Readme() {
+    std::ifstream in(std::string(TARN_SOURCE_DIR) + "/README.md");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // A README command with /tmp/ moved into the test's folder and ./run.sh as the built app.
+  std::string AsRun(std::string command) {
+    command = std::regex_replace(command, std::regex("/tmp/"), dir.string() + "/");
+    return "cd '" + std::string(TARN_SOURCE_DIR) + "' && XDG_DATA_HOME='" + dir.string() + "' " +
+           std::regex_replace(command, std::regex("^\\./run\\.sh"), TARN_APP_BINARY) + " --quiet";
+  }
+};
+
+TEST_F(ReadmeExampleTest, TheScenarioExampleAndTheCommandsRunAsWritten) {
+  const std::string readme = Readme();
+  std::smatch block;
+  ASSERT_TRUE(std::regex_search(readme, block, std::regex("### Scenarios\\s*```json\\n([^`]*)```")));
+  std::ofstream(dir / "scenario.json") << block[1].str();
+  std::vector<std::string> commands;
+  const std::regex command("`(\\./run\\.sh [^`]+)`");
+  for (std::sregex_iterator it(readme.begin(), readme.end(), command), end; it != end; ++it)
+    commands.push_back((*it)[1].str());
+  ASSERT_GE(commands.size(), 2u) << "the set-up's example and the scenario's";
+  for (const auto& c : commands) {
+    EXPECT_EQ(RunCommand(AsRun(c)), 0) << c << "\n" << Read("err.txt");
+    EXPECT_TRUE(Read("err.txt").empty()) << c << "\n" << Read("err.txt");
+  }
+  // The example scenario runs to its quit at 25 s, with each of its steps.
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  EXPECT_NEAR(trace.OfType("session").back()["real"].get<double>(), 25.0, 1e-6);
+  EXPECT_EQ(trace.OfType("step").size(), 9u);
+  EXPECT_EQ(trace.OfType("tappables").size(), 1u);
+}
+
+TEST_F(ReadmeExampleTest, TheOptionsAndExitCodesAreThoseOfHelp) {
+  ASSERT_EQ(RunCommand(std::string(TARN_APP_BINARY) + " --help"), 0);
+  const std::string help = Read("out.txt");
+  const std::string readme = Readme();
+  int options = 0, codes = 0;
+  const std::regex optionRow("\\n\\| `(--[a-z-]+)");
+  const std::regex codeRow("\\n\\| ([0-9]+) \\|");
+  for (std::sregex_iterator it(readme.begin(), readme.end(), optionRow), end; it != end; ++it, ++options)
+    EXPECT_NE(help.find((*it)[1].str()), std::string::npos) << (*it)[1].str();
+  for (std::sregex_iterator it(readme.begin(), readme.end(), codeRow), end; it != end; ++it, ++codes)
+    EXPECT_NE(help.find("\n  " + (*it)[1].str() + " "), std::string::npos) << "exit code " << (*it)[1].str();
+  EXPECT_EQ(options, 7);
+  EXPECT_EQ(codes, 5);
 }
 
 TEST_F(AppBinaryTest, ACorruptedPreferenceFileIsSetAsideNotFatal) {

@@ -1,19 +1,41 @@
 #include "app/runner/options.h"
 
-#include <cstdlib>
+#include <CLI/CLI.hpp>
 
-#include "engine/text/parse.h"
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
 
 namespace app {
 
-std::string Usage() {
-  return "usage: tarn_app [--data-dir DIR] [--scenario FILE] [--trace FILE] [--seconds N] [--realtime] [--quiet]\n"
-         "  --data-dir DIR   where the preference database lives (a second run there is a later launch)\n"
-         "  --scenario FILE  a JSON scenario: device, SDK scripts, remote values and timed steps\n"
-         "  --trace FILE     write one JSON object per line for everything that happens\n"
-         "  --seconds N      how long to run (virtual seconds unless --realtime)\n"
-         "  --realtime       pace frames on the wall clock instead of the virtual clock\n"
-         "  --quiet          no readable account on the console\n";
+namespace {
+
+constexpr const char* kExitCodes =
+    "Exit codes:\n"
+    "  0    the session ran to its end and kept what it was asked to keep\n"
+    "  1    a scenario step missed (a tap on no object, an unknown operation, a failed call)\n"
+    "  2    bad input: an option, the scenario file, the trace file or the data folder; nothing ran\n"
+    "  3    the session could not keep what it was asked to keep (trace records lost, preferences unsaved)\n"
+    "  130  interrupted (SIGINT; 143 for SIGTERM): the session ended early and saved\n";
+
+// Answers the reason an option value is refused, or an empty text.
+std::string CheckSeconds(const std::string& text) {
+  auto value = ParseNumber(text);
+  if (value && *value > 0 && *value <= kMaxSeconds) return {};
+  return "needs a positive number of seconds (at most a day), got '" + text + "'";
+}
+
+std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "needs a value, got ''" : ""; }
+
+}  // namespace
+
+std::optional<double> ParseNumber(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 std::string DefaultDataDir() {
@@ -22,47 +44,52 @@ std::string DefaultDataDir() {
   return "data";
 }
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-  Options o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        error = "missing value for " + a + "\n" + Usage();
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    if (a == "--data-dir") {
-      if (!value(o.dataDir)) return std::nullopt;
-    } else if (a == "--scenario") {
-      if (!value(o.scenarioPath)) return std::nullopt;
-    } else if (a == "--trace") {
-      if (!value(o.tracePath)) return std::nullopt;
-    } else if (a == "--seconds") {
-      std::string text;
-      if (!value(text)) return std::nullopt;
-      double s = 0;
-      if (!engine::text::TryParse(text, s) || !(s > 0) || s > 24 * 3600) {
-        error = "--seconds needs a positive number of seconds (at most a day), got '" + text + "'\n" + Usage();
-        return std::nullopt;
-      }
-      o.seconds = s;
-    } else if (a == "--realtime") {
-      o.realtime = true;
-    } else if (a == "--quiet") {
-      o.quiet = true;
-    } else if (a == "--help" || a == "-h") {
-      error = Usage();
-      return std::nullopt;
-    } else {
-      error = "unknown option '" + a + "'\n" + Usage();
-      return std::nullopt;
-    }
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine out;
+  Options& o = out.options;
+  CLI::App cli("Runs the car game headless on a simulated phone and prints a readable account of what happens.",
+               "tarn_app");
+  cli.set_version_flag("--version", std::string("tarn_app ") + TARN_APP_VERSION);
+  const CLI::Validator notEmpty(CheckNotEmpty, "", "");
+  cli.add_option("--data-dir", o.dataDir,
+                 "where the preference database lives; a second run there is a later launch (default " +
+                     DefaultDataDir() + ")")
+      ->type_name("DIR")
+      ->check(notEmpty);
+  cli.add_option("--scenario", o.scenarioPath, "a JSON scenario: device, SDK scripts, remote values and timed steps")
+      ->type_name("FILE")
+      ->check(notEmpty);
+  cli.add_option("--trace", o.tracePath, "write one JSON object per line for everything that happens")
+      ->type_name("FILE")
+      ->check(notEmpty);
+  std::string seconds;
+  cli.add_option("--seconds", seconds, "how long to run (virtual seconds unless --realtime); default 60, at most 86400")
+      ->type_name("N")
+      ->check(CLI::Validator(CheckSeconds, "", ""));
+  cli.add_flag("--realtime", o.realtime, "pace frames on the wall clock instead of the virtual clock");
+  cli.add_flag("--quiet", o.quiet, "no readable account on the console");
+  cli.footer(kExitCodes);
+
+  std::vector<const char*> argv{"tarn_app"};
+  for (const auto& a : args) argv.push_back(a.c_str());
+  try {
+    cli.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::CallForHelp&) {
+    out.outcome = CommandLine::Outcome::Help;
+    out.text = cli.help();
+    return out;
+  } catch (const CLI::CallForVersion& e) {
+    out.outcome = CommandLine::Outcome::Version;
+    out.text = std::string(e.what()) + "\n";
+    return out;
+  } catch (const CLI::ParseError& e) {
+    out.outcome = CommandLine::Outcome::Bad;
+    out.text = std::string("tarn_app: ") + e.what() + "\nRun 'tarn_app --help' for the options.\n";
+    return out;
   }
+  if (!seconds.empty()) o.seconds = ParseNumber(seconds);
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
-  return o;
+  return out;
 }
 
 }  // namespace app

@@ -1,11 +1,24 @@
 #pragma once
-// Command-line options of the app runner.
+// Command-line options of the app runner and the exit codes it answers with.
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
+
+// The process exit codes.
+enum ExitCode : int {
+  kExitOk = 0,           // the session ran to its end and kept what it was asked to keep
+  kExitStepFailed = 1,   // a scenario step missed: a tap on no object, an unknown operation, a failed call
+  kExitBadInput = 2,     // a bad option, scenario file, trace file or data folder; nothing was run
+  kExitNotKept = 3,      // trace records were lost or the preferences could not be saved
+  kExitInterrupted = 130,  // SIGINT (SIGTERM answers 143); the session still ended and saved
+};
+
+// Longest session and longest wait, in seconds; the bounds of --seconds and of a scenario's numbers.
+inline constexpr double kMaxSeconds = 24 * 3600;
 
 struct Options {
   std::string dataDir;       // empty: the per-user data folder
@@ -16,10 +29,19 @@ struct Options {
   bool quiet = false;        // no readable account on the console
 };
 
-// Parses argv; on a bad or missing value answers nullopt and fills error with a message and the usage.
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
-std::string Usage();
+// What the command line asks for.
+struct CommandLine {
+  enum class Outcome { Run, Help, Version, Bad };
+  Outcome outcome = Outcome::Run;
+  Options options;
+  // For Help and Version the text to print on stdout; for Bad the one-line reason and a hint.
+  std::string text;
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // $XDG_DATA_HOME/tarn-car-game, else ~/.local/share/tarn-car-game, else ./data.
 std::string DefaultDataDir();
+// A decimal number written as the C locale does ("12.5", "1e3"; never "1,5", "0x1p3", " 1"), finite.
+std::optional<double> ParseNumber(std::string_view text);
 
 }  // namespace app

@@ -2,14 +2,16 @@
 // A scenario: the device and SDK scripts, how long to run, and timed steps on the main thread.
 //
 // {
-//   "seconds": 30,                       how long to run (default 60)
+//   "seconds": 30,                       how long to run (default 60, at most 86400)
 //   "device":   {...},                   the simulated device (platform::Device::Configure)
 //   "firebase": {...},                   Firebase App / Remote Config scripts
+//   ...                                  "http", "attribution", "android", "admob", "ump", "region"
 //   "steps": [                           run in order; "at" waits for that many seconds of real time
-//     {"at": 2.0, "do": "tap", "path": "Canvas/Button"},     taps an object by its path
+//     {"at": 2.0, "do": "tap", "path": "Canvas/Play"},        taps an active object by its path
+//     {"do": "listTappables"},                                 the paths that take taps, into the trace
 //     {"do": "wait", "seconds": 1.5},
 //     {"do": "pause"}, {"do": "resume"},                       the app to the background and back
-//     {"do": "timeScale", "value": 0},
+//     {"do": "timeScale", "value": 0},                         0 to 100
 //     {"do": "call", "op": "FA_Show", "args": ["home"]},       an operation by name
 //     {"do": "key", "key": "F10"},                             a key press for one frame
 //     {"do": "mark", "text": "anything"},                      a marker record in the trace
@@ -20,6 +22,7 @@
 //     {"do": "quit"}
 //   ]
 // }
+// Any other top-level section or step field is refused, as are numbers out of their bounds.
 
 #include <optional>
 #include <string>
@@ -28,6 +31,9 @@
 #include <nlohmann/json.hpp>
 
 namespace app {
+
+// The largest time scale a step may set.
+inline constexpr double kMaxTimeScale = 100;
 
 struct Step {
   std::optional<double> at;  // real seconds since start
@@ -41,8 +47,9 @@ struct Scenario {
   std::vector<Step> steps;
 };
 
-// Parses a scenario text; on failure answers nullopt with a message naming what is wrong.
+// Parses a scenario text; on failure answers nullopt with "<JSON pointer>: <what is wrong>".
 std::optional<Scenario> ParseScenario(const std::string& text, std::string& error);
+// The same from a file; the error starts with the file's name.
 std::optional<Scenario> LoadScenario(const std::string& path, std::string& error);
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #include "app/runner/session.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -31,8 +33,9 @@ namespace app {
 
 namespace {
 
-std::atomic<bool> g_interrupted{false};
-extern "C" void OnInterrupt(int) { g_interrupted.store(true); }
+// The signal that asked the session to end, or 0.
+std::atomic<int> g_interrupted{0};
+extern "C" void OnInterrupt(int signal) { g_interrupted.store(signal); }
 
 double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
 
@@ -41,7 +44,8 @@ nlohmann::json PrefValueJson(const engine::PrefChange& change) {
   return std::visit([](const auto& v) { return nlohmann::json(v); }, *change.value);
 }
 
-// Writes the SDK record and, for analytics, the event itself.
+// Writes the SDK record and, for analytics, the event itself. The account shows an event by the
+// tracking line that produced it, so nothing is said here.
 void TraceSdkCall(Trace& trace, const platform::SdkCall& call) {
   trace.Write("sdk", {{"sdk", call.sdk}, {"call", call.call}, {"args", call.args}});
   if (call.sdk == "Adjust" && call.call == "TrackAdRevenue") {
@@ -53,7 +57,6 @@ void TraceSdkCall(Trace& trace, const platform::SdkCall& call) {
     nlohmann::json params = call.args.contains("parameters") ? call.args["parameters"] : nlohmann::json::object();
     std::string name = call.args.value("name", "");
     trace.Write("analytics", {{"name", name}, {"params", params}});
-    trace.Say("analytics " + name + (params.empty() ? "" : " " + params.dump()));
   } else if (call.call == "SetUserProperty") {
     trace.Write("user_property", {{"name", call.args.value("name", "")}, {"value", call.args.value("value", "")}});
   }
@@ -64,7 +67,8 @@ class Runner {
   Runner(const Options& options, const Scenario& scenario, Trace& trace)
       : options_(options), scenario_(scenario), trace_(trace) {}
 
-  int Run() {
+  // Runs the steps and frames until the session's time is up, the app quits or a signal arrives.
+  void Run() {
     double seconds = options_.seconds.value_or(scenario_.seconds.value_or(kDefaultSeconds));
     std::size_t next = 0;
     while (!engine::Engine::hasQuit() && !g_interrupted.load() && Now() < seconds - 1e-9) {
@@ -72,14 +76,17 @@ class Runner {
       while (next < scenario_.steps.size() && !engine::Engine::hasQuit()) {
         const Step& step = scenario_.steps[next];
         if (Now() + 1e-9 < waitUntil_ || (step.at && Now() + 1e-9 < *step.at)) break;
-        Execute(step);
+        Execute(step, next);
         ++next;
       }
       if (engine::Engine::hasQuit()) break;
       Frame();
+      SayConnectivity();
     }
-    return 0;
   }
+
+  // "step N: reason" for each step that missed, in order.
+  const std::vector<std::string>& failures() const { return failures_; }
 
  private:
   void Frame() {
@@ -100,7 +107,22 @@ class Runner {
     releaseKeys_.clear();
   }
 
-  void Execute(const Step& step) {
+  // Going offline and coming back, as lines of their own.
+  void SayConnectivity() {
+    bool online = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+    if (online == online_) return;
+    online_ = online;
+    trace_.Say(online ? "the device is back online" : "the device goes offline");
+  }
+
+  // Writes the step's error line and keeps it for the session's exit.
+  void Fail(const std::string& reason) {
+    engine::Debug::LogError("[Runner] " + reason);
+    failures_.push_back("step " + std::to_string(current_ + 1) + ": " + reason);
+  }
+
+  void Execute(const Step& step, std::size_t index) {
+    current_ = index;
     nlohmann::json record = step.args;
     record["do"] = step.action;
     trace_.Write("step", record);
@@ -110,6 +132,8 @@ class Runner {
       waitUntil_ = Now() + a["seconds"].get<double>();
     } else if (step.action == "tap") {
       Tap(a["path"].get<std::string>());
+    } else if (step.action == "listTappables") {
+      ListTappables();
     } else if (step.action == "pause") {
       engine::Engine::SetPaused(true);
     } else if (step.action == "resume") {
@@ -119,13 +143,10 @@ class Runner {
     } else if (step.action == "call") {
       Call(a["op"].get<std::string>(), a.contains("args") ? a["args"] : nlohmann::json::array());
     } else if (step.action == "key") {
+      // The scenario's parse refused unknown key names.
       engine::KeyCode key = engine::KeyCodeFromName(a["key"].get<std::string>());
-      if (key == engine::KeyCode::None) {
-        engine::Debug::LogWarning("[Runner] key: unknown key '" + a["key"].get<std::string>() + "'");
-      } else {
-        engine::Input::SimulateKey(key, true);
-        releaseKeys_.push_back(key);
-      }
+      engine::Input::SimulateKey(key, true);
+      releaseKeys_.push_back(key);
     } else if (step.action == "mark") {
       trace_.Write("mark", {{"text", a.value("text", "")}});
     } else if (step.action == "quit") {
@@ -157,7 +178,7 @@ class Runner {
   void Tap(const std::string& path) {
     engine::GameObject* go = engine::GameObject::FindByPath(path);
     if (!go || !go->activeInHierarchy()) {
-      engine::Debug::LogWarning("[Runner] tap: no active object at '" + path + "'");
+      Fail("tap: no active object at '" + path + "'");
       return;
     }
     int handled = 0;
@@ -175,19 +196,33 @@ class Runner {
         }
       }
     }
-    if (handled == 0) engine::Debug::LogWarning("[Runner] tap: '" + path + "' takes no taps");
+    if (handled == 0) Fail("tap: '" + path + "' takes no taps");
+  }
+
+  // The paths of the active objects that take taps, sorted, into the trace and the account.
+  void ListTappables() {
+    std::vector<std::string> paths;
+    for (auto* handler : engine::FindObjectsOfType<engine::IPointerClickHandler>()) {
+      if (auto* c = dynamic_cast<engine::Component*>(handler)) paths.push_back(c->gameObject()->path());
+    }
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    trace_.Write("tappables", {{"paths", paths}});
+    std::string account = "tappables: " + std::to_string(paths.size());
+    for (const auto& p : paths) account += "\n- " + p;
+    trace_.Say(account);
   }
 
   void Call(const std::string& op, const nlohmann::json& args) {
     if (!Operations::Has(op)) {
-      engine::Debug::LogError("[Runner] call: no operation named '" + op + "'");
+      Fail("call: no operation named '" + op + "'");
       return;
     }
     try {
       nlohmann::json result = Operations::Call(op, args);
       trace_.Write("call", {{"op", op}, {"args", args}, {"result", result}});
     } catch (const std::exception& e) {
-      engine::Debug::LogError("[Runner] call " + op + " failed: " + e.what());
+      Fail("call " + op + " failed: " + e.what());
     }
   }
 
@@ -196,7 +231,18 @@ class Runner {
   Trace& trace_;
   double waitUntil_ = 0;
   std::vector<engine::KeyCode> releaseKeys_;
+  bool online_ = true;
+  std::size_t current_ = 0;
+  std::vector<std::string> failures_;
 };
+
+// The exit code for what went wrong, the gravest first; see the codes in options.h.
+int ExitCodeOf(bool kept, int signal, bool stepFailed) {
+  if (!kept) return kExitNotKept;
+  if (signal != 0) return signal == SIGINT ? kExitInterrupted : 128 + signal;
+  if (stepFailed) return kExitStepFailed;
+  return kExitOk;
+}
 
 }  // namespace
 
@@ -206,8 +252,8 @@ int RunSession(const Options& options) {
     std::string error;
     auto loaded = LoadScenario(options.scenarioPath, error);
     if (!loaded) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 2;
+      std::fprintf(stderr, "tarn_app: %s\n", error.c_str());
+      return kExitBadInput;
     }
     scenario = std::move(*loaded);
   }
@@ -216,27 +262,38 @@ int RunSession(const Options& options) {
 
 int RunSession(const Options& options, const Scenario& scenario, const std::function<void()>& compose) {
   engine::Statics::ResetAll();
-  g_interrupted.store(false);
+  g_interrupted.store(0);
   auto previousInt = std::signal(SIGINT, OnInterrupt);
   auto previousTerm = std::signal(SIGTERM, OnInterrupt);
 
   Trace trace(options.tracePath, !options.quiet);
+  auto restoreSignals = [&] {
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+  };
   if (!trace.ok()) {
-    std::fprintf(stderr, "%s\n", trace.error().c_str());
-    return 2;
+    std::fprintf(stderr, "tarn_app: %s\n", trace.error().c_str());
+    restoreSignals();
+    return kExitBadInput;
   }
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {
-    std::fprintf(stderr, "cannot create the data folder '%s': %s\n", options.dataDir.c_str(), ec.message().c_str());
-    return 2;
+    std::fprintf(stderr, "tarn_app: cannot create the data folder '%s': %s\n", options.dataDir.c_str(),
+                 ec.message().c_str());
+    restoreSignals();
+    return kExitBadInput;
   }
+  const std::filesystem::path prefsFile = std::filesystem::path(options.dataDir) / "prefs.db";
+  // A store left by an earlier run makes this a later launch.
+  const bool laterLaunch =
+      std::filesystem::is_regular_file(prefsFile, ec) && std::filesystem::file_size(prefsFile, ec) > 0;
 
   engine::Engine::UseRealtimeClock(options.realtime);
   engine::Application::set_persistentDataPath(options.dataDir);
   TraceLogSink logSink(trace);
   auto logRegistration = engine::Logger::Instance().AddSink(&logSink);
-  engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePrefStore>(options.dataDir + "/prefs.db"));
+  engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePrefStore>(prefsFile));
   auto prefsObserver = engine::PlayerPrefs::AddObserver([&trace](const engine::PrefChange& change) {
     trace.Write("prefs", {{"op", std::string(change.op)}, {"key", change.key}, {"value", PrefValueJson(change)}});
   });
@@ -261,22 +318,30 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
   stageObservers += tarn::LoadSceneManager::OnLoadSceneDone().Subscribe(stage("OnLoadSceneDone"));
   stageObservers += tarn::LoadSceneManager::OnSceneReady().Subscribe(stage("OnSceneReady"));
 
-  int code = 0;
+  int code = kExitOk;
+  bool stepFailed = false;
   try {
     platform::Sdks::Install();
     platform::Sdks::Configure(scenario.sections);
     if (scenario.sections.contains("android")) platform::AndroidRuntime::Simulated().Configure(scenario.sections["android"]);
     if (scenario.sections.contains("region")) tarn::LocalRegionSignalUtils::Configure(scenario.sections["region"]);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "the scenario's device or SDK section is invalid: %s\n", e.what());
-    code = 2;
+    std::fprintf(stderr, "tarn_app: the scenario's device or SDK section is invalid: %s\n", e.what());
+    code = kExitBadInput;
   }
-  if (code == 0) {
-    trace.Write("session", {{"event", "start"}, {"dataDir", options.dataDir}, {"scenario", options.scenarioPath}});
-    trace.Say("session starts, data in " + options.dataDir);
+  if (code == kExitOk) {
+    // Only the scenario's file name, so traces of one scenario are alike on every machine.
+    trace.Write("session", {{"event", "start"},
+                            {"scenario", std::filesystem::path(options.scenarioPath).filename().string()},
+                            {"launch", laterLaunch ? "later" : "first"}});
+    trace.Say(laterLaunch ? "session starts: a later launch, saved progress in " + options.dataDir
+                          : "session starts: the first launch, data in " + options.dataDir);
     compose();
     engine::Engine::Boot(engine::SceneManager::HasScene(kBootScene) ? kBootScene : kFirstScene);
-    code = Runner(options, scenario, trace).Run();
+    Runner runner(options, scenario, trace);
+    runner.Run();
+    for (const auto& failure : runner.failures()) std::fprintf(stderr, "tarn_app: %s\n", failure.c_str());
+    stepFailed = !runner.failures().empty();
     if (!engine::Engine::hasQuit()) {
       // As a phone does when the player leaves: the app goes to the background, then it is closed.
       engine::Engine::SetPaused(true);
@@ -287,12 +352,18 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
     trace.Say("session ends after " + engine::text::ToString(Now(), "0.0") + " s and " +
               std::to_string(engine::Time::frameCount()) + " frames");
   }
-  engine::PlayerPrefs::Save();
+  const bool saved = engine::PlayerPrefs::Save();
   sdkObserver.Disconnect();
   engine::Statics::ResetAll();
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
-  return code;
+  restoreSignals();
+  if (code != kExitOk) return code;
+  if (!saved)
+    std::fprintf(stderr, "tarn_app: the preferences could not be saved to '%s'; this session's progress is lost\n",
+                 prefsFile.string().c_str());
+  if (std::size_t lost = trace.lost())
+    std::fprintf(stderr, "tarn_app: %zu trace records could not be written to '%s' (%s)\n", lost,
+                 trace.path().c_str(), trace.lostReason().c_str());
+  return ExitCodeOf(saved && trace.lost() == 0, g_interrupted.load(), stepFailed);
 }
 
 }  // namespace app

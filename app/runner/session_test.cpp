@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -79,7 +81,8 @@ TEST_F(SessionTest, TapsPausesAndResumesOnTheTimeline) {
       {"do": "timeScale", "value": 0},
       {"do": "mark", "text": "stopped"}
     ]})");
-  ASSERT_EQ(app::RunSession(options, scenario, ComposeWithTarget), 0);
+  // The tap on a missing object is the one step that missed; the session still runs to its end.
+  ASSERT_EQ(app::RunSession(options, scenario, ComposeWithTarget), app::kExitStepFailed);
 
   testsupport::TraceReader trace(options.tracePath);
   auto tapped = trace.FindLog("[TapTarget] tapped");
@@ -95,7 +98,9 @@ TEST_F(SessionTest, TapsPausesAndResumesOnTheTimeline) {
   EXPECT_NEAR(resumed["real"].get<double>(), 4.0, 1e-6);
   EXPECT_EQ(paused["frame"], resumed["frame"]) << "no frames run while the app is in the background";
   EXPECT_NEAR(resumed["time"].get<double>() - paused["time"].get<double>(), 0.0, 1e-9);
-  EXPECT_FALSE(trace.FindLog("[Runner] tap: no active object at 'Canvas/Missing'").is_null());
+  auto missed = trace.FindLog("[Runner] tap: no active object at 'Canvas/Missing'");
+  ASSERT_FALSE(missed.is_null());
+  EXPECT_EQ(missed["level"], "Error");
 
   auto marks = trace.OfType("mark");
   ASSERT_EQ(marks.size(), 1u);
@@ -120,6 +125,29 @@ TEST_F(SessionTest, ASecondRunOnTheSameDataFolderSeesTheSavedProgress) {
   auto prefs = trace.OfType("prefs");
   ASSERT_FALSE(prefs.empty());
   EXPECT_EQ(prefs.front()["value"], 2) << "the second launch counted on from the first";
+}
+
+TEST_F(SessionTest, ListTappablesWritesThePathsOfTheActiveObjectsThatTakeTaps) {
+  auto compose = [] {
+    app::ComposeApp();
+    engine::SceneManager::RegisterScene(app::kFirstScene, [] {
+      auto* canvas = engine::GameObject::Create("Canvas");
+      engine::GameObject::Create("Play", canvas->transform())->AddComponent<TapTarget>();
+      engine::GameObject::Create("Label", canvas->transform());
+      auto* hidden = engine::GameObject::Create("Hidden", canvas->transform());
+      hidden->AddComponent<TapTarget>();
+      hidden->SetActive(false);
+      engine::GameObject::Create("Back")->AddComponent<TapTarget>();
+    });
+  };
+  auto scenario = Parse(R"({"seconds": 2, "steps": [{"at": 1, "do": "listTappables"},
+                                                   {"do": "tap", "path": "Canvas/Play"}]})");
+  ASSERT_EQ(app::RunSession(options, scenario, compose), 0);
+  testsupport::TraceReader trace(options.tracePath);
+  auto lists = trace.OfType("tappables");
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0]["paths"], nlohmann::json({"Back", "Canvas/Play"})) << "active ones only, sorted";
+  EXPECT_FALSE(trace.FindLog("[TapTarget] tapped").is_null()) << "a listed path is one a tap reaches";
 }
 
 TEST_F(SessionTest, QuitEndsTheSessionEarly) {
@@ -205,47 +233,182 @@ TEST_F(SessionTest, ATappedButtonOpensAPopupAndTheTraceShowsIt) {
   EXPECT_NEAR(opened["real"].get<double>(), 4.0, 1e-6);
 }
 
-TEST(ScenarioParse, RejectsMalformedScenariosWithAReason) {
-  struct Case {
-    const char* text;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"not json", "not valid JSON"},
-      {"[1]", "must be a JSON object"},
-      {R"({"seconds": -1})", "\"seconds\" must be a positive number"},
-      {R"({"steps": {}})", "\"steps\" must be an array"},
-      {R"({"steps": [{"at": 1}]})", "step 1 needs a \"do\" text"},
-      {R"({"steps": [{"do": "fly"}]})", "unknown action 'fly'"},
-      {R"({"steps": [{"do": "tap"}]})", "needs \"path\""},
-      {R"({"steps": [{"do": "wait", "seconds": -2}]})", "needs \"seconds\""},
-      {R"({"steps": [{"do": "call"}]})", "needs \"op\""},
-      {R"({"steps": [{"do": "mark", "at": "soon"}]})", "\"at\" must be a number"},
-  };
-  for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(app::ParseScenario(c.text, error)) << c.text;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
-  }
+// A scenario text the parse refuses, and the JSON path and reason it names.
+struct BadScenario {
+  const char* name;
+  const char* text;
+  const char* reason;
+};
+
+void PrintTo(const BadScenario& c, std::ostream* os) { *os << c.name; }
+
+class ScenarioParseTest : public ::testing::TestWithParam<BadScenario> {};
+
+TEST_P(ScenarioParseTest, RefusesWithThePathAndTheReason) {
+  std::string error;
+  EXPECT_FALSE(app::ParseScenario(GetParam().text, error));
+  EXPECT_NE(error.find(GetParam().reason), std::string::npos) << "gave: " << error;
 }
 
-TEST(OptionsParse, ReadsEveryOptionAndRejectsBadOnes) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScenarioParseTest,
+    ::testing::Values(
+        BadScenario{"NotJson", "not json", "not valid JSON"},
+        BadScenario{"NotAnObject", "[1]", "must be a JSON object"},
+        BadScenario{"NegativeSeconds", R"({"seconds": -1})", "/seconds: must be a number of seconds above 0"},
+        BadScenario{"ZeroSeconds", R"({"seconds": 0})", "/seconds: must be a number of seconds above 0"},
+        BadScenario{"SecondsOverADay", R"({"seconds": 86401})",
+                    "/seconds: must be a number of seconds above 0, at most 86400"},
+        BadScenario{"SecondsAsText", R"({"seconds": "1,5"})", "/seconds: must be a number"},
+        BadScenario{"StepsNotAnArray", R"({"steps": {}})", "/steps: must be an array"},
+        BadScenario{"StepWithoutDo", R"({"steps": [{"at": 1}]})", "/steps/0: a step needs a \"do\" text"},
+        BadScenario{"UnknownAction", R"({"steps": [{"do": "fly"}]})", "/steps/0/do: unknown action 'fly'"},
+        BadScenario{"TapWithoutPath", R"({"steps": [{"do": "tap"}]})", "/steps/0: a \"tap\" step needs \"path\""},
+        BadScenario{"TapPathNotText", R"({"steps": [{"do": "tap", "path": 3}]})", "/steps/0/path: must be a text"},
+        BadScenario{"NegativeWait", R"({"steps": [{"do": "wait", "seconds": -2}]})",
+                    "/steps/0/seconds: must be a number"},
+        BadScenario{"WaitWithoutSeconds", R"({"steps": [{"do": "wait"}]})", "a \"wait\" step needs \"seconds\""},
+        BadScenario{"HugeWait", R"({"steps": [{"do": "wait", "seconds": 1e300}]})", "/steps/0/seconds: must be"},
+        BadScenario{"HugeTimeScale", R"({"steps": [{"do": "timeScale", "value": 1e300}]})",
+                    "/steps/0/value: must be a time scale"},
+        BadScenario{"NegativeTimeScale", R"({"steps": [{"do": "timeScale", "value": -1}]})", "/steps/0/value"},
+        BadScenario{"CallWithoutOp", R"({"steps": [{"do": "call"}]})", "a \"call\" step needs \"op\""},
+        BadScenario{"AtNotANumber", R"({"steps": [{"do": "mark"}, {"do": "mark", "at": "soon"}]})",
+                    "/steps/1/at: must be a number"},
+        BadScenario{"AtOverADay", R"({"steps": [{"do": "mark", "at": 1e300}]})", "/steps/0/at: must be a number"},
+        BadScenario{"UnknownStepField", R"({"steps": [{"do": "mark", "txt": "x"}]})",
+                    "/steps/0/txt: unknown field of a \"mark\" step (it takes at, text)"},
+        BadScenario{"FieldOfAnotherAction", R"({"steps": [{"do": "pause", "seconds": 1}]})",
+                    "/steps/0/seconds: unknown field"},
+        BadScenario{"UnknownKey", R"({"steps": [{"do": "key", "key": "F99"}]})", "/steps/0/key: unknown key 'F99'"},
+        BadScenario{"PressWithoutPath", R"({"steps": [{"do": "press"}]})", "a \"press\" step needs \"path\""},
+        BadScenario{"PressAtTextPosition", R"({"steps": [{"do": "press", "path": "A", "position": ["x", 1]}]})",
+                    "/steps/0/position: must be a screen position [x, y]"},
+        BadScenario{"TiltByText", R"({"steps": [{"do": "tilt", "x": "left"}]})", "/steps/0/x: must be a number"},
+        BadScenario{"LoadSceneWithoutName", R"({"steps": [{"do": "loadScene"}]})",
+                    "a \"loadScene\" step needs \"name\""},
+        BadScenario{"UnknownSection", R"({"firebse": {}})", "/firebse: unknown section"},
+        BadScenario{"SectionNameWithASlash", R"({"a/b": 1})", "/a~1b: unknown section"}),
+    [](const ::testing::TestParamInfo<BadScenario>& info) { return std::string(info.param.name); });
+
+TEST(ScenarioParse, KeepsTheSectionsAndEveryStepField) {
   std::string error;
-  auto o = app::ParseOptions({"--data-dir", "/d", "--scenario", "s.json", "--trace", "t.jsonl", "--seconds", "12.5",
-                              "--realtime", "--quiet"},
-                             error);
-  ASSERT_TRUE(o) << error;
-  EXPECT_EQ(o->dataDir, "/d");
-  EXPECT_EQ(o->scenarioPath, "s.json");
-  EXPECT_EQ(o->tracePath, "t.jsonl");
-  EXPECT_DOUBLE_EQ(*o->seconds, 12.5);
-  EXPECT_TRUE(o->realtime);
-  EXPECT_TRUE(o->quiet);
-  for (auto bad : std::vector<std::vector<std::string>>{
-           {"--seconds", "0"}, {"--seconds", "abc"}, {"--trace"}, {"--bogus"}, {"--data-dir", ""}}) {
-    EXPECT_FALSE(app::ParseOptions(bad, error)) << bad[0];
-    EXPECT_NE(error.find("usage:"), std::string::npos);
+  auto s = app::ParseScenario(R"({"seconds": 12.5, "device": {"simCountry": "us"}, "admob": {},
+    "steps": [{"at": 1, "do": "call", "op": "FA_Show", "args": ["home"]}, {"do": "listTappables"},
+              {"do": "timeScale", "value": 100}, {"do": "wait", "seconds": 0}, {"do": "mark"}]})",
+                              error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_DOUBLE_EQ(*s->seconds, 12.5);
+  EXPECT_EQ(s->sections, nlohmann::json({{"device", {{"simCountry", "us"}}}, {"admob", nlohmann::json::object()}}));
+  ASSERT_EQ(s->steps.size(), 5u);
+  EXPECT_EQ(s->steps[0].at, 1.0);
+  EXPECT_EQ(s->steps[0].args, nlohmann::json({{"op", "FA_Show"}, {"args", {"home"}}}));
+  EXPECT_EQ(s->steps[1].action, "listTappables");
+}
+
+TEST(ScenarioLoad, NamesTheFileAndTellsADirectoryFromAMissingFile) {
+  auto dir = std::filesystem::temp_directory_path() / ("tarn-scenario-load-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "typo.json") << R"({"steps": [{"do": "mark", "txt": "x"}]})";
+  std::string error;
+  EXPECT_FALSE(app::LoadScenario((dir / "typo.json").string(), error));
+  EXPECT_EQ(error,
+            (dir / "typo.json").string() + ": /steps/0/txt: unknown field of a \"mark\" step (it takes at, text)");
+  EXPECT_FALSE(app::LoadScenario(dir.string(), error));
+  EXPECT_EQ(error, "the scenario '" + dir.string() + "' is a directory, not a scenario file");
+  EXPECT_FALSE(app::LoadScenario((dir / "missing.json").string(), error));
+  EXPECT_NE(error.find("cannot read the scenario file"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(OptionsParse, ReadsEveryOptionInEitherSpelling) {
+  for (bool equals : {false, true}) {
+    auto arg = [&](std::vector<std::string>& out, const std::string& name, const std::string& value) {
+      if (equals) {
+        out.push_back(name + "=" + value);
+      } else {
+        out.push_back(name);
+        out.push_back(value);
+      }
+    };
+    std::vector<std::string> args;
+    arg(args, "--data-dir", "/d");
+    arg(args, "--scenario", "s.json");
+    arg(args, "--trace", "t.jsonl");
+    arg(args, "--seconds", "12.5");
+    args.push_back("--realtime");
+    args.push_back("--quiet");
+    auto line = app::ParseCommandLine(args);
+    ASSERT_EQ(line.outcome, app::CommandLine::Outcome::Run) << line.text;
+    const auto& o = line.options;
+    EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_EQ(o.scenarioPath, "s.json");
+    EXPECT_EQ(o.tracePath, "t.jsonl");
+    EXPECT_DOUBLE_EQ(*o.seconds, 12.5);
+    EXPECT_TRUE(o.realtime);
+    EXPECT_TRUE(o.quiet);
   }
+  auto defaults = app::ParseCommandLine({});
+  EXPECT_EQ(defaults.outcome, app::CommandLine::Outcome::Run);
+  EXPECT_EQ(defaults.options.dataDir, app::DefaultDataDir());
+  EXPECT_FALSE(defaults.options.seconds);
+}
+
+TEST(OptionsParse, HelpAndVersionAnswerWhereverTheyStand) {
+  auto help = app::ParseCommandLine({"--quiet", "--seconds", "3", "--help"});
+  EXPECT_EQ(help.outcome, app::CommandLine::Outcome::Help);
+  EXPECT_NE(help.text.find("--data-dir DIR"), std::string::npos);
+  EXPECT_NE(help.text.find("Exit codes:"), std::string::npos);
+  EXPECT_EQ(app::ParseCommandLine({"-h"}).outcome, app::CommandLine::Outcome::Help);
+  auto version = app::ParseCommandLine({"--realtime", "--version"});
+  EXPECT_EQ(version.outcome, app::CommandLine::Outcome::Version);
+  EXPECT_EQ(version.text.rfind("tarn_app ", 0), 0u);
+}
+
+// A command line the runner refuses.
+struct BadCommandLine {
+  const char* name;
+  std::vector<std::string> args;
+  const char* reason;
+};
+
+void PrintTo(const BadCommandLine& c, std::ostream* os) { *os << c.name; }
+
+class OptionsRefuseTest : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(OptionsRefuseTest, WithTheOptionAndAHint) {
+  auto line = app::ParseCommandLine(GetParam().args);
+  EXPECT_EQ(line.outcome, app::CommandLine::Outcome::Bad);
+  EXPECT_NE(line.text.find(GetParam().reason), std::string::npos) << line.text;
+  EXPECT_NE(line.text.find("--help"), std::string::npos) << line.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionsRefuseTest,
+    ::testing::Values(BadCommandLine{"Zero", {"--seconds", "0"}, "--seconds: needs a positive number"},
+                      BadCommandLine{"Negative", {"--seconds=-1"}, "got '-1'"},
+                      BadCommandLine{"Word", {"--seconds", "abc"}, "got 'abc'"},
+                      BadCommandLine{"GroupSeparator", {"--seconds", "1,5"}, "got '1,5'"},
+                      BadCommandLine{"Infinity", {"--seconds", "inf"}, "got 'inf'"},
+                      BadCommandLine{"NotANumber", {"--seconds", "nan"}, "got 'nan'"},
+                      BadCommandLine{"Hexadecimal", {"--seconds", "0x10"}, "got '0x10'"},
+                      BadCommandLine{"LeadingSpace", {"--seconds", " 1"}, "got ' 1'"},
+                      BadCommandLine{"TrailingText", {"--seconds", "1s"}, "got '1s'"},
+                      BadCommandLine{"OverADay", {"--seconds", "86401"}, "got '86401'"},
+                      BadCommandLine{"Huge", {"--seconds", "1e300"}, "got '1e300'"},
+                      BadCommandLine{"MissingValue", {"--trace"}, "--trace"},
+                      BadCommandLine{"UnknownOption", {"--bogus"}, "--bogus"},
+                      BadCommandLine{"EmptyDataDir", {"--data-dir", ""}, "--data-dir"},
+                      BadCommandLine{"StrayArgument", {"scenario.json"}, "scenario.json"},
+                      BadCommandLine{"GivenTwice", {"--seconds", "1", "--seconds", "2"}, "--seconds"}),
+    [](const ::testing::TestParamInfo<BadCommandLine>& info) { return std::string(info.param.name); });
+
+TEST(OptionsParse, NumbersAreReadAsTheCLocaleWritesThem) {
+  EXPECT_EQ(app::ParseNumber("12.5"), 12.5);
+  EXPECT_EQ(app::ParseNumber("1e3"), 1000.0);
+  EXPECT_EQ(app::ParseNumber("-0.25"), -0.25);
+  for (const char* bad : {"", "1,5", "1.000,5", "+1", "1 ", "inf", "NaN", "0x1p3", "1e400", "٣"})
+    EXPECT_FALSE(app::ParseNumber(bad)) << bad;
 }
 
 }  // namespace

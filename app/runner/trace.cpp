@@ -3,13 +3,29 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "engine/core/time.h"
 #include "engine/text/numbers.h"
+#include "framework/diagnostics/net_flow_debug_system.h"
 
 namespace app {
 
-Trace::Trace(const std::string& path, bool console) : console_(console) {
+namespace {
+
+// The analytics bridge's line for an event it sends or holds: "[sys][adslogic] FirebaseAnalytics event=..."
+// or "... cached event=...".
+bool IsBridgeEventLine(std::string_view text) {
+  static const std::string prefix = "[" + std::string(tarn::ToString(tarn::Layer::sys)) + "][" +
+                                    std::string(tarn::ToString(tarn::Module::adslogic)) + "] FirebaseAnalytics ";
+  if (text.substr(0, prefix.size()) != prefix) return false;
+  std::string_view rest = text.substr(prefix.size());
+  return rest.starts_with("event=") || rest.starts_with("cached event=");
+}
+
+}  // namespace
+
+Trace::Trace(const std::string& path, bool console) : path_(path), console_(console) {
   if (path.empty()) return;
   file_ = std::fopen(path.c_str(), "w");
   if (!file_) error_ = "cannot write the trace file '" + path + "': " + std::strerror(errno);
@@ -39,24 +55,45 @@ void Trace::Write(const std::string& type, nlohmann::ordered_json fields) {
     for (auto& [k, v] : fields.items()) record[k] = v;
   }
   std::string line;
+  std::string failure;
   try {
-    line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  } catch (...) {
-    return;
+    line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+  } catch (const std::exception& e) {
+    failure = std::string("the record could not be serialised: ") + e.what();
   }
   std::lock_guard lock(mutex_);
-  std::fputs(line.c_str(), file_);
-  std::fputc('\n', file_);
-  std::fflush(file_);
+  if (failure.empty()) {
+    errno = 0;
+    if (std::fputs(line.c_str(), file_) >= 0 && std::fflush(file_) == 0) return;
+    failure = errno ? std::strerror(errno) : "the record could not be written";
+    std::clearerr(file_);
+  }
+  if (lost_++ == 0) lostReason_ = failure;
+}
+
+std::size_t Trace::lost() const {
+  std::lock_guard lock(mutex_);
+  return lost_;
+}
+
+std::string Trace::lostReason() const {
+  std::lock_guard lock(mutex_);
+  return lostReason_;
 }
 
 void Trace::Say(const std::string& text) {
   if (!console_) return;
-  std::string_view line = text;
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  std::string_view rest = text;
+  while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.remove_suffix(1);
   std::string stamp = engine::text::ToString(real_.load(), "0.00");
   std::lock_guard lock(mutex_);
-  std::fprintf(stdout, "[%8ss] %.*s\n", stamp.c_str(), static_cast<int>(line.size()), line.data());
+  do {
+    std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::fprintf(stdout, "[%8ss] %.*s\n", stamp.c_str(), static_cast<int>(line.size()), line.data());
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  } while (!rest.empty());
   std::fflush(stdout);
 }
 
@@ -64,7 +101,7 @@ void TraceLogSink::Write(const engine::LogRecord& record) {
   std::string level(engine::LogTypeName(record.type));
   trace_.Write("log", {{"level", level}, {"text", record.message}});
   if (record.type == engine::LogType::Log) {
-    trace_.Say(record.message);
+    if (!IsBridgeEventLine(record.message)) trace_.Say(record.message);
   } else {
     trace_.Say(level + ": " + record.message);
   }

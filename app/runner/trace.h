@@ -3,8 +3,8 @@
 // on the console. Thread-safe: SDK threads write records too.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -22,28 +22,38 @@ class Trace {
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
+  // False when the file could not be opened.
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
 
   // Writes {"frame","time","real","type", ...fields}. The clock values are those of the frame being
   // run (updated on the main thread by Tick), so a record from an SDK thread carries them too.
   void Write(const std::string& type, nlohmann::ordered_json fields);
-  // Prints one line of the readable account.
-  void Say(const std::string& line);
+  // Prints the readable account of one event; each line of a text of several lines gets its time.
+  void Say(const std::string& text);
   // Takes the current frame's clock values; main thread.
   void Tick();
 
+  // Records that could not be written to the file (a full disk), and why the first of them was lost.
+  std::size_t lost() const;
+  std::string lostReason() const;
+  const std::string& path() const { return path_; }
+
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
+  std::string path_;
   FILE* file_ = nullptr;
   bool console_;
   std::string error_;
+  std::size_t lost_ = 0;
+  std::string lostReason_;
   std::atomic<int> frame_{0};
   std::atomic<double> time_{0};
   std::atomic<double> real_{0};
 };
 
-// Feeds every engine log line into the trace and the account.
+// Feeds every engine log line into the trace and the account. The account leaves out the analytics
+// bridge's per-event lines: the tracking line already names the event and its parameters.
 class TraceLogSink final : public engine::LogSink {
  public:
   explicit TraceLogSink(Trace& trace) : trace_(trace) {}
