@@ -603,7 +603,7 @@ void Runtime::Step() {
     ++time.fixedStepCount;
     time.inFixed = true;
     ForEachBehaviour([](MonoBehaviour* mb) { mb->FixedUpdate(); });
-    Physics::StepContacts();
+    Physics::Simulate(static_cast<float>(time.fixedDeltaTime));
     RunHooks(FramePhase::FixedStep);
     scheduler->RunPhase(detail::RoutinePhase::Fixed);
     time.inFixed = false;

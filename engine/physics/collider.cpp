@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/statics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -124,7 +125,7 @@ std::vector<WeakRef<MonoBehaviour>> Listeners(Collider* self) {
 
 }  // namespace
 
-void Physics::StepContacts() {
+void detail::PhysicsWorld::StepContacts() {
   ContactState& s = S();
   if (s.liveColliders == 0 && s.contacts.empty()) return;
 
