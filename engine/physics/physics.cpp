@@ -1,6 +1,7 @@
 // The public faces of the physics world: queries and settings, bodies, wheels and layer names.
 #include "engine/physics/physics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -201,17 +202,12 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
-  if (poseKnown_) {
-    position = centerPosition_;
-    rotation = centerRotation_;
-    return;
-  }
-  // Before the first step: hanging at full travel, turned by the steering.
   const Transform* t = transform();
   const Rigidbody* body = attachedRigidbody();
   const Quaternion base = body ? body->transform()->rotation() : t->rotation();
-  position = t->TransformPoint(center) - base * Vector3::up() * std::max(suspensionDistance, 0.f);
-  rotation = base * Quaternion::AngleAxis(steerAngle, Vector3::up());
+  const float travel = std::max(suspensionDistance, 0.f);
+  position = t->TransformPoint(center) - base * Vector3::up() * (travel - compression_);
+  rotation = base * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(spinAngle_, Vector3::right());
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(true); }

@@ -688,8 +688,9 @@ void PhysicsWorld::Impl::ApplyMotion(BodyEntry& b, float step) {
     btVector3 w = rb->getAngularVelocity() * std::max(0.f, 1.f - body->angularDrag * step);
     const float limit = std::max(body->maxAngularVelocity, 0.f);
     if (w.length2() > limit * limit) w *= limit / w.length();
-    rb->setLinearVelocity(v);
-    rb->setAngularVelocity(w);
+    // Frozen axes hold against velocities set directly too.
+    rb->setLinearVelocity(v * rb->getLinearFactor());
+    rb->setAngularVelocity(w * rb->getAngularFactor());
   }
   b.velocityBefore = En(rb->getLinearVelocity());
 }
@@ -746,6 +747,66 @@ struct CastHit {
   const btCollisionObject* object = nullptr;
 };
 
+// The engine's ray against a convex shape is found by iteration, centimetres off on a long road;
+// boxes and spheres get the exact answer. False leaves the engine's.
+bool ExactRayHit(const btCollisionObject* o, int childIndex, const btVector3& from, const btVector3& to, float& fraction,
+                 btVector3& normal) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  btTransform pose = o->getWorldTransform();
+  if (const auto* compound = dynamic_cast<const btCompoundShape*>(shape)) {
+    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return false;
+    pose = pose * compound->getChildTransform(childIndex);
+    shape = compound->getChildShape(childIndex);
+  }
+  const btTransform inverse = pose.inverse();
+  const btVector3 a = inverse * from;
+  const btVector3 d = inverse * to - a;
+  if (const auto* box = dynamic_cast<const btBoxShape*>(shape)) {
+    const btVector3 half = box->getHalfExtentsWithMargin();
+    float enter = 0.f, leave = 1.f;
+    int axis = -1;
+    float sign = 0.f;
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(d[i]) < 1e-12f) {
+        if (a[i] < -half[i] || a[i] > half[i]) return false;
+        continue;
+      }
+      float t1 = (-half[i] - a[i]) / d[i];
+      float t2 = (half[i] - a[i]) / d[i];
+      float s = -1.f;
+      if (t1 > t2) {
+        std::swap(t1, t2);
+        s = 1.f;
+      }
+      if (t1 > enter) {
+        enter = t1;
+        axis = i;
+        sign = s;
+      }
+      leave = std::min(leave, t2);
+      if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // starts inside
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    fraction = enter;
+    normal = pose.getBasis() * n;
+    return true;
+  }
+  if (const auto* sphere = dynamic_cast<const btSphereShape*>(shape)) {
+    const float r = sphere->getRadius();
+    const float qa = d.dot(d), qb = 2.f * a.dot(d), qc = a.dot(a) - r * r;
+    const float disc = qb * qb - 4.f * qa * qc;
+    if (qa <= 0.f || disc < 0.f || qc < 0.f) return false;
+    const float t = (-qb - std::sqrt(disc)) / (2.f * qa);
+    if (t < 0.f || t > 1.f) return false;
+    fraction = t;
+    normal = pose.getBasis() * (a + d * t).normalized();
+    return true;
+  }
+  return false;
+}
+
 struct RayQuery : btCollisionWorld::RayResultCallback {
   CastFilter filter;
   bool collectAll = false;
@@ -761,11 +822,14 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     const ShapeEntry* s = filter.Resolve(r.m_collisionObject, r.m_localShapeInfo);
     if (!s) return m_closestHitFraction;
     CastHit hit;
-    hit.fraction = r.m_hitFraction;
-    hit.normal = En(normalInWorldSpace ? r.m_hitNormalLocal
-                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal)
-                     .normalized();
-    hit.point = En(from.lerp(to, r.m_hitFraction));
+    float fraction = r.m_hitFraction;
+    btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ExactRayHit(r.m_collisionObject, child, from, to, fraction, normal);
+    hit.fraction = fraction;
+    hit.normal = En(normal).normalized();
+    hit.point = En(from.lerp(to, fraction));
     hit.shape = s;
     hit.object = r.m_collisionObject;
     if (collectAll) {
@@ -849,7 +913,6 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, float step) {
   if (!w.enabled() || !Takes(&w) || !b || !b->inWorld) {
     w.grounded_ = false;
     w.hit_ = {};
-    w.poseKnown_ = false;
     return;
   }
   btRigidBody* rb = b->rb.get();
@@ -926,11 +989,19 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, float step) {
     const float sidewaysSlip = across / speedScale;
     float sidewaysForce = -(sidewaysSlip >= 0.f ? 1.f : -1.f) * CurveValue(w.sidewaysFriction, sidewaysSlip, nullptr) * load;
 
-    // No more grip than would stop the slide within the step, so a standing car does not shiver.
-    const float share = b->kinematic ? 0.f : b->mass / static_cast<float>(std::max(wheelsOn[body->slot_], 1));
-    const float stopAcross = share * std::fabs(across) / step;
+    // No more grip than would stop the slide within the step, so a standing car does not shiver: the
+    // body's mass as felt at the contact (turning included), shared among its wheels.
+    const float wheelCount = static_cast<float>(std::max(wheelsOn[static_cast<std::size_t>(body->slot_)], 1));
+    auto share = [&](Vector3 direction) {
+      if (b->kinematic) return 0.f;
+      const btVector3 arm = Bt(point) - rb->getCenterOfMassPosition();
+      const btVector3 turn = arm.cross(Bt(direction));
+      const float inverse = rb->getInvMass() + turn.dot(rb->getInvInertiaTensorWorld() * turn);
+      return inverse > 0.f ? 1.f / inverse / wheelCount : 0.f;
+    };
+    const float stopAcross = share(sideways) * std::fabs(across) / step;
     sidewaysForce = std::clamp(sidewaysForce, -stopAcross, stopAcross);
-    const float stopAlong = share * std::fabs(omega * radius - along) / step + std::fabs(w.motorTorque) / radius;
+    const float stopAlong = share(forward) * std::fabs(omega * radius - along) / step + std::fabs(w.motorTorque) / radius;
     forwardForce = std::clamp(forwardForce, -stopAlong, stopAlong);
     // Grip along and across share one budget.
     const float maxAlong = w.forwardFriction.extremumValue * w.forwardFriction.stiffness * load;
@@ -969,9 +1040,6 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, float step) {
   w.angularVelocity_ = omega;
   w.rpm_ = omega * 60.f / (2.f * Mathf::PI);
   w.spinAngle_ = std::fmod(w.spinAngle_ + omega * step * Mathf::Rad2Deg, 360.f);
-  w.centerPosition_ = mount - up * (travel - w.compression_);
-  w.centerRotation_ = steer * Quaternion::AngleAxis(w.spinAngle_, Vector3::right());
-  w.poseKnown_ = true;
 }
 
 // ---- Contacts ----

@@ -87,7 +87,8 @@ class WheelCollider : public Component {
   bool isGrounded() const { return grounded_; }
   // The ground contact; false (and hit untouched) while the wheel is in the air.
   bool GetGroundHit(WheelHit& hit) const;
-  // Where the wheel's mesh goes: the centre on its suspension, turned by steering and spin.
+  // Where the wheel's mesh goes: the centre on its suspension (fully extended before the first step),
+  // turned by steering and spin, with the body where it is now.
   void GetWorldPose(Vector3& position, Quaternion& rotation) const;
   // The body that carries the wheel.
   Rigidbody* attachedRigidbody() const;
@@ -102,9 +103,6 @@ class WheelCollider : public Component {
   float angularVelocity_ = 0.f;  // radians per second
   float spinAngle_ = 0.f;        // degrees
   float compression_ = 0.f;      // metres into the suspension travel
-  Vector3 centerPosition_;
-  Quaternion centerRotation_;
-  bool poseKnown_ = false;
 };
 
 }  // namespace engine
