@@ -68,11 +68,24 @@ struct ShapeKey {
 
 enum class Role { None, Static, BodyTrigger, BodySolid };
 
-Vector3 CenterOf(const Collider* c) {
-  if (auto* box = dynamic_cast<const BoxCollider*>(c)) return box->center;
-  if (auto* sphere = dynamic_cast<const SphereCollider*>(c)) return sphere->center;
-  if (auto* capsule = dynamic_cast<const CapsuleCollider*>(c)) return capsule->center;
-  return {};
+// A collider's form, found once: its type never changes.
+enum class Form { Unknown = -1, Box = 0, Sphere = 1, Capsule = 2, Mesh = 3, Other = 4 };
+
+Form FormOf(const Collider* c) {
+  if (dynamic_cast<const BoxCollider*>(c)) return Form::Box;
+  if (dynamic_cast<const SphereCollider*>(c)) return Form::Sphere;
+  if (dynamic_cast<const CapsuleCollider*>(c)) return Form::Capsule;
+  if (dynamic_cast<const MeshCollider*>(c)) return Form::Mesh;
+  return Form::Other;
+}
+
+Vector3 CenterOf(const Collider* c, Form form) {
+  switch (form) {
+    case Form::Box: return static_cast<const BoxCollider*>(c)->center;
+    case Form::Sphere: return static_cast<const SphereCollider*>(c)->center;
+    case Form::Capsule: return static_cast<const CapsuleCollider*>(c)->center;
+    default: return {};
+  }
 }
 
 // Where a kinematic body is to be at the end of the step; the engine derives its velocity from it.
@@ -94,9 +107,13 @@ struct ShapeEntry {
   Collider* collider = nullptr;
   std::uint64_t seq = 0;
   Role role = Role::None;
+  Form form = Form::Unknown;
   int bodySlot = -1;
   int layer = 0;
   bool warnedMesh = false;
+  // The body found above the shape, looked up again when the hierarchy changes.
+  Rigidbody* body = nullptr;
+  std::uint64_t bodyVersion = ~std::uint64_t{0};
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
   std::vector<btScalar> meshVertices;
@@ -149,6 +166,8 @@ struct BodyEntry {
 
 struct WheelEntry {
   WheelCollider* wheel = nullptr;
+  Rigidbody* body = nullptr;
+  std::uint64_t bodyVersion = ~std::uint64_t{0};
 };
 
 // A contact found at this step, from the side of its first shape.
@@ -257,7 +276,7 @@ struct PhysicsWorld::Impl {
   void SyncBody(BodyEntry& b, int slot);
   void SyncObject(ShapeEntry& s, int slot);
   bool BuildShape(ShapeEntry& s, const Transform* t);
-  void RunWheel(WheelCollider& w, float step);
+  void RunWheel(WheelCollider& w, Rigidbody* body, float step);
   void ApplyMotion(BodyEntry& b, float step);
   void ReadBack(BodyEntry& b);
   void ReportContacts();
@@ -286,14 +305,17 @@ bool PhysicsWorld::Impl::BuildShape(ShapeEntry& s, const Transform* t) {
   const Vector3 absScale{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
   ShapeKey key;
   Collider* c = s.collider;
-  if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+  if (s.form == Form::Box) {
+    auto* box = static_cast<BoxCollider*>(c);
     key.type = 0;
     const Vector3 size = Vector3::Scale(box->size, absScale);
     key.p[0] = size.x, key.p[1] = size.y, key.p[2] = size.z;
-  } else if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
+  } else if (s.form == Form::Sphere) {
+    auto* sphere = static_cast<SphereCollider*>(c);
     key.type = 1;
     key.p[0] = sphere->radius * std::max({absScale.x, absScale.y, absScale.z});
-  } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) {
+  } else if (s.form == Form::Capsule) {
+    auto* capsule = static_cast<CapsuleCollider*>(c);
     key.type = 2;
     const int axis = std::clamp(capsule->direction, 0, 2);
     const float along = axis == 0 ? absScale.x : axis == 1 ? absScale.y : absScale.z;
@@ -303,7 +325,8 @@ bool PhysicsWorld::Impl::BuildShape(ShapeEntry& s, const Transform* t) {
     key.p[0] = capsule->radius * across;
     key.p[1] = capsule->height * along;
     key.p[2] = static_cast<float>(axis);
-  } else if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
+  } else if (s.form == Form::Mesh) {
+    auto* mesh = static_cast<MeshCollider*>(c);
     key.type = 3;
     key.mesh = mesh->sharedMesh.get();
     key.p[0] = scale.x, key.p[1] = scale.y, key.p[2] = scale.z;
@@ -370,9 +393,14 @@ void PhysicsWorld::Impl::SyncShape(ShapeEntry& s, int slot) {
   Role role = Role::None;
   int bodySlot = -1;
   if (c && c->enabled() && Takes(c)) {
-    Rigidbody* body = c->attachedRigidbody();
+    if (s.form == Form::Unknown) s.form = FormOf(c);
+    if (s.bodyVersion != HierarchyVersion()) {
+      s.body = c->attachedRigidbody();
+      s.bodyVersion = HierarchyVersion();
+    }
+    Rigidbody* body = s.body;
     if (BodyEntry* b = EntryOf(body); b && Takes(body)) {
-      if (dynamic_cast<MeshCollider*>(c)) {
+      if (s.form == Form::Mesh) {
         if (!s.warnedMesh) Debug::LogWarning("[Physics] A mesh collider under a body is left out: " + c->name());
         s.warnedMesh = true;
       } else {
@@ -403,7 +431,7 @@ void PhysicsWorld::Impl::SyncShape(ShapeEntry& s, int slot) {
     if (s.inWorld) world.removeCollisionObject(s.object.get());
     s.inWorld = false;
     BodyEntry& b = bodies[static_cast<std::size_t>(bodySlot)];
-    Vector3 p = CenterOf(c);
+    Vector3 p = CenterOf(c, s.form);
     Quaternion q;
     RelativePose(t, b.body->transform(), p, q);
     s.localPosition = Vector3::Scale(p, b.body->transform()->lossyScale());
@@ -432,7 +460,7 @@ void PhysicsWorld::Impl::SyncObject(ShapeEntry& s, int slot) {
 
   // A body's trigger follows its transform, which the body's last step has placed.
   const Transform* t = c->transform();
-  const Vector3 position = t->TransformPoint(CenterOf(c));
+  const Vector3 position = t->TransformPoint(CenterOf(c, s.form));
   const Quaternion rotation = t->rotation();
   const bool moved = !s.posed || !Same(position, s.lastPosition) || !Same(rotation, s.lastRotation);
   if (moved) {
@@ -730,9 +758,9 @@ struct CastFilter {
     return ((static_cast<unsigned>(mask) >> (s.layer & 31)) & 1u) != 0;
   }
   // The collider that was hit, or nullptr when the cast does not see it (a body's child off the mask).
-  const ShapeEntry* Resolve(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) const {
+  const ShapeEntry* Resolve(const btCollisionObject* o, int child) const {
     const bool body = o->getUserIndex2() == static_cast<int>(Kind::Body);
-    const ShapeEntry* s = impl->ShapeOf(o, body && info ? info->m_triangleIndex : -1);
+    const ShapeEntry* s = impl->ShapeOf(o, body ? child : -1);
     if (!s || !s->collider) return nullptr;
     if (body && ((static_cast<unsigned>(mask) >> (s->layer & 31)) & 1u) == 0) return nullptr;
     return s;
@@ -749,19 +777,13 @@ struct CastHit {
 
 // The engine's ray against a convex shape is found by iteration, centimetres off on a long road;
 // boxes and spheres get the exact answer. False leaves the engine's.
-bool ExactRayHit(const btCollisionObject* o, int childIndex, const btVector3& from, const btVector3& to, float& fraction,
-                 btVector3& normal) {
-  const btCollisionShape* shape = o->getCollisionShape();
-  btTransform pose = o->getWorldTransform();
-  if (const auto* compound = dynamic_cast<const btCompoundShape*>(shape)) {
-    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return false;
-    pose = pose * compound->getChildTransform(childIndex);
-    shape = compound->getChildShape(childIndex);
-  }
+bool ExactRayHit(const btCollisionShape* shape, const btTransform& pose, const btVector3& from, const btVector3& to,
+                 float& fraction, btVector3& normal) {
   const btTransform inverse = pose.inverse();
   const btVector3 a = inverse * from;
   const btVector3 d = inverse * to - a;
-  if (const auto* box = dynamic_cast<const btBoxShape*>(shape)) {
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    const auto* box = static_cast<const btBoxShape*>(shape);
     const btVector3 half = box->getHalfExtentsWithMargin();
     float enter = 0.f, leave = 1.f;
     int axis = -1;
@@ -793,7 +815,8 @@ bool ExactRayHit(const btCollisionObject* o, int childIndex, const btVector3& fr
     normal = pose.getBasis() * n;
     return true;
   }
-  if (const auto* sphere = dynamic_cast<const btSphereShape*>(shape)) {
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const auto* sphere = static_cast<const btSphereShape*>(shape);
     const float r = sphere->getRadius();
     const float qa = d.dot(d), qb = 2.f * a.dot(d), qc = a.dot(a) - r * r;
     const float disc = qb * qb - 4.f * qa * qc;
@@ -807,41 +830,91 @@ bool ExactRayHit(const btCollisionObject* o, int childIndex, const btVector3& fr
   return false;
 }
 
-struct RayQuery : btCollisionWorld::RayResultCallback {
+// The nearest (or every) shape along a ray: candidates from the broadphase, boxes and spheres met
+// exactly, other shapes through the engine's own ray test.
+struct RayQuery {
   CastFilter filter;
-  bool collectAll = false;
   btVector3 from, to;
+  bool collectAll = false;
   CastHit best;
   std::vector<CastHit> all;
 
   RayQuery(CastFilter f, const btVector3& from_, const btVector3& to_) : filter(f), from(from_), to(to_) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const ShapeEntry* s = filter.Resolve(r.m_collisionObject, r.m_localShapeInfo);
-    if (!s) return m_closestHitFraction;
+
+  void Offer(const btCollisionObject* o, int child, float fraction, const btVector3& normal) {
+    const ShapeEntry* s = filter.Resolve(o, child);
+    if (!s || fraction < 0.f || fraction > 1.f) return;
+    if (!collectAll && best.shape && fraction >= best.fraction) return;
     CastHit hit;
-    float fraction = r.m_hitFraction;
-    btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    ExactRayHit(r.m_collisionObject, child, from, to, fraction, normal);
     hit.fraction = fraction;
     hit.normal = En(normal).normalized();
     hit.point = En(from.lerp(to, fraction));
     hit.shape = s;
-    hit.object = r.m_collisionObject;
-    if (collectAll) {
-      all.push_back(hit);
-      return m_closestHitFraction;
+    hit.object = o;
+    if (collectAll) all.push_back(hit);
+    else best = hit;
+  }
+
+  // One shape of an object: a child of a body's compound or the object's own.
+  void Test(const btCollisionObject* o, int child, const btCollisionShape* shape, const btTransform& pose) {
+    float fraction = 1.f;
+    btVector3 normal;
+    if (ExactRayHit(shape, pose, from, to, fraction, normal)) {
+      Offer(o, child, fraction, normal);
+      return;
     }
-    if (hit.fraction <= m_closestHitFraction) {
-      m_closestHitFraction = hit.fraction;
-      m_collisionObject = r.m_collisionObject;
-      best = hit;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE || shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) return;
+    struct Single : btCollisionWorld::RayResultCallback {
+      RayQuery* query;
+      const btCollisionObject* object;
+      int child;
+      btTransform pose;
+      btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : pose.getBasis() * r.m_hitNormalLocal;
+        query->Offer(object, child, r.m_hitFraction, n);
+        return m_closestHitFraction;
+      }
+    } single;
+    single.query = this;
+    single.object = o;
+    single.child = child;
+    single.pose = pose;
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(o),
+                                    shape, pose, single);
+  }
+
+  void Run(btBroadphaseInterface& broadphase) {
+    struct Candidates : btBroadphaseRayCallback {
+      const CastFilter* filter;
+      std::vector<const btCollisionObject*> found;
+      bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (filter->Admits(o)) found.push_back(o);
+        return true;
+      }
+    } candidates;
+    candidates.filter = &filter;
+    btVector3 dir = to - from;
+    const btScalar length = dir.length();
+    if (length <= 0.f) return;
+    dir /= length;
+    for (int i = 0; i < 3; ++i) {
+      candidates.m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / dir[i];
+      candidates.m_signs[i] = candidates.m_rayDirectionInverse[i] < 0.f ? 1u : 0u;
     }
-    return m_closestHitFraction;
+    candidates.m_lambda_max = length;
+    broadphase.rayTest(from, to, candidates);
+    for (const btCollisionObject* o : candidates.found) {
+      const btCollisionShape* shape = o->getCollisionShape();
+      if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+          Test(o, i, compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i));
+      } else {
+        Test(o, -1, shape, o->getWorldTransform());
+      }
+    }
   }
 };
 
@@ -855,7 +928,9 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     // A shape the sphere already overlaps where it starts is not reported.
     if (r.m_hitFraction <= 0.f) return m_closestHitFraction;
-    const ShapeEntry* s = filter.Resolve(r.m_hitCollisionObject, r.m_localShapeInfo);
+    const bool body = r.m_hitCollisionObject->getUserIndex2() == static_cast<int>(Kind::Body);
+    const ShapeEntry* s =
+        filter.Resolve(r.m_hitCollisionObject, body && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
     if (!s || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     best.fraction = r.m_hitFraction;
@@ -907,8 +982,7 @@ float SlowDown(float omega, float by) {
 
 // ---- Wheels ----
 
-void PhysicsWorld::Impl::RunWheel(WheelCollider& w, float step) {
-  Rigidbody* body = w.attachedRigidbody();
+void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step) {
   BodyEntry* b = EntryOf(body);
   if (!w.enabled() || !Takes(&w) || !b || !b->inWorld) {
     w.grounded_ = false;
@@ -934,7 +1008,7 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, float step) {
   const btVector3 to = Bt(mount - up * reach);
   const unsigned meets = ~filter.ignore[w.gameObject()->layer() & 31];
   RayQuery ray(CastFilter{this, static_cast<int>(meets), false, body->slot_}, from, to);
-  world.rayTest(from, to, ray);
+  ray.Run(broadphase);
 
   if (!ray.best.shape) {
     omega = (omega + step * w.motorTorque / inertia) / (1.f + step * damping / inertia);
@@ -1212,6 +1286,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
   e.seq = impl_->nextSeq++;
   impl_->bodies.push_back(std::move(e));
   impl_->membershipChanged = true;
+  BumpHierarchyVersion();  // shapes below it now belong to it
 }
 
 void PhysicsWorld::Remove(Rigidbody* body) {
@@ -1221,6 +1296,7 @@ void PhysicsWorld::Remove(Rigidbody* body) {
   b->body = nullptr;
   body->slot_ = -1;
   impl_->membershipChanged = true;
+  BumpHierarchyVersion();
 }
 
 void PhysicsWorld::Add(Collider* collider) {
@@ -1259,11 +1335,17 @@ void PhysicsWorld::Simulate(float step) {
   w.Sync();
 
   w.wheelsOn.assign(w.bodies.size(), 0);
+  for (WheelEntry& e : w.wheels) {
+    if (!e.wheel) continue;
+    if (e.bodyVersion != HierarchyVersion()) {
+      e.body = e.wheel->attachedRigidbody();
+      e.bodyVersion = HierarchyVersion();
+    }
+    if (e.wheel->enabled())
+      if (const BodyEntry* b = w.EntryOf(e.body)) ++w.wheelsOn[static_cast<std::size_t>(b->body->slot_)];
+  }
   for (const WheelEntry& e : w.wheels)
-    if (e.wheel && e.wheel->enabled())
-      if (const BodyEntry* b = w.EntryOf(e.wheel->attachedRigidbody())) ++w.wheelsOn[static_cast<std::size_t>(b->body->slot_)];
-  for (const WheelEntry& e : w.wheels)
-    if (e.wheel) w.RunWheel(*e.wheel, step);
+    if (e.wheel) w.RunWheel(*e.wheel, e.body, step);
 
   for (BodyEntry& b : w.bodies)
     if (b.body && b.inWorld) w.ApplyMotion(b, step);
@@ -1309,7 +1391,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   const btVector3 from = Bt(origin), to = Bt(origin + dir * length);
   RayQuery q(CastFilter{impl_.get(), layerMask, triggers, -1}, from, to);
   q.collectAll = all != nullptr;
-  w.world.rayTest(from, to, q);
+  q.Run(w.broadphase);
   if (all) {
     std::stable_sort(q.all.begin(), q.all.end(),
                      [](const CastHit& a, const CastHit& b) { return a.fraction < b.fraction; });
