@@ -162,6 +162,22 @@ TEST_F(PhysicsTest, AKinematicBodyMovesOnlyWhereCodePutsItAndCarriesOthers) {
   EXPECT_NEAR(liftBody->velocity().y, 1.f, 1e-3f) << "its velocity follows its moves";
 }
 
+TEST_F(PhysicsTest, ASleepingBodyStaysPutUntilWoken) {
+  GameObject* ball = Ball("Ball", {0.f, 10.f, 0.f});
+  auto* body = ball->GetComponent<Rigidbody>();
+  Steps(2);
+  body->Sleep();
+  EXPECT_TRUE(body->IsSleeping());
+  const float y = ball->transform()->position().y;
+  Steps(10);
+  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_EQ(ball->transform()->position().y, y) << "asleep in mid-air";
+  body->WakeUp();
+  Steps(1);
+  EXPECT_FALSE(body->IsSleeping());
+  EXPECT_LT(ball->transform()->position().y, y);
+}
+
 TEST_F(PhysicsTest, NoStepWhileTimeStandsStill) {
   GameObject* ball = Ball("Ball", {0.f, 10.f, 0.f});
   auto* body = ball->GetComponent<Rigidbody>();
