@@ -8,20 +8,15 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_test_fixture.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
-#include "testsupport/engine_fixture.h"
-#include "testsupport/probe.h"
 
 namespace engine {
 namespace {
 
-using testsupport::Journal;
-using testsupport::Probe;
-using Entries = std::vector<std::string>;
-
 // A world of shapes stepped one physics step (0.02 s) at a time through the frame loop.
-class PhysicsTest : public testsupport::EngineTest {
+class PhysicsTest : public PhysicsFixture {
  protected:
   GameObject* Ground(float top = 0.f, int layer = 0) {
     GameObject* ground = GameObject::Create("Ground");
@@ -38,24 +33,6 @@ class PhysicsTest : public testsupport::EngineTest {
     ball->AddComponent<Rigidbody>();
     return ball;
   }
-  void Listen(GameObject* go) {
-    auto* probe = go->AddComponent<Probe>();
-    probe->journal = &journal;
-    probe->recordFrames = false;
-  }
-  // Runs frames until n more physics steps have passed.
-  void Steps(int n) {
-    const float target = Time::fixedTime() + (static_cast<float>(n) - 0.5f) * Time::fixedDeltaTime();
-    while (Time::fixedTime() < target) Step();
-  }
-  Entries Contacts() {
-    Entries out;
-    for (std::string& e : journal.Take())
-      if (e.starts_with("Trigger") || e.starts_with("Collision")) out.push_back(std::move(e));
-    return out;
-  }
-
-  Journal journal;
 };
 
 TEST_F(PhysicsTest, ABodyFallsUnderGravityRestsOnTheGroundAndFallsAsleep) {

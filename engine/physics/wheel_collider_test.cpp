@@ -15,7 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "testsupport/engine_fixture.h"
+#include "engine/physics/physics_test_fixture.h"
 
 namespace engine {
 namespace {
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });
 
 // A 1200 kg car: a box body on four wheels, on a wide flat road.
-class WheelRigTest : public testsupport::EngineTest {
+class WheelRigTest : public PhysicsFixture {
  protected:
   void SetUp() override { Build(); }
 
@@ -69,10 +69,6 @@ class WheelRigTest : public testsupport::EngineTest {
       wheels[i]->suspensionDistance = 0.3f;
       wheels[i]->suspensionSpring = {35000.f, 4500.f, 0.5f};
     }
-  }
-  void Steps(int n) {
-    const float target = Time::fixedTime() + (static_cast<float>(n) - 0.5f) * Time::fixedDeltaTime();
-    while (Time::fixedTime() < target) Step();
   }
   int Grounded() const {
     int n = 0;
