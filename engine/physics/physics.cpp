@@ -181,19 +181,7 @@ void Rigidbody::WakeUp() {
 WheelCollider::WheelCollider() { PhysicsWorld::Get().Add(this); }
 WheelCollider::~WheelCollider() { PhysicsWorld::Get().Remove(this); }
 
-float WheelFrictionCurve::Evaluate(float slip) const {
-  slip = std::fabs(slip);
-  if (extremumSlip > 0.f && slip < extremumSlip) {
-    const float t = slip / extremumSlip;
-    return extremumValue * t * (2.f - t) * stiffness;
-  }
-  const float from = std::max(extremumSlip, 0.f);
-  if (asymptoteSlip > from && slip < asymptoteSlip) {
-    const float u = (slip - from) / (asymptoteSlip - from);
-    return (extremumValue + (asymptoteValue - extremumValue) * u * u * (3.f - 2.f * u)) * stiffness;
-  }
-  return asymptoteValue * stiffness;
-}
+float WheelFrictionCurve::Evaluate(float slip) const { return detail::CurveValue(*this, slip, nullptr); }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   if (!grounded_) return false;

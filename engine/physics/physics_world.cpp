@@ -953,8 +953,8 @@ RaycastHit ToHit(const CastHit& c, float length) {
   return hit;
 }
 
-// The rising part is a parabola from the origin to the extremum, the falling part an S-curve to the
-// asymptote; flat beyond.
+}  // namespace
+
 float CurveValue(const WheelFrictionCurve& c, float slip, float* slope) {
   slip = std::fabs(slip);
   float value = c.asymptoteValue;
@@ -971,6 +971,8 @@ float CurveValue(const WheelFrictionCurve& c, float slip, float* slope) {
   if (slope) *slope = d * c.stiffness;
   return value * c.stiffness;
 }
+
+namespace {
 
 // A brake or friction torque slows the spin to standing still and no further.
 float SlowDown(float omega, float by) {

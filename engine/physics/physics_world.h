@@ -18,6 +18,11 @@ struct WheelFrictionCurve;
 
 namespace engine::detail {
 
+// A friction curve's grip at a slip (stiffness included) and, when asked, its slope there. The rising
+// part is a parabola from the origin to the extremum, the falling part an S-curve to the asymptote;
+// flat beyond.
+float CurveValue(const WheelFrictionCurve& curve, float slip, float* slope);
+
 class PhysicsWorld {
  public:
   static PhysicsWorld& Get();
