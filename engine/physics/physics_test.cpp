@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,25 @@ TEST_F(PhysicsTest, TheStateHookPlacesABodyAtOnce) {
   Steps(1);
   EXPECT_NEAR(ball->transform()->position().x, 5.02f, 1e-4f);
   EXPECT_NEAR(body->velocity().y, -9.81f * 0.02f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, NumbersThatAreNotNumbersLeaveTheWorldWhole) {
+  Ground();
+  GameObject* bad = Ball("Bad", {-3.f, 2.f, 0.f});
+  GameObject* good = Ball("Good", {3.f, 2.f, 0.f});
+  auto* body = bad->GetComponent<Rigidbody>();
+  Steps(5);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  body->set_velocity({nan, 0.f, 0.f});
+  body->AddForce({0.f, nan, 0.f});
+  Steps(1);
+  EXPECT_TRUE(std::isfinite(bad->transform()->position().x));
+  bad->transform()->set_position({nan, nan, nan});
+  Steps(100);
+  EXPECT_TRUE(std::isfinite(bad->transform()->position().y)) << "put back where the world had it";
+  EXPECT_NEAR(good->transform()->position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(bad->transform()->position().y, 0.5f, 0.02f);
+  EXPECT_TRUE(log.Contains("[Physics] A body's pose is not a number and is ignored: Bad"));
 }
 
 // ---- Casts ----

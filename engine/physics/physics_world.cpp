@@ -38,6 +38,10 @@ btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 Vector3 En(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quaternion En(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+float FiniteOr0(float f) { return std::isfinite(f) ? f : 0.f; }
+
 bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
@@ -162,6 +166,7 @@ struct BodyEntry {
   Quaternion lastRotation;
   bool posed = false;
   Vector3 velocityBefore;
+  bool warnedPose = false;
 };
 
 struct WheelEntry {
@@ -462,7 +467,9 @@ void PhysicsWorld::Impl::SyncObject(ShapeEntry& s, int slot) {
   const Transform* t = c->transform();
   const Vector3 position = t->TransformPoint(CenterOf(c, s.form));
   const Quaternion rotation = t->rotation();
-  const bool moved = !s.posed || !Same(position, s.lastPosition) || !Same(rotation, s.lastRotation);
+  // A pose that is not a number keeps the shape where it was.
+  const bool moved = (!s.posed || !Same(position, s.lastPosition) || !Same(rotation, s.lastRotation)) &&
+                     Finite(position) && Finite(rotation);
   if (moved) {
     o->setWorldTransform(btTransform(Bt(rotation), Bt(position)));
     s.lastPosition = position;
@@ -489,6 +496,19 @@ void PhysicsWorld::Impl::SyncObject(ShapeEntry& s, int slot) {
 void PhysicsWorld::Impl::SyncBody(BodyEntry& b, int slot) {
   Rigidbody* body = b.body;
   Transform* t = body->transform();
+  if (!Finite(t->position()) || !Finite(t->rotation())) {
+    // Bad numbers from code would spoil the whole world: the body stays where the last step left it.
+    if (!b.warnedPose) Debug::LogWarning("[Physics] A body's pose is not a number and is ignored: " + body->name());
+    b.warnedPose = true;
+    if (b.rb && b.posed) {
+      const btTransform& pose = b.rb->getCenterOfMassTransform();
+      const Quaternion rotation = En(pose.getRotation());
+      t->SetPositionAndRotation(En(pose.getOrigin()) - rotation * b.com, rotation);
+      b.lastPosition = t->position();
+      b.lastRotation = t->rotation();
+    }
+    return;
+  }
   const Vector3 scale = t->lossyScale();
   const Vector3 com = Vector3::Scale(body->centerOfMass, scale);
   const float mass = std::max(body->mass, 1e-7f);
@@ -684,12 +704,12 @@ void PhysicsWorld::Impl::ApplyMotion(BodyEntry& b, float step) {
     b.velocityBefore = En(rb->getLinearVelocity());
     return;
   }
-  if (body->velocitySet_) {
+  if (body->velocitySet_ && Finite(body->velocity_) && Finite(body->angularVelocity_)) {
     rb->setLinearVelocity(Bt(body->velocity_));
     rb->setAngularVelocity(Bt(body->angularVelocity_));
     rb->activate(true);
-    body->velocitySet_ = false;
   }
+  body->velocitySet_ = false;
   const float invMass = 1.f / b.mass;
   const Vector3 dv = body->force_ * (invMass * step) + body->acceleration_ * step + body->impulse_ * invMass +
                      body->velocityChange_;
@@ -706,7 +726,8 @@ void PhysicsWorld::Impl::ApplyMotion(BodyEntry& b, float step) {
     rb->forceActivationState(ISLAND_SLEEPING);
     body->sleepRequested_ = false;
   }
-  if (dv.sqrMagnitude() > 0.f || dw.sqrMagnitude() > 0.f) {
+  // Forces that are not numbers are dropped.
+  if ((dv.sqrMagnitude() > 0.f || dw.sqrMagnitude() > 0.f) && Finite(dv) && Finite(dw)) {
     rb->activate(true);
     rb->setLinearVelocity(rb->getLinearVelocity() + Bt(dv) * rb->getLinearFactor());
     rb->setAngularVelocity(rb->getAngularVelocity() + Bt(dw) * rb->getAngularFactor());
@@ -995,16 +1016,18 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step)
   const Quaternion bodyRotation = body->transform()->rotation();
   const Vector3 up = bodyRotation * Vector3::up();
   const Vector3 mount = w.transform()->TransformPoint(w.center);
-  const float travel = std::max(w.suspensionDistance, 0.f);
-  const float radius = std::max(w.radius, 1e-3f);
+  const float travel = std::max(FiniteOr0(w.suspensionDistance), 0.f);
+  const float radius = std::max(FiniteOr0(w.radius), 1e-3f);
   const float reach = travel + radius;
-  const float inertia = std::max(0.5f * w.mass * radius * radius, 1e-3f);
-  const float damping = std::max(w.wheelDampingRate, 0.f);
-  const Quaternion steer = bodyRotation * Quaternion::AngleAxis(w.steerAngle, Vector3::up());
+  const float inertia = std::max(0.5f * FiniteOr0(w.mass) * radius * radius, 1e-3f);
+  const float damping = std::max(FiniteOr0(w.wheelDampingRate), 0.f);
+  const Quaternion steer = bodyRotation * Quaternion::AngleAxis(FiniteOr0(w.steerAngle), Vector3::up());
+  const float motorTorque = FiniteOr0(w.motorTorque);
+  const float brakeTorque = std::max(FiniteOr0(w.brakeTorque), 0.f);
   float omega = w.angularVelocity_;
 
   // A driven or spinning wheel keeps its body awake; a resting one lets it sleep.
-  if (w.motorTorque != 0.f || std::fabs(omega) > 0.01f) rb->activate(true);
+  if (motorTorque != 0.f || std::fabs(omega) > 0.01f) rb->activate(true);
 
   const btVector3 from = Bt(mount);
   const btVector3 to = Bt(mount - up * reach);
@@ -1013,8 +1036,8 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step)
   ray.Run(broadphase);
 
   if (!ray.best.shape) {
-    omega = (omega + step * w.motorTorque / inertia) / (1.f + step * damping / inertia);
-    omega = SlowDown(omega, std::max(w.brakeTorque, 0.f) * step / inertia);
+    omega = (omega + step * motorTorque / inertia) / (1.f + step * damping / inertia);
+    omega = SlowDown(omega, brakeTorque * step / inertia);
     w.grounded_ = false;
     w.hit_ = {};
     w.compression_ = 0.f;
@@ -1046,7 +1069,7 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step)
 
     // The spin against the ground's grip, implicit in the grip's slope so a stiff tyre stays steady.
     const float h = step / static_cast<float>(kWheelSubsteps);
-    const float brakeStep = std::max(w.brakeTorque, 0.f) * h / inertia;
+    const float brakeStep = brakeTorque * h / inertia;
     float forwardForce = 0.f;
     for (int i = 0; i < kWheelSubsteps; ++i) {
       const float slip = (omega * radius - along) / speedScale;
@@ -1054,7 +1077,7 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step)
       const float grip = CurveValue(w.forwardFriction, slip, &slope) * load;
       const float force = slip >= 0.f ? grip : -grip;
       const float perOmega = std::max(slope, 0.f) * load * radius / speedScale;
-      const float torque = w.motorTorque - force * radius - damping * omega;
+      const float torque = motorTorque - force * radius - damping * omega;
       const float dOmega = h * torque / inertia / (1.f + h * (perOmega * radius + damping) / inertia);
       const float before = omega;
       omega = SlowDown(omega + dOmega, brakeStep);
@@ -1077,7 +1100,7 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step)
     };
     const float stopAcross = share(sideways) * std::fabs(across) / step;
     sidewaysForce = std::clamp(sidewaysForce, -stopAcross, stopAcross);
-    const float stopAlong = share(forward) * std::fabs(omega * radius - along) / step + std::fabs(w.motorTorque) / radius;
+    const float stopAlong = share(forward) * std::fabs(omega * radius - along) / step + std::fabs(motorTorque) / radius;
     forwardForce = std::clamp(forwardForce, -stopAlong, stopAlong);
     // Grip along and across share one budget.
     const float maxAlong = w.forwardFriction.extremumValue * w.forwardFriction.stiffness * load;
