@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: game objects with a transform hierarchy, components and active flags.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -265,6 +266,10 @@ T* Component::GetComponentInParent(bool includeInactive) const {
 namespace detail {
 // Every live game object of the loaded scenes (the surviving scene included), in creation order.
 std::vector<GameObject*> AllGameObjects();
+// Grows whenever components are added or destroyed or objects change parents, so caches of who
+// belongs to whom (a shape's body) know when to look again.
+std::uint64_t HierarchyVersion();
+void BumpHierarchyVersion();
 }  // namespace detail
 
 // The first component of type T among the loaded scenes' objects, in creation order.

@@ -26,6 +26,7 @@ class Collider;
 struct Collision;
 namespace detail {
 class Scheduler;
+class PhysicsWorld;
 }
 
 class MonoBehaviour : public Behaviour {
@@ -68,7 +69,7 @@ class MonoBehaviour : public Behaviour {
 
  private:
   friend class Runtime;
-  friend class Physics;
+  friend class detail::PhysicsWorld;
   friend class detail::Scheduler;
   bool awoken_ = false;
   bool enableCalled_ = false;

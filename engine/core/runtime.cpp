@@ -66,7 +66,16 @@ GameObject* Runtime::NewGameObject(std::string name, Transform* parent, std::uni
   return go;
 }
 
+namespace detail {
+namespace {
+std::atomic<std::uint64_t> hierarchyVersion{0};
+}
+std::uint64_t HierarchyVersion() { return hierarchyVersion.load(std::memory_order_relaxed); }
+void BumpHierarchyVersion() { hierarchyVersion.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace detail
+
 void Runtime::Attach(GameObject* go, std::unique_ptr<Component> component) {
+  detail::BumpHierarchyVersion();
   Component* c = component.get();
   c->gameObject_ = go;
   go->components_.push_back(std::move(component));
@@ -223,6 +232,7 @@ void Runtime::Destroy(Object* obj, float delay) {
     return;
   }
   obj->destroyPending_ = true;
+  detail::BumpHierarchyVersion();
   pendingDestroy_.emplace_back(obj);
 }
 
@@ -236,6 +246,7 @@ void Runtime::DestroyImmediate(Object* obj) {
 }
 
 void Runtime::DestroyNow(Object* obj) {
+  detail::BumpHierarchyVersion();
   if (auto* go = dynamic_cast<GameObject*>(obj)) {
     DestroyGameObjectNow(go);
   } else if (auto* c = dynamic_cast<Component*>(obj)) {
@@ -603,7 +614,7 @@ void Runtime::Step() {
     ++time.fixedStepCount;
     time.inFixed = true;
     ForEachBehaviour([](MonoBehaviour* mb) { mb->FixedUpdate(); });
-    Physics::StepContacts();
+    Physics::Simulate(static_cast<float>(time.fixedDeltaTime));
     RunHooks(FramePhase::FixedStep);
     scheduler->RunPhase(detail::RoutinePhase::Fixed);
     time.inFixed = false;

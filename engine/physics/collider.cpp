@@ -2,56 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <utility>
-#include <vector>
 
-#include "engine/core/log.h"
-#include "engine/core/mono_behaviour.h"
-#include "engine/core/statics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
-
-namespace {
-
-// A pair of shapes found overlapping at the last step.
-struct Contact {
-  WeakRef<Collider> a;
-  WeakRef<Collider> b;
-  bool trigger = false;
-};
-
-struct ContactState {
-  int liveColliders = 0;
-  // Keyed by the two shapes' instance ids, lower first.
-  std::map<std::pair<int, int>, Contact> contacts;
-};
-
-ContactState& S() {
-  static ContactState* state = [] {
-    auto* s = new ContactState();
-    Statics::OnReset("engine.physics.contacts", [] { S().contacts.clear(); });
-    return s;
-  }();
-  return *state;
-}
-
-bool Takes(const Collider* c) {
-  if (!c || !c->enabled()) return false;
-  const GameObject* go = c->gameObject();
-  return go && go->activeInHierarchy() && !go->destroyPending();
-}
-
-std::pair<int, int> KeyOf(const Collider* a, const Collider* b) {
-  const int x = a->GetInstanceID();
-  const int y = b->GetInstanceID();
-  return x < y ? std::pair{x, y} : std::pair{y, x};
-}
-
-enum class Phase { Enter, Stay, Exit };
-
-}  // namespace
 
 // ---- Shapes ----
 
@@ -64,8 +20,8 @@ Vector3 Bounds::ClosestPoint(Vector3 p) const {
   return {std::clamp(p.x, min.x, max.x), std::clamp(p.y, min.y, max.y), std::clamp(p.z, min.z, max.z)};
 }
 
-Collider::Collider() { ++S().liveColliders; }
-Collider::~Collider() { --S().liveColliders; }
+Collider::Collider() { detail::PhysicsWorld::Get().Add(this); }
+Collider::~Collider() { detail::PhysicsWorld::Get().Remove(this); }
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(true); }
 
@@ -108,102 +64,33 @@ Bounds SphereCollider::bounds() const {
   return {c - Vector3(r, r, r), c + Vector3(r, r, r)};
 }
 
-// ---- Contacts ----
-
-namespace {
-
-// The behaviours that hear a side of a contact: on the shape's object and on its body's object.
-std::vector<WeakRef<MonoBehaviour>> Listeners(Collider* self) {
-  std::vector<WeakRef<MonoBehaviour>> out;
-  GameObject* own = self->gameObject();
-  for (MonoBehaviour* mb : own->GetComponents<MonoBehaviour>()) out.emplace_back(mb);
-  if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject() != own)
-    for (MonoBehaviour* mb : body->gameObject()->GetComponents<MonoBehaviour>()) out.emplace_back(mb);
-  return out;
+Bounds CapsuleCollider::bounds() const {
+  const Transform* t = transform();
+  const Vector3 s = t->lossyScale();
+  const Vector3 a{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+  const int axis = std::clamp(direction, 0, 2);
+  const float along = axis == 0 ? a.x : axis == 1 ? a.y : a.z;
+  const float across = axis == 0 ? std::max(a.y, a.z) : axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
+  const float r = radius * across;
+  const float half = std::max(height * along * 0.5f - r, 0.f);
+  const Vector3 local = axis == 0 ? Vector3::right() : axis == 1 ? Vector3::up() : Vector3::forward();
+  const Vector3 c = t->TransformPoint(center);
+  const Vector3 d = t->rotation() * local * half;
+  const Vector3 e1 = c + d, e2 = c - d;
+  return {Vector3(std::min(e1.x, e2.x) - r, std::min(e1.y, e2.y) - r, std::min(e1.z, e2.z) - r),
+          Vector3(std::max(e1.x, e2.x) + r, std::max(e1.y, e2.y) + r, std::max(e1.z, e2.z) + r)};
 }
 
-}  // namespace
-
-void Physics::StepContacts() {
-  ContactState& s = S();
-  if (s.liveColliders == 0 && s.contacts.empty()) return;
-
-  // Tells `self`'s side about `other`, checking before every call that both are still there.
-  auto tell = [](const WeakRef<Collider>& self, const WeakRef<Collider>& other, bool trigger, Phase phase) {
-    if (!self) return;
-    for (const WeakRef<MonoBehaviour>& listener : Listeners(self.get())) {
-      MonoBehaviour* mb = listener.get();
-      if (!mb) continue;
-      try {
-        if (trigger) {
-          Collider* o = other.get();
-          if (phase == Phase::Enter) mb->OnTriggerEnter(o);
-          if (phase == Phase::Stay) mb->OnTriggerStay(o);
-          if (phase == Phase::Exit) mb->OnTriggerExit(o);
-        } else {
-          Collision collision;
-          if (Collider* o = other.get()) {
-            collision.collider = o;
-            collision.gameObject = o->gameObject();
-            collision.rigidbody = o->attachedRigidbody();
-            collision.transform = o->transform();
-          }
-          if (phase == Phase::Enter) mb->OnCollisionEnter(collision);
-          if (phase == Phase::Stay) mb->OnCollisionStay(collision);
-          if (phase == Phase::Exit) mb->OnCollisionExit(collision);
-        }
-      } catch (...) {
-        Debug::LogException(std::current_exception());
-      }
-    }
-  };
-
-  struct Shape {
-    Collider* collider;
-    Rigidbody* body;
-  };
-  std::vector<Shape> shapes;
-  for (Collider* c : FindObjectsOfType<Collider>())
-    if (Takes(c)) shapes.push_back({c, c->attachedRigidbody()});
-
-  struct Found {
-    std::pair<int, int> key;
-    Contact contact;
-    bool entered;
-  };
-  std::vector<Found> found;
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    for (std::size_t j = i + 1; j < shapes.size(); ++j) {
-      Collider* a = shapes[i].collider;
-      Collider* b = shapes[j].collider;
-      // Static shapes never meet, and the shapes of one body do not touch each other.
-      if ((!shapes[i].body && !shapes[j].body) || shapes[i].body == shapes[j].body) continue;
-      if (!a->Overlaps(*b)) continue;
-      const auto key = KeyOf(a, b);
-      found.push_back({key, {a, b, a->isTrigger || b->isTrigger}, !s.contacts.contains(key)});
-    }
+Bounds MeshCollider::bounds() const {
+  const Transform* t = transform();
+  if (!sharedMesh || sharedMesh->vertices.empty()) return {t->position(), t->position()};
+  Bounds b{t->TransformPoint(sharedMesh->vertices[0]), t->TransformPoint(sharedMesh->vertices[0])};
+  for (const Vector3& v : sharedMesh->vertices) {
+    const Vector3 w = t->TransformPoint(v);
+    b.min = {std::min(b.min.x, w.x), std::min(b.min.y, w.y), std::min(b.min.z, w.z)};
+    b.max = {std::max(b.max.x, w.x), std::max(b.max.y, w.y), std::max(b.max.z, w.z)};
   }
-
-  std::map<std::pair<int, int>, Contact> previous = std::move(s.contacts);
-  s.contacts.clear();
-  for (const Found& f : found) {
-    previous.erase(f.key);
-    s.contacts.emplace(f.key, f.contact);
-  }
-  for (const Found& f : found) {
-    const Phase phase = f.entered ? Phase::Enter : Phase::Stay;
-    tell(f.contact.a, f.contact.b, f.contact.trigger, phase);
-    tell(f.contact.b, f.contact.a, f.contact.trigger, phase);
-  }
-  for (auto& [key, gone] : previous) {
-    // A side that was switched off hears nothing more and the other side hears it leave; a shape
-    // that was destroyed is no longer there to name, so neither side hears of it.
-    if (!gone.a || !gone.b) continue;
-    const bool aTakes = Takes(gone.a.get());
-    const bool bTakes = Takes(gone.b.get());
-    if (aTakes) tell(gone.a, gone.b, gone.trigger, Phase::Exit);
-    if (bTakes) tell(gone.b, gone.a, gone.trigger, Phase::Exit);
-  }
+  return b;
 }
 
 }  // namespace engine

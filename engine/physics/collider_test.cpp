@@ -7,28 +7,23 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics_test_fixture.h"
 #include "engine/physics/rigidbody.h"
-#include "testsupport/engine_fixture.h"
 #include "testsupport/probe.h"
 
 namespace engine {
 namespace {
 
-using testsupport::Journal;
 using testsupport::Probe;
-using Entries = std::vector<std::string>;
 
-// A car body driven through a scene of shapes, one physics step (0.02 s) at a time; 60 frames a second
-// give a step in most frames, so tests step by fixed steps.
-class ContactsTest : public testsupport::EngineTest {
+// A car body driven through a scene of shapes, one physics step (0.02 s) at a time.
+class ContactsTest : public PhysicsFixture {
  protected:
   // An object at x with a probe.
   GameObject* Thing(const std::string& name, float x) {
     GameObject* go = GameObject::Create(name);
     go->transform()->set_position({x, 0.f, 0.f});
-    auto* probe = go->AddComponent<Probe>();
-    probe->journal = &journal;
-    probe->recordFrames = false;
+    Listen(go);
     return go;
   }
   GameObject* Car(float x) {
@@ -42,20 +37,6 @@ class ContactsTest : public testsupport::EngineTest {
     gate->AddComponent<BoxCollider>()->isTrigger = true;
     return gate;
   }
-  // Runs frames until n more physics steps have passed.
-  void Steps(int n) {
-    const float target = Time::fixedTime() + (static_cast<float>(n) - 0.5f) * Time::fixedDeltaTime();
-    while (Time::fixedTime() < target) Step();
-  }
-  // The contact lines recorded since the last call; life-cycle lines are left out.
-  Entries Contacts() {
-    Entries out;
-    for (std::string& e : journal.Take())
-      if (e.starts_with("Trigger") || e.starts_with("Collision")) out.push_back(std::move(e));
-    return out;
-  }
-
-  Journal journal;
 };
 
 TEST_F(ContactsTest, ACarDrivingThroughAGateEntersStaysAndLeaves) {

@@ -132,6 +132,7 @@ TEST_F(CameraRigsTest, TheFlybyTurnsWithTheMouseAndShiftWinsOverControl) {
 TEST_F(CameraRigsTest, TheMouseOrbitHoldsItsPitchWithinItsLimits) {
   GameObject* rig = GameObject::Create("Orbit");
   auto* body = rig->AddComponent<engine::Rigidbody>();
+  body->useGravity = false;  // a camera rig floats; under gravity the body would sink below its goal
   auto* orbit = rig->AddComponent<CFMMouseOrbit>();
   orbit->target = GameObject::Create("Car")->transform();
   Step();
