@@ -27,6 +27,7 @@
 #include "framework/tracking/adjust_manager.h"
 #include "framework/tracking/adjust_wrapper.h"
 #include "framework/tracking/firebase_analytics_bridge.h"
+#include "game/drive/drive_scene.h"
 #include "game/save/user_data_save.h"
 #include "game/state/car_templates.h"
 #include "game/state/game_manager.h"
@@ -83,6 +84,7 @@ void ComposeApp() {
   engine::Engine::AddStartupHook([] {
     game::UserDataSave::RegisterTemplate();
     game::RegisterCarTemplates();
+    game::RegisterDriveScene();
     tarn::LoadSceneManager::RegisterTemplate();
     game::AnimLoadScene::RegisterTemplate();
     tarn::AudioPlayer::RegisterTemplate();

@@ -13,11 +13,14 @@ namespace app {
 
 namespace {
 
+// A pointer position far off any screen is a mistake in the scenario.
+constexpr double kMaxScreen = 100000.0;
+
 // The sections a simulation reads; see the README's table.
 const std::vector<std::string> kSections = {"device", "attribution", "admob", "android", "firebase",
                                             "http",   "region",      "ump"};
 
-enum class Kind { Text, Seconds, TimeScale, KeyName, Any };
+enum class Kind { Text, Seconds, TimeScale, KeyName, Number, ScreenPoint, Any };
 
 struct FieldRule {
   const char* name;
@@ -42,6 +45,10 @@ const std::vector<ActionRule>& Actions() {
       {"key", {{"key", Kind::KeyName, true}}},
       {"mark", {{"text", Kind::Text, false}}},
       {"quit", {}},
+      {"press", {{"path", Kind::Text, true}, {"position", Kind::ScreenPoint, false}}},
+      {"release", {{"path", Kind::Text, true}, {"position", Kind::ScreenPoint, false}}},
+      {"tilt", {{"x", Kind::Number, false}, {"y", Kind::Number, false}, {"z", Kind::Number, false}}},
+      {"loadScene", {{"name", Kind::Text, true}}},
   };
   return rules;
 }
@@ -80,6 +87,13 @@ std::string CheckField(const FieldRule& rule, const nlohmann::json& v) {
       return engine::KeyCodeFromName(v.get<std::string>()) != engine::KeyCode::None
                  ? ""
                  : "unknown key '" + v.get<std::string>() + "'";
+    case Kind::Number:
+      return v.is_number() && std::isfinite(v.get<double>()) ? "" : "must be a number";
+    case Kind::ScreenPoint:
+      return v.is_array() && v.size() == 2 && InRange(v[0], -kMaxScreen, kMaxScreen) &&
+                     InRange(v[1], -kMaxScreen, kMaxScreen)
+                 ? ""
+                 : "must be a screen position [x, y]";
     case Kind::Any:
       return "";
   }

@@ -15,6 +15,10 @@
 //     {"do": "call", "op": "FA_Show", "args": ["home"]},       an operation by name
 //     {"do": "key", "key": "F10"},                             a key press for one frame
 //     {"do": "mark", "text": "anything"},                      a marker record in the trace
+//     {"do": "press", "path": "Canvas/HUD/Controls/Gas"},    a pointer down on a control ("position": [x, y] optional)
+//     {"do": "release", "path": "Canvas/HUD/Controls/Gas"},  and up again
+//     {"do": "tilt", "x": 0.3, "y": 0, "z": 0},              the device's acceleration from now on
+//     {"do": "loadScene", "name": "Freeroam_Newmap"},        a scene behind the loading screen
 //     {"do": "quit"}
 //   ]
 // }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/runner/car_trace.h"
 #include "app/runner/operations.h"
 #include "app/runner/trace.h"
 #include "engine/core/application.h"
@@ -20,6 +21,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/sqlite_pref_store.h"
 #include "engine/text/numbers.h"
+#include "engine/ui/event_systems.h"
 #include "framework/common/load_scene_manager.h"
 #include "framework/remoteconfig/country_region_checker.h"
 #include "platform/android/android_runtime.h"
@@ -149,7 +151,28 @@ class Runner {
       trace_.Write("mark", {{"text", a.value("text", "")}});
     } else if (step.action == "quit") {
       engine::Engine::QuitNow();
+    } else if (step.action == "press" || step.action == "release") {
+      Point(a["path"].get<std::string>(), step.action == "press", a);
+    } else if (step.action == "tilt") {
+      engine::Input::SimulateAcceleration({a.value("x", 0.f), a.value("y", 0.f), a.value("z", 0.f)});
+    } else if (step.action == "loadScene") {
+      tarn::LoadSceneManager::Instance()->LoadScene(a["name"].get<std::string>());
     }
+  }
+
+  // A pointer going down on (press) or up from (release) a control, at an optional screen position.
+  void Point(const std::string& path, bool down, const nlohmann::json& a) {
+    engine::GameObject* go = engine::GameObject::FindByPath(path);
+    const char* what = down ? "press" : "release";
+    if (!go || !go->activeInHierarchy()) {
+      engine::Debug::LogWarning(std::string("[Runner] ") + what + ": no active object at '" + path + "'");
+      return;
+    }
+    engine::PointerEventData data;
+    if (a.contains("position") && a["position"].is_array() && a["position"].size() == 2)
+      data.position = {a["position"][0].get<float>(), a["position"][1].get<float>()};
+    const int handled = down ? engine::ExecuteEvents::PointerDown(go, data) : engine::ExecuteEvents::PointerUp(go, data);
+    if (handled == 0) engine::Debug::LogWarning(std::string("[Runner] ") + what + ": '" + path + "' takes no presses");
   }
 
   void Tap(const std::string& path) {
@@ -280,6 +303,7 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
     trace.Say("scene " + scene.name() + " loaded");
   });
   auto tick = engine::Engine::AddFrameHook(engine::FramePhase::Begin, [&trace] { trace.Tick(); });
+  auto carTrace = InstallCarTrace(trace);
   // The stages of a scene load behind the loading screen.
   auto stage = [&trace](const char* name) {
     return [&trace, name](auto&&... scene) {

@@ -281,6 +281,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{"FieldOfAnotherAction", R"({"steps": [{"do": "pause", "seconds": 1}]})",
                     "/steps/0/seconds: unknown field"},
         BadScenario{"UnknownKey", R"({"steps": [{"do": "key", "key": "F99"}]})", "/steps/0/key: unknown key 'F99'"},
+        BadScenario{"PressWithoutPath", R"({"steps": [{"do": "press"}]})", "a \"press\" step needs \"path\""},
+        BadScenario{"PressAtTextPosition", R"({"steps": [{"do": "press", "path": "A", "position": ["x", 1]}]})",
+                    "/steps/0/position: must be a screen position [x, y]"},
+        BadScenario{"TiltByText", R"({"steps": [{"do": "tilt", "x": "left"}]})", "/steps/0/x: must be a number"},
+        BadScenario{"LoadSceneWithoutName", R"({"steps": [{"do": "loadScene"}]})",
+                    "a \"loadScene\" step needs \"name\""},
         BadScenario{"UnknownSection", R"({"firebse": {}})", "/firebse: unknown section"},
         BadScenario{"SectionNameWithASlash", R"({"a/b": 1})", "/a~1b: unknown section"}),
     [](const ::testing::TestParamInfo<BadScenario>& info) { return std::string(info.param.name); });

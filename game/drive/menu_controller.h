@@ -1,11 +1,177 @@
 #pragma once
-// The drive scene's controller; its panels and controls come with the drive scene.
+// The drive scene's controller: its two set-up steps, the HUD every frame, the driven distance and
+// the trip statistics, the input reset and car stops every part of the drive uses, and the camera
+// views and car-function buttons of the HUD.
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/delegate.h"
+#include "engine/core/math.h"
 #include "engine/core/mono_behaviour.h"
+#include "engine/core/object.h"
+#include "engine/core/input.h"
+
+namespace engine {
+class AudioClip;
+class Image;
+class PhysicMaterial;
+class Text;
+class Transform;
+}  // namespace engine
 
 namespace game {
 
-// Runs the drive scene's HUD, pause and settings panels.
-class MenuController : public engine::MonoBehaviour {};
+class ArrowsControlButton;
+class GamePlayManager;
+class GasButton;
+class SteeringWheel;
+class MenuController;
+class VehicleController;
+
+// A HUD button that runs an operation of the drive controller by its name when tapped.
+class HudButton : public engine::MonoBehaviour, public engine::IPointerClickHandler {
+ public:
+  engine::WeakRef<MenuController> target;
+  std::string operation;
+  void OnPointerClick(const engine::PointerEventData& data) override;
+};
+
+// Runs the drive: set-up, HUD, trip statistics and the HUD's buttons.
+class MenuController : public engine::MonoBehaviour {
+ public:
+  static MenuController* Ins() { return ins_.get(); }
+  static void set_Ins(MenuController* controller) { ins_ = controller; }
+  // The vehicle camera's field of view range when the drive started.
+  static inline float defMinFOV = 0.f;
+  static inline float defMaxFOV = 0.f;
+
+  engine::WeakRef<GamePlayManager> gpm;
+  engine::WeakRef<engine::GameObject> driftExtremeDashboardParent;
+  engine::WeakRef<engine::GameObject> parkourDashboardParent;
+  engine::WeakRef<engine::GameObject> timeTrialDashboardParent;
+  engine::WeakRef<engine::GameObject> freeroamParent;
+  engine::WeakRef<engine::GameObject> controllerArrows;
+  engine::WeakRef<engine::GameObject> controllerSteering;
+  engine::WeakRef<engine::GameObject> controllerAccelerometer;
+  engine::WeakRef<engine::GameObject> faderpanel;
+  engine::WeakRef<engine::GameObject> faderstart;
+  engine::WeakRef<engine::GameObject> faderEvent;
+  engine::WeakRef<engine::GameObject> flashEventContinue;
+  engine::WeakRef<GasButton> gasButton;
+  engine::WeakRef<ArrowsControlButton> rightButton;
+  engine::WeakRef<ArrowsControlButton> leftButton;
+  engine::WeakRef<VehicleController> vehicleController;
+  engine::WeakRef<engine::Image> nosTankRate;
+  engine::WeakRef<engine::Image> nosTankRateTwo;
+  engine::WeakRef<engine::Image> nosTankRateThree;
+  engine::WeakRef<engine::GameObject> nosPivot;
+  engine::Vector3 lastCarPosition;
+  engine::Vector3 currentCarPosition;
+  float driveKM = 0.f;
+  float startedDriveKM = 0.f;
+  float mileMultiplier = 1.f;
+  float startedDriftKM = 0.f;
+  float driftKM = 0.f;
+  float startedJumpKM = 0.f;
+  float jumpKM = 0.f;
+  float startedCarDriveKM = 0.f;
+  engine::WeakRef<SteeringWheel> steeringWheelController;
+  float stockTpsHeight = 0.f;
+  std::vector<engine::WeakRef<engine::GameObject>> allGamePlayButtons;
+  engine::WeakRef<engine::GameObject> gamePlayParent;
+  engine::Vector3 cacheCameraPosition;
+  engine::Quaternion cacheCameraRotation;
+
+  // Drift and jump scoring and the older challenges, set here and by the trigger dispatch.
+  bool driftEventMode = false;
+  float driftMultiplier = 1.f;
+  float closestDistance = 1000000.f;
+  int eventLevel = 0;
+  int eventLevelNoZero = 1;
+  bool burnedTires = false;
+  float bestDriftScore = 0.f;
+  float bestJumpScore = 0.f;
+  bool restartingCar = false;
+  engine::Vector3 jumpedPoint;
+  // The drive scene's dirt-road surface and the skid sound of burned tyres.
+  const engine::PhysicMaterial* dirtRoadMaterial = nullptr;
+  engine::AudioClip* rimSparkleAudio = nullptr;
+  // The older challenges' count-down label.
+  engine::WeakRef<engine::Text> timerLabel;
+
+  // Camera views and car functions.
+  int currentCameraModeNumber = 0;
+  std::string currentCameraMode = "TPS";
+  engine::WeakRef<engine::Image> headLightButton;
+  bool headLightsOn = false;
+  engine::WeakRef<engine::GameObject> headlightsOnObject;
+  engine::WeakRef<engine::GameObject> headlightsOffObject;
+  engine::WeakRef<engine::GameObject> espOnObject;
+  engine::WeakRef<engine::GameObject> espOffObject;
+  engine::WeakRef<engine::GameObject> absOnObject;
+  engine::WeakRef<engine::GameObject> absOffObject;
+  engine::WeakRef<engine::GameObject> driftOnObject;
+  engine::WeakRef<engine::GameObject> gripOnObject;
+
+  // The first set-up step, called by the scene's manager once the car exists.
+  void InitAwake();
+  void CallBack_ControlChange();
+  void UpdateDriveKM();
+  void SaveCurrentValues();
+  void SaveMeshCar();
+  void ResetCarInputs();
+  void StopAndTeleCar(engine::Transform* target);
+  void StopAndTeleCar(engine::Vector3 position, engine::Quaternion rotation);
+  void StopCarForVisual();
+  void EnableCarSounds(bool enabled);
+  void SetActiveAllButtons(bool active);
+  void DisableBlur();
+  void DestroyFader();
+  void DisableFaderPanel();
+  void ActiveRT_Freeroam();
+  void ActiveRT_DriftExtreme();
+  void ActiveRT_Parkour();
+  void ActiveRT_TimeTrial();
+  // A crash of that strength; the drive does nothing with it.
+  void CrashedCar(float intensity) { (void)intensity; }
+
+  void ChangeCamera();
+  void HeadLightsButton();
+  void AbsButton();
+  void EspButton();
+  void DriftGripButton();
+  void RepairCar();
+  void GearUp();
+  void GearDown();
+  void UseTPSCamera();
+  void UseInsideCamera();
+  void UseHoodCamera();
+  void ChangeToTPSCamera();
+  void UpdateCamera();
+  void EnableHeadLights();
+  void DisableHeadLights();
+
+  // Runs an operation without arguments by its name (zone triggers name them); false when there is
+  // none of that name.
+  bool Invoke(std::string_view operation);
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine DriveKMSamples();
+  // Asks for the HUD buttons' interstitial, then runs the action (at once when it is refused).
+  void AfterInterstitial(void (*action)(MenuController&));
+  void SetHud(engine::GameObject* shown);
+
+  static inline engine::WeakRef<MenuController> ins_;
+  engine::Subscription controlChange_;
+  bool tripLive_ = false;  // the trip values belong to a started drive and may be saved
+};
 
 }  // namespace game

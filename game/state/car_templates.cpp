@@ -1,16 +1,19 @@
 #include "game/state/car_templates.h"
 
+#include <memory>
 #include <string>
 #include <type_traits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "game/drive/car_collision.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
@@ -43,9 +46,27 @@ GameObject* LightGroup(GameObject* parent, const std::string& name, int lights, 
   return group;
 }
 
-void BuildPlainCar(GameObject* root, const PlainCarLayout& layout) {
-  root->AddComponent<engine::Rigidbody>()->mass = 1350.f;
+// A box of the given size around its centre: the plain car's deformable body.
+std::shared_ptr<engine::Mesh> BoxMesh(Vector3 size) {
+  auto mesh = std::make_shared<engine::Mesh>();
+  const Vector3 h = size * 0.5f;
+  for (int i = 0; i < 8; ++i)
+    mesh->vertices.push_back({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
+  mesh->triangles = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                     2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+  mesh->RecalculateNormals();
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLayout& layout) {
+  auto* body = root->AddComponent<engine::Rigidbody>();
+  body->mass = 1350.f;
   auto* controller = root->AddComponent<VehicleController>();
+  controller->rigid = body;
+  controller->carId = carId;
+  controller->wheelTypeChoise = WheelType::AWD;
+  root->AddComponent<VehicleCameraConfig>();
   root->AddComponent<CarCollision>();
   auto* keeper = root->AddComponent<CarKeeper>();
   auto* partKeeper = root->AddComponent<PartKeeperSimple>();
@@ -54,6 +75,13 @@ void BuildPlainCar(GameObject* root, const PlainCarLayout& layout) {
 
   Child(root, "c", {0.f, 1.f, 0.f});
   controller->chassis = Child(root, "Chassis", {0.f, 0.5f, 0.f});
+  controller->centerOfMassMarker = Child(root, "COM", {0.f, layout.centerOfMassY, 0.f});
+  GameObject* shell = Child(controller->chassis.get(), "Body", {0.f, 0.1f, 0.f});
+  shell->AddComponent<engine::MeshFilter>()->sharedMesh = BoxMesh(layout.bodySize);
+  shell->AddComponent<engine::MeshRenderer>();
+  auto* shape = shell->AddComponent<engine::BoxCollider>();
+  shape->size = layout.bodySize;
+  controller->mainBody = shell;
 
   GameObject* wheels = Child(root, "Wheels");
   const struct {
@@ -72,6 +100,8 @@ void BuildPlainCar(GameObject* root, const PlainCarLayout& layout) {
     collider->suspensionDistance = layout.suspensionDistance;
     collider->suspensionSpring = layout.suspensionSpring;
     *slots[i] = wheel->AddComponent<VehicleWheel>();
+    if (i == 2) controller->RearLeftWheelTransform = wheel->transform();
+    if (i == 3) controller->RearRightWheelTransform = wheel->transform();
     Child(wheel, "Caliper")->set_tag("caliper");
     keeper->wheelTransforms.emplace_back(wheel);
   }
@@ -111,7 +141,7 @@ void BuildPlainCar(GameObject* root, const PlainCarLayout& layout) {
 
 void RegisterPlainCarTemplate(const std::string& carId, const PlainCarLayout& layout) {
   engine::Prefab::Register("CarTemplates/" + carId + "_Car",
-                           [layout](GameObject* root) { BuildPlainCar(root, layout); });
+                           [carId, layout](GameObject* root) { BuildPlainCar(root, carId, layout); });
   engine::Prefab::Register("CarShadows/" + carId, [size = layout.shadowSize](GameObject* root) {
     root->AddComponent<engine::Projector>()->orthographicSize = size;
   });

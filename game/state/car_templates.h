@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/physics/wheel_collider.h"
 
 namespace game {
@@ -19,7 +20,11 @@ struct PlainCarLayout {
   float rearWheelZ = -1.3f;
   float wheelRadius = 0.34f;
   float suspensionDistance = 0.2f;
-  engine::JointSpring suspensionSpring{35000.f, 4500.f, 0.5f};
+  // Stiff enough to hold the car within the short travel the stored suspension height gives.
+  engine::JointSpring suspensionSpring{90000.f, 6000.f, 0.f};
+  // The body box, above the chassis, and the height the car turns about.
+  engine::Vector3 bodySize{1.8f, 0.9f, 4.2f};
+  float centerOfMassY = 0.3f;
   int brakeLights = 2;
   int headLights = 2;
   float shadowSize = 2.5f;

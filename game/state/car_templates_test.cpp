@@ -40,7 +40,7 @@ class AppCarTemplatesTest : public testsupport::EngineTest {
       start->transform()->set_eulerAngles({0.f, 180.f, 0.f});
       auto* customize = GameObject::Create("Customize", root->transform())->AddComponent<NoCustomizer>();
       auto* manager = root->AddComponent<GamePlayManager>();
-      manager->carStartPoint = start->transform();
+      manager->carStartPositionMain = start->transform();
       manager->customizeUpdate = customize;
     });
     GameObject* scene = engine::Instantiate(engine::Prefab::Find("DriveScene"));

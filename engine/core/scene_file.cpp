@@ -1,0 +1,183 @@
+#include "engine/core/scene_file.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/prefab.h"
+#include "engine/core/scene.h"
+#include "engine/core/statics.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+namespace scene_detail {
+
+// One build of a document: the objects made so far by path and the steps left for when all exist.
+struct Build {
+  std::map<std::string, GameObject*, std::less<>> byPath;
+  std::vector<std::function<void()>> deferred;
+
+  void Object(const JsonTree& spec, Transform* parent, const std::string& parentPath);
+  void Components(GameObject* go, const JsonTree& list, const std::string& path);
+};
+
+GameObject* Resolve(Build& build, const std::string& path, std::string_view field) {
+  if (path.empty()) return nullptr;
+  auto it = build.byPath.find(path);
+  if (it != build.byPath.end()) return it->second;
+  Debug::LogError([&] { return "[SceneFile] Field \"" + std::string(field) + "\" names no object \"" + path + "\""; });
+  return nullptr;
+}
+
+void Defer(Build& build, std::function<void()> step) { build.deferred.push_back(std::move(step)); }
+
+namespace {
+float At(const JsonTree& value, std::size_t i, float def) {
+  if (!value.is_array() || i >= value.size() || !value[i].is_number()) return def;
+  return value[i].get<float>();
+}
+}  // namespace
+
+void ReadMath(const JsonTree& value, Vector2& out) { out = {At(value, 0, out.x), At(value, 1, out.y)}; }
+void ReadMath(const JsonTree& value, Vector3& out) {
+  out = {At(value, 0, out.x), At(value, 1, out.y), At(value, 2, out.z)};
+}
+void ReadMath(const JsonTree& value, Quaternion& out) {
+  if (!value.is_array()) return;
+  out = Quaternion::Euler(At(value, 0, 0.f), At(value, 1, 0.f), At(value, 2, 0.f));
+}
+void ReadMath(const JsonTree& value, Color& out) {
+  out = {At(value, 0, out.r), At(value, 1, out.g), At(value, 2, out.b), At(value, 3, out.a)};
+}
+
+void Build::Object(const JsonTree& spec, Transform* parent, const std::string& parentPath) {
+  if (!spec.is_object()) {
+    Debug::LogError("[SceneFile] An object entry is not a JSON object; skipped");
+    return;
+  }
+  const std::string name = JsonGetString(spec, "name", "GameObject");
+  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  GameObject* go = nullptr;
+  if (const std::string templateName = JsonGetString(spec, "template"); !templateName.empty()) {
+    const Prefab* prefab = Prefab::Find(templateName);
+    if (!prefab) {
+      Debug::LogError([&] { return "[SceneFile] No template \"" + templateName + "\" for \"" + path + "\""; });
+      return;
+    }
+    go = Instantiate(prefab, parent);
+    go->set_name(name);
+  } else if (JsonGetBool(spec, "ui")) {
+    go = GameObject::CreateWith<RectTransform>(name, parent);
+  } else {
+    go = GameObject::Create(name, parent);
+  }
+  byPath.emplace(path, go);
+  Transform* t = go->transform();
+  if (spec.contains("position")) {
+    Vector3 v;
+    ReadMath(spec["position"], v);
+    t->set_localPosition(v);
+  }
+  if (spec.contains("rotation")) {
+    Quaternion q = Quaternion::identity();
+    ReadMath(spec["rotation"], q);
+    t->set_localRotation(q);
+  }
+  if (spec.contains("scale")) {
+    Vector3 s = Vector3::one();
+    ReadMath(spec["scale"], s);
+    t->set_localScale(s);
+  }
+  if (spec.contains("tag")) go->set_tag(JsonGetString(spec, "tag", "Untagged"));
+  if (spec.contains("layer")) go->set_layer(static_cast<int>(JsonGetInt(spec, "layer", 0)));
+  Components(go, JsonGetArray(spec, "components"), path);
+  for (const JsonTree& child : JsonGetArray(spec, "children")) Object(child, t, path);
+  if (!JsonGetBool(spec, "active", true)) go->SetActive(false);
+}
+
+void Build::Components(GameObject* go, const JsonTree& list, const std::string& path) {
+  for (const JsonTree& entry : list) {
+    const std::string type = JsonGetString(entry, "type");
+    const SceneComponents::Factory* factory = SceneComponents::Find(type);
+    if (!factory) {
+      Debug::LogError([&] { return "[SceneFile] Unknown component type \"" + type + "\" on \"" + path + "\""; });
+      continue;
+    }
+    SceneFields fields(entry, *this);
+    Component* component = (*factory)(go, fields);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !JsonGetBool(entry, "enabled", true))
+      behaviour->set_enabled(false);
+  }
+}
+
+}  // namespace scene_detail
+
+const JsonTree* SceneFields::Find(std::string_view name) const {
+  auto it = fields_.find(std::string(name));
+  return it == fields_.end() ? nullptr : &*it;
+}
+
+namespace {
+
+std::map<std::string, SceneComponents::Factory, std::less<>>& Registry() {
+  static auto* registry = [] {
+    auto* r = new std::map<std::string, SceneComponents::Factory, std::less<>>();
+    Statics::OnReset("engine.scene_components", [r] { r->clear(); });
+    return r;
+  }();
+  return *registry;
+}
+
+// Scene names become file names: only plain names are taken.
+bool PlainName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
+}
+
+}  // namespace
+
+void SceneComponents::Add(std::string type, Factory factory) { Registry()[std::move(type)] = std::move(factory); }
+
+bool SceneComponents::Has(std::string_view type) { return Find(type) != nullptr; }
+
+const SceneComponents::Factory* SceneComponents::Find(std::string_view type) {
+  auto& registry = Registry();
+  auto it = registry.find(type);
+  return it == registry.end() ? nullptr : &it->second;
+}
+
+bool SceneFile::Build(const JsonTree& document, std::string& error) {
+  if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
+    error = "a scene file needs an \"objects\" list";
+    return false;
+  }
+  scene_detail::Build build;
+  for (const JsonTree& spec : document["objects"]) build.Object(spec, nullptr, "");
+  for (auto& step : build.deferred) step();
+  return true;
+}
+
+void SceneFile::Register(std::string sceneName) {
+  if (!PlainName(sceneName)) {
+    Debug::LogError([&] { return "[SceneFile] Refused scene name \"" + sceneName + "\""; });
+    return;
+  }
+  const std::string name = sceneName;
+  SceneManager::RegisterScene(std::move(sceneName), [name] {
+    const std::filesystem::path file = Resources::AssetRoot() / "Scenes" / (name + ".json");
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    JsonParseResult parsed = in ? ParseJsonTree(text.str()) : JsonParseResult{{}, "the file cannot be read"};
+    std::string error = parsed.error;
+    if (parsed.ok()) Build(parsed.tree, error);
+    if (!error.empty())
+      Debug::LogError([&] { return "[SceneFile] Scene \"" + name + "\" not built: " + error; });
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "game/drive/controls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/graphic.h"
+#include "game/drive/drive_test_support.h"
+#include "game/drive/nos.h"
+#include "game/save/user_play.h"
+#include "game/state/the_manager.h"
+
+namespace game {
+namespace {
+
+engine::PointerEventData At(float x, float y) {
+  engine::PointerEventData data;
+  data.position = {x, y};
+  return data;
+}
+
+// ---- The steering wheel, turned around its centre at the origin ----
+
+class SteeringWheelTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    wheel = engine::GameObject::Create("Wheel")->AddComponent<SteeringWheel>();
+    Step();
+  }
+  void DragTo(float x, float y) {
+    wheel->OnDrag(At(x, y));
+    Step();
+  }
+  SteeringWheel* wheel = nullptr;
+};
+
+TEST_F(SteeringWheelTest, DraggingAccumulatesTheTurnAndTheDeadZoneHoldsIt) {
+  wheel->OnPointerDown(At(0.f, 100.f));
+  DragTo(100.f, 0.f);  // a quarter turn to the right
+  EXPECT_NEAR(wheel->wheelAngle, 90.f, 1e-3f);
+  DragTo(70.71f, -70.71f);  // and on towards the bottom
+  EXPECT_NEAR(wheel->wheelAngle, 135.f, 1e-2f);
+  EXPECT_FLOAT_EQ(wheel->GetInput(), 0.27f);
+  DragTo(1.f, 1.f);  // inside the centre's dead zone: no turn
+  EXPECT_NEAR(wheel->wheelAngle, 135.f, 1e-2f);
+  DragTo(-100.f, 0.f);  // from the dead zone's angle (45) to 90 on the left side: turns back
+  EXPECT_NEAR(wheel->wheelAngle, 90.f, 1e-2f);
+  for (int i = 0; i < 20; ++i) DragTo(i % 2 ? 0.f : 100.f, i % 2 ? 100.f : 0.f);
+  EXPECT_LE(wheel->wheelAngle, wheel->maxAngle) << "the turn stops at the wheel's lock";
+}
+
+TEST_F(SteeringWheelTest, ReleasedItReturnsByItsFreeSpeedEachFrameAndStopsAtCentre) {
+  wheel->OnPointerDown(At(0.f, 100.f));
+  DragTo(100.f, 0.f);
+  wheel->OnDrag(At(100.f, 5.f));
+  wheel->wheelAngle = 25.f;
+  wheel->OnPointerUp(At(100.f, 5.f));
+  Step();
+  EXPECT_FLOAT_EQ(wheel->wheelAngle, 15.f);
+  Step();
+  EXPECT_FLOAT_EQ(wheel->wheelAngle, 5.f);
+  Step();
+  EXPECT_FLOAT_EQ(wheel->wheelAngle, 0.f) << "less than a frame's return snaps to the centre";
+  Step();
+  EXPECT_FLOAT_EQ(wheel->wheelAngle, 0.f);
+  EXPECT_FLOAT_EQ(wheel->GetInput(), 0.f);
+}
+
+// ---- Pedals, arrows and nitro in the drive scene ----
+
+class DriveControlsTest : public testing::DriveTest {};
+
+TEST_F(DriveControlsTest, GasRisesAtEightASecondAndFallsAtTen) {
+  engine::Engine::SetFrameSeconds(0.05);
+  LoadDrive();
+  Press(std::string(kControls) + "/Gas");
+  Step();
+  EXPECT_NEAR(car()->gasInput, 0.4f, 1e-4f) << "one 0.05 s frame";
+  Step(2);
+  EXPECT_FLOAT_EQ(car()->gasInput, 1.f);
+  EXPECT_TRUE(GasButton::pressed);
+  Release(std::string(kControls) + "/Gas");
+  Step();
+  EXPECT_NEAR(car()->gasInput, 0.5f, 1e-4f);
+  Step(2);
+  EXPECT_FLOAT_EQ(car()->gasInput, 0.f);
+  EXPECT_FALSE(GasButton::pressed);
+}
+
+TEST_F(DriveControlsTest, ADriveStartsWithNoPedalArrowOrBoostHeldFromTheLastOne) {
+  GasButton::pressed = true;
+  NOS::pressed = true;
+  TheManager::boosting = true;
+  ArrowsControlButton::rightInput = 0.7f;
+  ArrowsControlButton::leftInput = 0.2f;
+  LoadDrive();
+  EXPECT_FALSE(GasButton::pressed);
+  EXPECT_FALSE(NOS::pressed);
+  EXPECT_FALSE(TheManager::boosting);
+  EXPECT_FLOAT_EQ(ArrowsControlButton::rightInput, 0.f);
+  EXPECT_FLOAT_EQ(ArrowsControlButton::leftInput, 0.f);
+  EXPECT_FLOAT_EQ(car()->steerInput, 0.f);
+  EXPECT_FLOAT_EQ(car()->gasInput, 0.f);
+}
+
+TEST_F(DriveControlsTest, NitroStandingStillShowsTheToastAndSpendsNothing) {
+  LoadDrive();
+  NOS* nos = At("Canvas/HUD/Nitro")->GetComponent<NOS>();
+  ASSERT_NE(nos, nullptr);
+  ASSERT_EQ(nos->nitroData()->Nitro, 2);
+  car()->speed = 0.f;
+  nos->OnUseNitro();
+  EXPECT_TRUE(log.Contains("[MessageBoard] Cant use NITRO when you're not press gar button"));
+  EXPECT_EQ(At("Canvas/HUD/Message/Text")->GetComponent<engine::Text>()->text(),
+            "Cant use NITRO when you're not press gar button");
+  EXPECT_EQ(nos->nitroData()->Nitro, 2);
+  EXPECT_FALSE(TheManager::boosting);
+}
+
+TEST_F(DriveControlsTest, AChargeSpentRegeneratesAfterFortyFiveSecondsAndAnAdRefillsAnEmptyTank) {
+  LoadDrive();
+  NOS* nos = At("Canvas/HUD/Nitro")->GetComponent<NOS>();
+  ASSERT_NE(nos, nullptr);
+  TheManager::nitroToSet = 1.f;
+  car()->speed = 10.f;
+  nos->OnUseNitro();
+  EXPECT_EQ(nos->nitroData()->Nitro, 1);
+  EXPECT_TRUE(TheManager::boosting);
+  EXPECT_EQ(car()->boostInput, 1.51f);
+  const auto steps = [](float seconds) { return static_cast<int>(seconds / engine::Time::fixedDeltaTime()); };
+  FixedSteps(steps(1.f) + 2);
+  EXPECT_FALSE(TheManager::boosting) << "the boost lasts its set time";
+  FixedSteps(steps(43.f));
+  EXPECT_EQ(nos->nitroData()->Nitro, 1) << "not yet";
+  FixedSteps(steps(1.5f));
+  EXPECT_EQ(nos->nitroData()->Nitro, 2);
+  EXPECT_EQ(UserPlay::GetNitroAmount("Car01"), 2);
+
+  nos->AddNitro(-2);
+  car()->speed = 10.f;
+  nos->OnUseNitro();
+  ASSERT_EQ(rewarded, std::vector<std::string>{"regen_full_nitro"});
+  EXPECT_FALSE(TheManager::boosting);
+  ASSERT_TRUE(pendingReward);
+  pendingReward();
+  EXPECT_EQ(nos->nitroData()->Nitro, 2);
+  FixedSteps(steps(46.f));
+  EXPECT_EQ(nos->nitroData()->Nitro, 2) << "a full tank does not regenerate past its two";
+}
+
+// ---- The trip's statistics ----
+
+class TripStatisticsTest : public testing::DriveTest {
+ protected:
+  // Moves the car 100 m along the road and lets the once-a-second sample count it.
+  void DriveAHundredMetres() {
+    engine::Transform* t = car()->transform();
+    t->set_position(t->position() + engine::Vector3(100.f, 0.f, 0.f));
+    engine::Engine::RunFor(1.1);
+  }
+};
+
+TEST_F(TripStatisticsTest, APauseSavesTheTripSoFar) {
+  LoadDrive();
+  engine::Engine::RunFor(1.1);
+  const float before = engine::PlayerPrefs::GetFloat("DriveKM", 0.f);
+  DriveAHundredMetres();
+  engine::Engine::SetPaused(true);
+  EXPECT_NEAR(engine::PlayerPrefs::GetFloat("DriveKM", 0.f), before + 0.1f, 0.01f);
+  EXPECT_NEAR(engine::PlayerPrefs::GetFloat("Car01TotalDrive", 0.f), before + 0.1f, 0.01f);
+  engine::Engine::SetPaused(false);
+  Step();
+  engine::Engine::SetPaused(true);
+  EXPECT_NEAR(engine::PlayerPrefs::GetFloat("DriveKM", 0.f), before + 0.1f, 0.01f) << "counted once";
+  engine::Engine::SetPaused(false);
+}
+
+TEST_F(TripStatisticsTest, RestartingTheDriveSavesTheTripAndTheNextOneAddsToIt) {
+  LoadDrive();
+  engine::Engine::RunFor(1.1);
+  const float before = engine::PlayerPrefs::GetFloat("DriveKM", 0.f);
+  DriveAHundredMetres();
+  engine::SceneManager::LoadScene(kDriveScene);
+  Step(2);
+  const float first = engine::PlayerPrefs::GetFloat("DriveKM", 0.f);
+  EXPECT_NEAR(first, before + 0.1f, 0.01f);
+  engine::Engine::RunFor(1.1);
+  const float settled = engine::PlayerPrefs::GetFloat("DriveKM", 0.f);
+  DriveAHundredMetres();
+  engine::SceneManager::LoadScene(kDriveScene);
+  Step(2);
+  EXPECT_NEAR(engine::PlayerPrefs::GetFloat("DriveKM", 0.f), settled + 0.1f, 0.01f);
+}
+
+}  // namespace
+}  // namespace game

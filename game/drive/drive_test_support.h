@@ -1,0 +1,66 @@
+#pragma once
+// Test support for the drive: the app's own drive scene, car templates and catalogue, with the ad
+// facade bound to a stand-in that refuses interstitials and hands rewarded ads to the test.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/ui/event_systems.h"
+#include "framework/ads/api/net_events_hub.h"
+#include "game/drive/drive_scene.h"
+#include "game/drive/vehicle_controller.h"
+#include "game/state/car_templates.h"
+#include "game/state/the_manager.h"
+#include "testsupport/engine_fixture.h"
+
+namespace game::testing {
+
+class DriveTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    tarn::NetEventsHub* hub = tarn::NetHubLocator::Hub();
+    ASSERT_NE(hub, nullptr);
+    hub->FA_Show = [this](std::string_view pos, tarn::AdAction done) {
+      interstitials.emplace_back(pos);
+      if (done) done();  // refused: the action runs at once
+      return false;
+    };
+    hub->RW_Show = [this](std::string_view pos, tarn::AdAction reward) {
+      rewarded.emplace_back(pos);
+      pendingReward = std::move(reward);
+      return true;
+    };
+    hub->MarkBound("DriveTest");
+    RegisterCarTemplates();
+    RegisterDriveScene();
+  }
+
+  // Loads the drive scene and runs its first frame.
+  void LoadDrive() {
+    engine::SceneManager::LoadScene(kDriveScene);
+    Step();
+    ASSERT_NE(car(), nullptr) << "the drive scene builds the car";
+  }
+  static VehicleController* car() { return TheManager::vehicle_controller.get(); }
+  static engine::GameObject* At(const std::string& path) { return engine::GameObject::FindByPath(path); }
+  void Press(const std::string& path) { ASSERT_GT(engine::ExecuteEvents::PointerDown(At(path), {}), 0) << path; }
+  void Release(const std::string& path) { ASSERT_GT(engine::ExecuteEvents::PointerUp(At(path), {}), 0) << path; }
+  // Runs frames until that many fixed steps have passed.
+  void FixedSteps(int n) {
+    const float target = engine::Time::fixedTime() + (static_cast<float>(n) - 0.5f) * engine::Time::fixedDeltaTime();
+    while (engine::Time::fixedTime() < target) Step();
+  }
+
+  static constexpr const char* kControls = "Canvas/HUD/Controls";
+  std::vector<std::string> interstitials;
+  std::vector<std::string> rewarded;
+  tarn::AdAction pendingReward;
+};
+
+}  // namespace game::testing
