@@ -15,6 +15,8 @@ class AdmobMediation final : public IMediationManager {
   IFSGroup* FA_GetGroup(std::string_view groupName) override { return manager_.FA_GetGroup(groupName); }
   IFSGroup* RW_Group() override { return manager_.RW_Group(); }
   IFSGroup* AO_Group() override { return manager_.AO_Group(); }
+  IRectGroup* GetBNGroup(BannerPlacement placement) override { return manager_.GetBNGroup(placement); }
+  IRectGroup* Mrec_Group() override { return manager_.Mrec_Group(); }
 
  private:
   Admob_MediationManager manager_;
