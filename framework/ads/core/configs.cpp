@@ -141,4 +141,21 @@ std::vector<Admob_BNInfo> Configs::GetAdmobBNInfos() const {
 
 Admob_MrecInfo Configs::GetAdmobMrecId() const { return Admob_MrecInfo(mrecUnit.admobUnit.id); }
 
+Max_FAInfo Configs::GetMaxFAInfo() const { return Max_FAInfo(forceAdMaxUnit.maxUnit); }
+Max_RWInfo Configs::GetMaxRWInfo() const { return Max_RWInfo(rewardedUnit.maxUnit); }
+Max_AOInfo Configs::GetMaxAOInfo() const { return Max_AOInfo(appOpenUnit.maxUnit); }
+
+std::vector<Max_BNInfo> Configs::GetMaxBNInfos() const {
+  return {
+      Max_BNInfo(bannerUnit.fullBottom.maxUnit, MaxRectPlacement::FullBottom),
+      Max_BNInfo(bannerUnit.fullTop.maxUnit, MaxRectPlacement::FullTop),
+      Max_BNInfo(bannerUnit.topLeft.maxUnit, MaxRectPlacement::TopLeft),
+      Max_BNInfo(bannerUnit.topRight.maxUnit, MaxRectPlacement::TopRight),
+      Max_BNInfo(bannerUnit.bottomLeft.maxUnit, MaxRectPlacement::BottomLeft),
+      Max_BNInfo(bannerUnit.bottomRight.maxUnit, MaxRectPlacement::BottomRight),
+  };
+}
+
+Max_MrecInfo Configs::GetMaxMrecId() const { return Max_MrecInfo(mrecUnit.maxUnit); }
+
 }  // namespace tarn

@@ -20,6 +20,7 @@
 
 #include "engine/json/json_fields.h"
 #include "framework/ads/mediation/admob/admob_unit_info.h"
+#include "framework/ads/mediation/max/max_unit_info.h"
 
 namespace tarn {
 
@@ -341,9 +342,9 @@ struct CollapUnitConfig {
   TARN_JSON_FIELDS(androidUnit)
 };
 
-// The whole document, with its placement lookups; the AdMob manager reads its units through
-// IAdmob_Configs.
-class Configs : public IAdmob_Configs {
+// The whole document, with its placement lookups; the AdMob and MAX managers read their units
+// through IAdmob_Configs and IMax_Configs.
+class Configs : public IAdmob_Configs, public IMax_Configs {
  public:
   ComebackChannelInfo comebackChannel;
   ForceAdLayoutConfig forceAdLayoutConfig;
@@ -393,6 +394,12 @@ class Configs : public IAdmob_Configs {
   Admob_BNInfo GetAdmobBNId() const override;
   std::vector<Admob_BNInfo> GetAdmobBNInfos() const override;
   Admob_MrecInfo GetAdmobMrecId() const override;
+
+  Max_FAInfo GetMaxFAInfo() const override;
+  Max_RWInfo GetMaxRWInfo() const override;
+  Max_AOInfo GetMaxAOInfo() const override;
+  std::vector<Max_BNInfo> GetMaxBNInfos() const override;
+  Max_MrecInfo GetMaxMrecId() const override;
 };
 
 }  // namespace tarn

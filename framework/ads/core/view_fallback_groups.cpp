@@ -4,6 +4,7 @@
 #include "engine/text/format.h"
 #include "framework/ads/core/rect_fallback_group.h"
 #include "framework/ads/mediation/admob/admob_rect_group_controller.h"
+#include "framework/ads/mediation/max/max_group_controllers.h"
 
 namespace tarn {
 
@@ -100,6 +101,8 @@ std::int32_t MrecFallbackGroup::MaxPositionOf(std::int32_t preset) {
 void MrecFallbackGroup::PlaceByPreset(IRectGroup& group, std::int32_t preset) const {
   if (dynamic_cast<Admob_MrecGroupController*>(&group) != nullptr) {
     group.Mrec_UpdatePos(AdmobPositionOf(preset));
+  } else if (dynamic_cast<Max_MrecGroupController*>(&group) != nullptr) {
+    group.Mrec_UpdatePos(MaxPositionOf(preset));
   }
 }
 

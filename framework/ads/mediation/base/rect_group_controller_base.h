@@ -85,6 +85,8 @@ class Rect_GroupControllerCore : public IRectGroup {
   AdInfo MakeInfo() const;
   // A line titled "Message <group>" at the level; the text is built only when written.
   void Message(MessageFactory msg, LogLevel level) const;
+  // "<prefix><group name>", built only while the flow log is on.
+  std::string Title(std::string_view prefix) const;
 
   // ---- SDK callbacks, on the main thread ----
   // Revenue is in currency units.
@@ -123,9 +125,6 @@ class Rect_GroupControllerCore : public IRectGroup {
   }
 
   void set_DisablePostInitReload(bool value) { disablePostInitReload_ = value; }
-
-  // "<prefix><group name>", built only while the flow log is on.
-  std::string Title(std::string_view prefix) const;
 
   // Reset by every initialisation and rebuild.
   RectMetric metric;
