@@ -57,7 +57,7 @@ float RectFallbackGroupBase::Now() { return engine::Time::realtimeSinceStartup()
 void RectFallbackGroupBase::SubscribeCore() {
   onLoaded_ = NetEventSystem::OnRectLoaded().Subscribe([this](const AdInfo& info) { OnRectLoaded(info); });
   onLoadFailed_ = NetEventSystem::OnRectLoadFailed().Subscribe(
-      [this](const AdInfo& info, std::int32_t, const std::string&) { OnRectLoadFailed(info); });
+      [this](const AdInfo& info, std::int32_t, const std::string& error) { OnRectLoadFailed(info, error); });
   onPaid_ = NetEventSystem::OnRectPaid().Subscribe([this](const AdInfo& info, const AdValueInfo&) { OnRectPaid(info); });
 }
 
@@ -356,7 +356,7 @@ void RectFallbackGroupBase::OnRectLoaded(const AdInfo& info) {
   }
 }
 
-void RectFallbackGroupBase::OnRectLoadFailed(const AdInfo& info) {
+void RectFallbackGroupBase::OnRectLoadFailed(const AdInfo& info, const std::string& error) {
   const int i = FindCandidateIndex(info);
   if (i < 0) return;
   CandidateRuntime& r = runtimeStates_[static_cast<std::size_t>(i)];
@@ -371,7 +371,7 @@ void RectFallbackGroupBase::OnRectLoadFailed(const AdInfo& info) {
       if (c >= 0 && isViewActive_ && i != c) PingBackupAfter(i, "backup_refresh_fail");
     }
     Line(true, "RF", i, [&] {
-      return Format("idx={0} label={1} streak={2} err={3} rf={4} to={5:0}", i, label, r.RefreshFailStreak, "load_failed",
+      return Format("idx={0} label={1} streak={2} err={3} rf={4} to={5:0}", i, label, r.RefreshFailStreak, error,
                     r.RecoveryFailCount, RecoveryTimeout(i));
     });
     if (i == currentCandidateIndex_ && isViewActive_) {
@@ -383,7 +383,7 @@ void RectFallbackGroupBase::OnRectLoadFailed(const AdInfo& info) {
   r.RecoveryFailCount += 1;
   TouchRecoveryProgress(i, "initial_fail");
   Line(true, "IF", i, [&] {
-    return Format("idx={0} label={1} err={2} rf={3} to={4:0}", i, label, "load_failed", r.RecoveryFailCount,
+    return Format("idx={0} label={1} err={2} rf={3} to={4:0}", i, label, error, r.RecoveryFailCount,
                   RecoveryTimeout(i));
   });
   if (c >= 0 && isViewActive_ && i != c) {

@@ -145,7 +145,7 @@ class RectFallbackGroupBase : public SequentialFallbackGroupBase<IRectGroup>, pu
   void InitializeSource(IRectGroup& group);
   void AfterInitialize(Candidate& candidate, const std::string& source);
   void OnRectLoaded(const AdInfo& info);
-  void OnRectLoadFailed(const AdInfo& info);
+  void OnRectLoadFailed(const AdInfo& info, const std::string& error);
   void OnRectPaid(const AdInfo& info);
   // The current candidate, else the last presented one.
   const Candidate* CurrentOrLast() const;

@@ -199,10 +199,13 @@ void Max_FSLogic<T, API>::Attach_Once() {
   }
   // Each handler copies on the SDK's thread, then the route table picks the controller on the main
   // thread.
-  const auto route = [](Stage stage, auto step) {
-    return [stage, step](std::string unitId, auto... records) {
+  // The handlers subscribed for this id hear every unit of the format; on the main thread they drop
+  // the other units' callbacks, which that unit's own handlers take.
+  const auto route = [key = idKey](Stage stage, auto step) {
+    return [key, stage, step](std::string unitId, auto... records) {
       auto copies = std::make_tuple(CopyOf(records)...);
-      MainThreadDispatcher::EnqueueCallback([stage, step, unitId = std::move(unitId), copies = std::move(copies)] {
+      MainThreadDispatcher::EnqueueCallback([key, stage, step, unitId = std::move(unitId), copies = std::move(copies)] {
+        if (unitId != key) return;
         Controller* c = FsTarget<Controller>(unitId, stage);
         if (!c || !c->maxLogic_) return;
         std::apply([&](const auto&... args) { step(*c->maxLogic_, unitId, args...); }, copies);
@@ -219,9 +222,10 @@ void Max_FSLogic<T, API>::Attach_Once() {
   api.SubDisplayFailed(route(Stage::Show, [](Max_FSLogic& l, const std::string& id, const auto& e, const auto& ad) {
     l.OnDisplayFailed(id, e, ad);
   }));
-  api.SubReceivedReward([](std::string unitId, const platform::MaxReward*, const platform::MaxAdInfo* info) {
+  api.SubReceivedReward([key = idKey](std::string unitId, const platform::MaxReward*, const platform::MaxAdInfo* info) {
     std::optional<MaxAdCopy> ad = CopyOf(info);
-    MainThreadDispatcher::EnqueueCallback([unitId = std::move(unitId), ad = std::move(ad)] {
+    MainThreadDispatcher::EnqueueCallback([key, unitId = std::move(unitId), ad = std::move(ad)] {
+      if (unitId != key) return;
       Controller* c = FsTarget<Controller>(unitId, Stage::Show);
       if (c && c->maxLogic_) c->maxLogic_->OnReward(unitId, ad);
     });
@@ -432,10 +436,11 @@ void Max_RectLogic<T, API>::Attach_Once() {
     return;
   }
   // Every live view controller of the unit hears the callback: they share the SDK's one view.
-  const auto route = [](auto step) {
-    return [step](std::string unitId, const auto* record) {
+  const auto route = [key = idKey](auto step) {
+    return [key, step](std::string unitId, const auto* record) {
       auto copy = CopyOf(record);
-      MainThreadDispatcher::EnqueueCallback([step, unitId = std::move(unitId), copy = std::move(copy)] {
+      MainThreadDispatcher::EnqueueCallback([key, step, unitId = std::move(unitId), copy = std::move(copy)] {
+        if (unitId != key) return;
         for (Controller* c : Routes<Controller>::Get().Live(unitId)) step(*c->maxLogic_, unitId, copy);
       });
     };
