@@ -760,18 +760,6 @@ void Clamp(AdmobUnitScript& u) {
   if (u.refresh && !(*u.refresh > 0)) u.refresh.reset();
 }
 
-// A number of seconds, or null for none.
-void ReadOptionalSeconds(ScriptReader& r, std::string_view key, std::optional<double>& out) {
-  const nlohmann::json* v = r.Find(key);
-  if (!v) return;
-  if (v->is_null()) {
-    out.reset();
-    return;
-  }
-  double d = out.value_or(0);
-  r.ReadSeconds(key, d);
-  out = d;
-}
 
 void ReadUnit(const nlohmann::json& section, const std::string& path, AdmobUnitScript& u) {
   ScriptReader r(section, path);

@@ -352,17 +352,6 @@ float SimMaxSdk::GetScreenDensity() {
 
 namespace {
 
-void ReadOptionalSeconds(ScriptReader& r, std::string_view key, std::optional<double>& out) {
-  const nlohmann::json* v = r.Find(key);
-  if (!v) return;
-  if (v->is_null()) {
-    out.reset();
-    return;
-  }
-  double d = out.value_or(0);
-  r.ReadSeconds(key, d);
-  out = d;
-}
 
 void ReadUnit(const nlohmann::json& section, const std::string& path, MaxUnitScript& u) {
   ScriptReader r(section, path);

@@ -13,6 +13,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/statics.h"
 #include "engine/text/format.h"
+#include "framework/ads/mediation/base/safe_query.h"
 #include "framework/ads/mediation/base/view_placement.h"
 #include "framework/common/main_thread_dispatcher.h"
 #include "framework/tracking/net_tracking_system.h"
@@ -78,15 +79,6 @@ Controller* FsTarget(std::string_view id, Stage stage) {
 std::string NetOf(const std::optional<MaxAdCopy>& ad) { return ad ? ad->networkName : std::string(); }
 std::string TextOf(const std::optional<MaxAdCopy>& ad) { return ad ? ad->text : std::string(); }
 
-// Answers the query, or false when it throws: a debug text never breaks.
-template <class Query>
-bool Safely(const Query& query) {
-  try {
-    return static_cast<bool>(query());
-  } catch (...) {
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -166,7 +158,7 @@ std::string Max_FSGroupController<T, API>::GetDebugInfo() const {
   std::string s = FS_GroupControllerBase<T>::GetDebugInfo();
   s += "\n=== Max FS Extra ===";
   s += Format("\nlogicCreated: {0}", maxLogic_ != nullptr);
-  s += Format("\nAPI_GetAdReady(): {0}", Safely([this] { return API_N_GetAdReady(); }));
+  s += Format("\nAPI_GetAdReady(): {0}", SafeQuery([this] { return API_N_GetAdReady(); }));
   s += "\nAdUnitId: " + this->Id();
   if (maxLogic_) s += Format("\nIsAttached: {0}", maxLogic_->IsAttached());
   return s;
