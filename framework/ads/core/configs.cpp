@@ -1,5 +1,7 @@
 #include "framework/ads/core/configs.h"
 
+#include "framework/ads/mediation/native/android_unit_info.h"
+
 #include <exception>
 
 #include "engine/json/json_utility.h"
@@ -157,5 +159,56 @@ std::vector<Max_BNInfo> Configs::GetMaxBNInfos() const {
 }
 
 Max_MrecInfo Configs::GetMaxMrecId() const { return Max_MrecInfo(mrecUnit.maxUnit); }
+
+namespace {
+
+std::optional<LayoutGroupConfig> LayoutGroupOf(const Configs& configs, std::string_view name) {
+  const LayoutGroupConfig* group = configs.GetLayoutGroupConfigByGroupName(name);
+  return group ? std::optional<LayoutGroupConfig>(*group) : std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Android_FAInfo> Configs::GetAndroidFAInfo() const {
+  std::vector<Android_FAInfo> infos;
+  for (const ForceAdGroupConfig& group : forceAdGroups) {
+    const ForceAdAndroidUnit& unit = group.androidUnit;
+    if (unit.id.empty()) continue;
+    infos.emplace_back(unit.id, LayoutGroupOf(*this, unit.layoutGroupName), unit.pauseGameplay, group.groupName,
+                       group.maxShowCount, group.disablePostInitReload, unit.EnableAdComeback());
+  }
+  return infos;
+}
+
+Android_RWInfo Configs::GetAndroidRWInfo() const {
+  const ForceAdAndroidUnit& unit = rewardedUnit.androidUnit;
+  if (unit.id.empty()) return Android_RWInfo("", LayoutGroupConfig{}, false, true);
+  return Android_RWInfo(unit.id, LayoutGroupOf(*this, unit.layoutGroupName), unit.pauseGameplay,
+                        unit.EnableAdComeback());
+}
+
+Android_BNInfo Configs::GetAndroidBNInfo() const {
+  const BannerAndroidUnit& unit = bannerUnit.fullBottom.androidUnit;
+  if (unit.Ids().empty()) return Android_BNInfo("", {}, {}, 0);
+  return Android_BNInfo(unit.id, unit.Ids(), unit.Layouts(), unit.reloadTime);
+}
+
+std::vector<Android_PUInfo> Configs::GetAndroidPUInfo() const {
+  std::vector<Android_PUInfo> infos;
+  for (const PopupGroupConfig& group : popupGroups) {
+    const RectAndroidUnit& unit = group.androidUnit;
+    if (unit.id.empty() || group.groupName.empty()) continue;
+    infos.emplace_back(unit.id, unit.layout, std::vector<std::string>{}, unit.AdSourceLayouts(), unit.timeShow,
+                       unit.reloadTime, group.groupName, group.disablePostInitReload);
+  }
+  return infos;
+}
+
+Android_CLInfo Configs::GetAndroidCLInfo() const {
+  const CLAndroidUnit& unit = collapUnit.androidUnit;
+  if (unit.id.empty()) return Android_CLInfo("", "", {}, 0, 0, 0, false);
+  return Android_CLInfo(unit.id, unit.layout, unit.Layouts(), unit.timeClose, unit.reloadByClick,
+                        unit.reloadByHiddenTime, unit.enableHiddenReload);
+}
 
 }  // namespace tarn

@@ -175,14 +175,6 @@ class RectFallbackGroupBase : public SequentialFallbackGroupBase<IRectGroup>, pu
   std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
-// The native back-end's banner group as the banner fallback group reads it: its refresh period.
-class INativeBannerGroup {
- public:
-  virtual ~INativeBannerGroup() = default;
-  // Whole seconds between the native banner's refreshes.
-  virtual std::int32_t TimeReload() const = 0;
-};
-
 // One banner slot over AdMob, MAX and (full bottom) the native banner.
 class BannerFallbackGroup final : public RectFallbackGroupBase {
  public:

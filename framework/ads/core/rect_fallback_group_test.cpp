@@ -9,6 +9,8 @@
 #include "engine/core/game_object.h"
 #include "framework/ads/api/net_event_system.h"
 #include "framework/ads/channels/ads_logic.h"
+#include "framework/ads/mediation/base/rect_group_controller_base.h"
+#include "framework/ads/mediation/native/android_unit_info.h"
 #include "framework/common/main_thread_dispatcher.h"
 #include "testsupport/engine_fixture.h"
 
@@ -71,15 +73,18 @@ class FakeView : public IRectGroup {
   std::vector<std::string>& journal_;
 };
 
-// A native banner source with its refresh period.
-class FakeNativeBanner final : public FakeView, public INativeBannerGroup {
+// A native banner group over its record, as the native back-end builds it.
+class FakeNativeBanner final : public Rect_GroupControllerBase<Android_BNInfo> {
  public:
-  FakeNativeBanner(std::int32_t reload, std::vector<std::string>& journal)
-      : FakeView("native", "android_sdk", "Banner", journal), reload_(reload) {}
-  std::int32_t TimeReload() const override { return reload_; }
+  explicit FakeNativeBanner(std::int32_t reload)
+      : Rect_GroupControllerBase<Android_BNInfo>(Android_BNInfo("native", {"native-2"}, {}, reload), "Banner",
+                                                 "android_banner", "android_sdk") {}
 
- private:
-  std::int32_t reload_;
+ protected:
+  void API_RequestAd() override {}
+  void API_Show() override {}
+  void API_Hide() override {}
+  void API_DestroyAd() override {}
 };
 
 class RectFallbackTest : public testsupport::EngineTest {
@@ -89,11 +94,11 @@ class RectFallbackTest : public testsupport::EngineTest {
     engine::GameObject::Create("AdsRoot")->AddComponent<AdsLogic>();
   }
 
-  std::unique_ptr<BannerFallbackGroup> Banner(std::vector<FakeView*> views) {
+  std::unique_ptr<BannerFallbackGroup> Banner(std::vector<FakeView*> views, IRectGroup* native = nullptr,
+                                              std::string nativeLabel = "Android") {
     std::vector<RectFallbackGroupBase::Candidate> candidates;
-    for (FakeView* v : views)
-      candidates.emplace_back(v->Id() == "native" ? "Android" : (v->Id()[0] == 'm' ? "Max" : "Admob"),
-                              v->Info().mediation, v);
+    if (native) candidates.emplace_back(nativeLabel, "android_sdk", native);
+    for (FakeView* v : views) candidates.emplace_back(v->Id()[0] == 'm' ? "Max" : "Admob", v->Info().mediation, v);
     return std::make_unique<BannerFallbackGroup>(std::move(candidates), true, BannerPlacement::FullBottom);
   }
 
@@ -162,12 +167,21 @@ struct NativeCase {
 class BannerNativeThresholds : public RectFallbackTest, public ::testing::WithParamInterface<NativeCase> {};
 
 TEST_P(BannerNativeThresholds, FollowTheNativeBannersRefreshPeriod) {
-  FakeNativeBanner native(GetParam().reload, journal);
-  auto group = Banner({&native, &admob});
+  FakeNativeBanner native(GetParam().reload);
+  auto group = Banner({&admob}, &native);
   EXPECT_EQ(group->GetCurrentWeakFailThreshold(0), GetParam().threshold);
   EXPECT_FLOAT_EQ(group->GetCurrentWatchdogTimeoutSeconds(0), GetParam().timeout);
   EXPECT_EQ(group->GetCurrentWeakFailThreshold(1), 1) << "AdMob";
   EXPECT_FLOAT_EQ(group->GetCurrentWatchdogTimeoutSeconds(1), 30);
+}
+
+TEST_F(RectFallbackTest, ANativeBannerNotLabelledAndroidKeepsThresholdOneButTheLongerTimeOut) {
+  FakeNativeBanner native(19);
+  auto group = Banner({&admob}, &native, "Native");
+  EXPECT_EQ(group->GetCurrentWeakFailThreshold(0), 1);
+  FakeNativeBanner slow(30);
+  auto other = Banner({&admob}, &slow, "Native");
+  EXPECT_FLOAT_EQ(other->GetCurrentWatchdogTimeoutSeconds(0), 35);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByTimeReload, BannerNativeThresholds,

@@ -5,6 +5,7 @@
 #include "framework/ads/core/rect_fallback_group.h"
 #include "framework/ads/mediation/admob/admob_rect_group_controller.h"
 #include "framework/ads/mediation/max/max_group_controllers.h"
+#include "framework/ads/mediation/native/android_unit_info.h"
 
 namespace tarn {
 
@@ -12,8 +13,11 @@ namespace {
 
 constexpr float kDefaultCurrentTimeout = 30;
 
-// The native banner behind a source, or nullptr.
-const INativeBannerGroup* NativeBannerOf(const IRectGroup* group) { return dynamic_cast<const INativeBannerGroup*>(group); }
+// The native banner record behind a source, or nullptr when the source is not the native banner.
+const Android_BNInfo* NativeBannerOf(const IRectGroup* group) {
+  const auto* native = dynamic_cast<const Rect_GroupControllerBase<Android_BNInfo>*>(group);
+  return native ? &native->Info() : nullptr;
+}
 
 std::string_view PositionModeName(MrecFallbackGroup::PositionMode mode) {
   switch (mode) {
@@ -52,7 +56,7 @@ int BannerFallbackGroup::GetCurrentWeakFailThreshold(int index) const {
   if (index < 0 || index >= static_cast<int>(Candidates().size())) return 1;
   const Candidate& c = Candidates()[static_cast<std::size_t>(index)];
   if (c.Label() != "Android") return 1;
-  const INativeBannerGroup* native = NativeBannerOf(c.Group());
+  const Android_BNInfo* native = NativeBannerOf(c.Group());
   if (native == nullptr) return 1;
   return native->TimeReload() <= 19 ? 2 : 1;
 }
@@ -61,7 +65,7 @@ float BannerFallbackGroup::GetCurrentWatchdogTimeoutSeconds(int index) const {
   if (index < 0 || index >= static_cast<int>(Candidates().size())) return kDefaultCurrentTimeout;
   const IRectGroup* group = Candidates()[static_cast<std::size_t>(index)].Group();
   if (group == nullptr) return kDefaultCurrentTimeout;
-  const INativeBannerGroup* native = NativeBannerOf(group);
+  const Android_BNInfo* native = NativeBannerOf(group);
   if (native == nullptr) return kDefaultCurrentTimeout;
   return std::max(static_cast<float>(native->TimeReload()) + 5.f, kDefaultCurrentTimeout);
 }
