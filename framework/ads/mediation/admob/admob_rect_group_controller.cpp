@@ -8,6 +8,7 @@
 #include "engine/core/screen.h"
 #include "engine/text/format.h"
 #include "framework/ads/mediation/admob/admob_fs_group_controller.h"
+#include "framework/ads/mediation/admob/admob_mediation_manager.h"
 #include "framework/ads/mediation/base/view_placement.h"
 #include "framework/common/main_thread_dispatcher.h"
 #include "framework/common/master.h"
@@ -52,6 +53,12 @@ void Admob_RectGroupController<TInfo>::MediationSetup() {
                          [this] { return "adtype=" + this->Adtype() + " id=" + this->Id(); });
   if (!admobLogic_) admobLogic_ = std::make_unique<Logic>(*this);
   FDS::Log(kLayer, kModule, this->Title("Result "), [this] { return Format("logicCreated={0}", admobLogic_ != nullptr); });
+}
+
+template <class TInfo>
+  requires std::derived_from<TInfo, Admob_RectInfo>
+bool Admob_RectGroupController<TInfo>::API_MayRequestAds() const {
+  return Admob_MediationManager::MayRequestAds();
 }
 
 template <class TInfo>

@@ -48,6 +48,7 @@ class Admob_RectGroupController final : public Rect_GroupControllerBase<TInfo> {
   void Rect_UpdatePos(engine::GameObject* target, engine::Camera* camera) override;
   std::string ResolveRequestTrackingTarget() const override;
   void MediationSetup() override;
+  bool API_MayRequestAds() const override;
   void API_RequestAd() override;
   void API_Show() override;
   void API_Hide() override;

@@ -114,6 +114,12 @@ void Rect_GroupControllerCore::Load() {
                           TrackingReason::AlreadyLoaded, trackingChannel_, ResolveRequestTrackingTarget(), 0);
     return;
   }
+  if (!API_MayRequestAds()) {
+    // The back-end says why once; every refused request is tracked.
+    NTS::RequestGroupFail(GetTrackingAdType(), TrackingIdentitySourceValue(), GroupRequestContext::Init,
+                          TrackingReason::NotReady, trackingChannel_, ResolveRequestTrackingTarget(), 0);
+    return;
+  }
   metric.OnRequest();
   FDS::Log(kLayer, kModule, Title("Call "), [] { return std::string("API_RequestAd()"); });
   lastLoadRequestTrackingTarget_ = ResolveRequestTrackingTarget();

@@ -111,6 +111,9 @@ class Rect_GroupControllerCore : public IRectGroup {
   virtual std::string ResolveRequestTrackingTarget() const { return {}; }
   // Creates the SDK access at every initialisation; keeps what it created the first time.
   virtual void MediationSetup() {}
+  // Whether the back-end may request ads now (the user's consent); while it may not, the request
+  // never reaches the SDK.
+  virtual bool API_MayRequestAds() const { return true; }
   virtual void API_RequestAd() = 0;
   virtual void API_Show() = 0;
   virtual void API_Hide() = 0;
