@@ -82,8 +82,11 @@ TEST_F(MaxTest, MissingRecordsAreReportedWithTheirSubstitutes) {
   EXPECT_EQ(errors.size(), 1u) << "another unit's callback is dropped";
 }
 
-// Two interstitial groups over the one shared MAX unit, SDK answers on the SDK's thread.
-TEST_F(MaxTest, ThreadedASharedUnitsCallbacksReachTheGroupThatLoadsOrShows) {
+// SDK answers on the SDK's thread, handed to the main thread.
+class MaxThreadedTest : public MaxTest {};
+
+// Two interstitial groups over the one shared MAX unit.
+TEST_F(MaxThreadedTest, ASharedUnitsCallbacksReachTheGroupThatLoadsOrShows) {
   Max_FAGroupController first(Max_FAInfo("shared"), "Interstitial", "fa_menu", "applovin_max_sdk");
   Max_FAGroupController second(Max_FAInfo("shared"), "Interstitial", "fa_gameplay", "applovin_max_sdk");
   first.Initialize();
@@ -103,7 +106,7 @@ TEST_F(MaxTest, ThreadedASharedUnitsCallbacksReachTheGroupThatLoadsOrShows) {
   EXPECT_EQ(secondDone, 1);
 }
 
-TEST_F(MaxTest, ThreadedEachBannerHearsOnlyItsOwnUnit) {
+TEST_F(MaxThreadedTest, EachBannerHearsOnlyItsOwnUnit) {
   Max_BNGroupController top(Max_BNInfo("bn-top", MaxRectPlacement::TopLeft), "Banner", "max_banner_top_left",
                             "applovin_max_sdk");
   Max_BNGroupController bottom(Max_BNInfo("bn-bottom", MaxRectPlacement::FullBottom), "Banner",
