@@ -12,6 +12,7 @@
 #include "platform/firebase/sim_firebase_app.h"
 #include "platform/firebase/sim_firebase_remote_config.h"
 #include "platform/http/sim_http_client.h"
+#include "platform/max/sim_max_sdk.h"
 #include "platform/sdk/script_reader.h"
 #include "platform/sdk/sdk_scheduler.h"
 #include "platform/ump/sim_user_messaging_platform.h"
@@ -36,6 +37,7 @@ struct Registry {
   SimAdjust adjust;
   SimGoogleMobileAds mobileAds;
   SimUserMessagingPlatform ump;
+  SimMaxSdk max;
   Slot<IFirebaseApp> appSlot;
   Slot<IFirebaseAnalytics> analyticsSlot;
   Slot<IFirebaseRemoteConfig> remoteConfigSlot;
@@ -43,6 +45,7 @@ struct Registry {
   Slot<IAdjust> adjustSlot;
   Slot<IGoogleMobileAds> mobileAdsSlot;
   Slot<IUserMessagingPlatform> umpSlot;
+  Slot<IMaxSdk> maxSlot;
 };
 
 Registry& R() {
@@ -59,6 +62,7 @@ Registry& R() {
         s.adjustSlot = {nullptr, s.adjustSlot.generation + 1};
         s.mobileAdsSlot = {nullptr, s.mobileAdsSlot.generation + 1};
         s.umpSlot = {nullptr, s.umpSlot.generation + 1};
+        s.maxSlot = {nullptr, s.maxSlot.generation + 1};
       }
       s.app.Reset();
       s.analytics.Reset();
@@ -67,6 +71,7 @@ Registry& R() {
       s.adjust.Reset();
       s.mobileAds.Reset();
       s.ump.Reset();
+      s.max.Reset();
     });
     return r;
   }();
@@ -118,6 +123,8 @@ IGoogleMobileAds& Sdks::GoogleMobileAds() { return Installed(R().mobileAdsSlot, 
 SimGoogleMobileAds& Sdks::SimulatedGoogleMobileAds() { return R().mobileAds; }
 IUserMessagingPlatform& Sdks::UserMessagingPlatform() { return Installed(R().umpSlot, R().ump); }
 SimUserMessagingPlatform& Sdks::SimulatedUserMessagingPlatform() { return R().ump; }
+IMaxSdk& Sdks::Max() { return Installed(R().maxSlot, R().max); }
+SimMaxSdk& Sdks::SimulatedMax() { return R().max; }
 
 engine::Subscription Sdks::Use(IFirebaseApp& fake) { return Put(R().appSlot, fake); }
 engine::Subscription Sdks::Use(IFirebaseAnalytics& fake) { return Put(R().analyticsSlot, fake); }
@@ -126,6 +133,7 @@ engine::Subscription Sdks::Use(IHttpClient& fake) { return Put(R().httpSlot, fak
 engine::Subscription Sdks::Use(IAdjust& fake) { return Put(R().adjustSlot, fake); }
 engine::Subscription Sdks::Use(IGoogleMobileAds& fake) { return Put(R().mobileAdsSlot, fake); }
 engine::Subscription Sdks::Use(IUserMessagingPlatform& fake) { return Put(R().umpSlot, fake); }
+engine::Subscription Sdks::Use(IMaxSdk& fake) { return Put(R().maxSlot, fake); }
 
 void Sdks::Configure(const nlohmann::json& scenario) {
   if (!scenario.is_object()) throw ScriptError("a scenario must be a JSON object");
@@ -141,6 +149,7 @@ void Sdks::Configure(const nlohmann::json& scenario) {
   if (auto it = scenario.find("attribution"); it != scenario.end()) R().adjust.Configure(*it);
   if (auto it = scenario.find("admob"); it != scenario.end()) R().mobileAds.Configure(*it);
   if (auto it = scenario.find("ump"); it != scenario.end()) R().ump.Configure(*it);
+  if (auto it = scenario.find("max"); it != scenario.end()) R().max.Configure(*it);
 }
 
 IFirebaseRemoteConfig& IFirebaseRemoteConfig::DefaultInstance() { return Sdks::FirebaseRemoteConfig(); }

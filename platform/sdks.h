@@ -6,7 +6,8 @@
 // platform/firebase/sim_firebase_app.h, sim_firebase_analytics.h and sim_firebase_remote_config.h)
 // and its "http" section (keys in platform/http/sim_http_client.h) and its "attribution" section (keys
 // in platform/attribution/sim_adjust.h) and its "admob" and "ump" sections (keys in
-// platform/admob/sim_google_mobile_ads.h and platform/ump/sim_user_messaging_platform.h).
+// platform/admob/sim_google_mobile_ads.h and platform/ump/sim_user_messaging_platform.h) and its "max"
+// section (keys in platform/max/sim_max_sdk.h).
 // Other sections are left to their owners.
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "platform/firebase/firebase_app.h"
 #include "platform/firebase/firebase_remote_config.h"
 #include "platform/http/http_client.h"
+#include "platform/max/max_sdk.h"
 #include "platform/ump/user_messaging_platform.h"
 
 namespace platform {
@@ -29,6 +31,7 @@ class SimHttpClient;
 class SimAdjust;
 class SimGoogleMobileAds;
 class SimUserMessagingPlatform;
+class SimMaxSdk;
 
 // The registry of installed SDKs and the switches of the SDK frame.
 class Sdks {
@@ -60,6 +63,8 @@ class Sdks {
   static SimGoogleMobileAds& SimulatedGoogleMobileAds();
   static IUserMessagingPlatform& UserMessagingPlatform();
   static SimUserMessagingPlatform& SimulatedUserMessagingPlatform();
+  static IMaxSdk& Max();
+  static SimMaxSdk& SimulatedMax();
 
   // Puts a fake in the simulation's place until the subscription ends or the next statics reset.
   // The fake must outlive the subscription.
@@ -70,6 +75,7 @@ class Sdks {
   [[nodiscard]] static engine::Subscription Use(IAdjust& fake);
   [[nodiscard]] static engine::Subscription Use(IGoogleMobileAds& fake);
   [[nodiscard]] static engine::Subscription Use(IUserMessagingPlatform& fake);
+  [[nodiscard]] static engine::Subscription Use(IMaxSdk& fake);
 
   // Reads the "device", "firebase", "http", "attribution", "admob" and "ump" sections of a scenario; raises
   // platform::ScriptError.

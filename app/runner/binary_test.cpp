@@ -375,6 +375,70 @@ TEST_F(AppBinaryTest, AnUnreadableMediationDocumentIsRetriedOnABackOffNotEveryFr
   EXPECT_LE(attempts, 12) << "a minute of launch and resume asks";
 }
 
+namespace {
+
+// The calls of one simulated SDK in trace order, as "call" names.
+std::vector<std::string> SdkCallNames(const testsupport::TraceReader& trace, std::string_view sdk) {
+  std::vector<std::string> calls;
+  for (const auto& r : trace.OfType("sdk"))
+    if (r["sdk"] == sdk) calls.push_back(r["call"]);
+  return calls;
+}
+
+int CountOf(const std::vector<std::string>& items, std::string_view item) {
+  return static_cast<int>(std::count(items.begin(), items.end(), item));
+}
+
+}  // namespace
+
+TEST_F(AppBinaryTest, TheDefaultRunServesTheBannerAndLoadsTheMrecThroughAdmob) {
+  ASSERT_EQ(Run("--seconds 10"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  const auto calls = SdkCallNames(trace, "GoogleMobileAds");
+  EXPECT_EQ(CountOf(calls, "BannerView.Create"), 2) << "the full-bottom banner and the MREC";
+  EXPECT_EQ(CountOf(calls, "callback:BannerView.LoadAd"), 2);
+  EXPECT_EQ(CountOf(calls, "BannerView.Show"), 1) << "the banner shows itself on its first load";
+  EXPECT_GE(CountOf(calls, "callback:BannerView.OnAdPaid"), 1);
+  EXPECT_EQ(CountOf(calls, "BannerView.SetPosition"), 1) << "an MREC never placed goes to the bottom right";
+}
+
+TEST_F(AppBinaryTest, ABannerWhoseFirstLoadFailsIsRebuiltByItsRecoveryWatchAndTheMrecShows) {
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/view_ads_recovery.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  auto order = Positions(trace, {"[adcore][format_bn] RectFB IF o=BN.FB", "[adcore][format_bn] RectFB TO o=BN.FB",
+                                 "[adcore][format_bn] RectFB RB o=BN.FB", "[adcore][format_bn] RectFB PR o=BN.FB"});
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    ASSERT_GE(order[i], 0) << i;
+    if (i > 0) {
+      EXPECT_GT(order[i], order[i - 1]) << i;
+    }
+  }
+  const auto calls = SdkCallNames(trace, "GoogleMobileAds");
+  EXPECT_EQ(CountOf(calls, "BannerView.Destroy"), 1) << "the failed view is dropped before the new one";
+  EXPECT_EQ(CountOf(calls, "BannerView.Show"), 2) << "the MREC and the rebuilt banner";
+  EXPECT_FALSE(trace.FindLog("[adcore][format_mrec] RectFB PR o=MR").is_null());
+}
+
+TEST_F(AppBinaryTest, AMaxUnitServesTheInterstitialsAndTheRewardedThroughTheFacade) {
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/max_fullscreen.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  const auto calls = SdkCallNames(trace, "AppLovinMax");
+  EXPECT_EQ(CountOf(calls, "InitializeSdk"), 1) << "MAX starts once";
+  EXPECT_EQ(CountOf(calls, "Interstitial.ShowAd"), 2) << "one show per interstitial group over the shared unit";
+  EXPECT_EQ(CountOf(calls, "Rewarded.ShowAd"), 1);
+  EXPECT_EQ(CountOf(calls, "callback:Interstitial.OnAdHiddenEvent"), 2);
+  int menu = 0, gameplay = 0, rewarded = 0;
+  for (const auto& text : trace.LogTexts()) {
+    if (text == "[Scenario] FA_Show done: fa0_ms") ++menu;
+    if (text == "[Scenario] FA_Show done: fa7_gmb") ++gameplay;
+    if (text == "[Scenario] RW_Show rewarded: rw_home") ++rewarded;
+  }
+  EXPECT_EQ(menu, 1);
+  EXPECT_EQ(gameplay, 1) << "the second group's show completes, once";
+  EXPECT_EQ(rewarded, 1);
+  EXPECT_EQ(CountOf(SdkCallNames(trace, "GoogleMobileAds"), "InterstitialAd.Show"), 0) << "served by MAX, not AdMob";
+}
+
 TEST_F(AppBinaryTest, TheSavedProgressOfOneRunIsWhatTheNextProcessReads) {
   ASSERT_EQ(Run("--seconds 3"), 0) << Read("err.txt");
   testsupport::TraceReader first((dir / "trace.jsonl").string());

@@ -47,6 +47,19 @@ std::string_view AdFormatName(AdFormat format) {
   return "Interstitial";
 }
 
+std::string_view AdPositionName(AdPosition position) {
+  switch (position) {
+    case AdPosition::Top: return "Top";
+    case AdPosition::Bottom: return "Bottom";
+    case AdPosition::TopLeft: return "TopLeft";
+    case AdPosition::TopRight: return "TopRight";
+    case AdPosition::BottomLeft: return "BottomLeft";
+    case AdPosition::BottomRight: return "BottomRight";
+    case AdPosition::Center: return "Center";
+  }
+  return "Bottom";
+}
+
 std::string_view AdapterStateName(AdapterState state) { return state == AdapterState::Ready ? "Ready" : "NotReady"; }
 
 std::string_view MaxAdContentRatingName(MaxAdContentRating rating) {

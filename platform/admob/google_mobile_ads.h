@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdk/sdk_event.h"
+
 namespace platform {
 
 // The three full-screen formats.
@@ -156,36 +158,6 @@ struct Reward {
   double Amount = 0;
 };
 
-// An ad's event: handlers are added from any thread and raised on the SDK's thread, each raise over
-// a snapshot of the handlers added before it.
-template <class... Args>
-class AdEvent {
- public:
-  using Handler = std::function<void(Args...)>;
-
-  void Add(Handler handler) {
-    if (!handler) return;
-    std::lock_guard lock(mutex_);
-    handlers_.push_back(std::make_shared<Handler>(std::move(handler)));
-  }
-  void Raise(Args... args) const {
-    std::vector<std::shared_ptr<Handler>> snapshot;
-    {
-      std::lock_guard lock(mutex_);
-      snapshot = handlers_;
-    }
-    for (const auto& h : snapshot) (*h)(args...);
-  }
-  std::size_t size() const {
-    std::lock_guard lock(mutex_);
-    return handlers_.size();
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::shared_ptr<Handler>> handlers_;
-};
-
 // What the three full-screen ad kinds share.
 class FullScreenAd {
  public:
@@ -228,6 +200,59 @@ class RewardedAd : public FullScreenAd {
   AdFormat Format() const final { return AdFormat::Rewarded; }
   // The handler runs on the SDK's thread when the user has earned the reward.
   virtual void Show(std::function<void(const Reward*)> userRewardEarnedCallback) = 0;
+};
+
+// The SDK's preset positions of a banner view.
+enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+std::string_view AdPositionName(AdPosition position);
+
+// The size of a banner view in dp.
+struct AdSize {
+  enum class Type { Standard, AnchoredAdaptive };
+  // The width that stands for the screen's full width.
+  static constexpr int FullWidth = -1;
+
+  int Width = 320;
+  int Height = 50;
+  Type AdType = Type::Standard;
+
+  static AdSize Banner() { return AdSize{320, 50, Type::Standard}; }
+  static AdSize MediumRectangle() { return AdSize{300, 250, Type::Standard}; }
+  // The anchored adaptive banner for the current orientation; FullWidth takes the screen's width.
+  static AdSize GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int width) {
+    return AdSize{width, 50, Type::AnchoredAdaptive};
+  }
+  bool operator==(const AdSize&) const = default;
+};
+
+// One banner or MREC view. It is created hidden or shown as the caller asks, loads once and then
+// refreshes by itself; every refresh raises loaded or load-failed again.
+class BannerView {
+ public:
+  virtual ~BannerView() = default;
+  BannerView(const BannerView&) = delete;
+  BannerView& operator=(const BannerView&) = delete;
+
+  virtual std::string GetAdUnitID() const = 0;
+  virtual void LoadAd(const AdRequest& request) = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual void Destroy() = 0;
+  virtual void SetPosition(AdPosition position) = 0;
+  // The view's top-left corner in dp from the screen's top-left corner.
+  virtual void SetPosition(int x, int y) = 0;
+  virtual float GetWidthInPixels() const = 0;
+  virtual float GetHeightInPixels() const = 0;
+  // The response of the newest load; none before the first answer.
+  virtual std::optional<ResponseInfo> GetResponseInfo() const = 0;
+
+  AdEvent<> OnBannerAdLoaded;
+  AdEvent<const LoadAdError*> OnBannerAdLoadFailed;
+  AdEvent<const AdValue*> OnAdPaid;
+  AdEvent<> OnAdClicked;
+
+ protected:
+  BannerView() = default;
 };
 
 // How a preloader keeps one pool.
@@ -280,6 +305,10 @@ class IGoogleMobileAds {
                              LoadCallback<AppOpenAd> callback) = 0;
 
   virtual AdPreloader& Preloader(AdFormat format) = 0;
+
+  // A new view for the unit, placed at the preset position; it loads on LoadAd.
+  virtual std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
+                                                       AdPosition position) = 0;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/screen.h"
 #include "platform/sdk/script_reader.h"
 #include "platform/sdk/sdk_calls.h"
 #include "platform/sdk/sdk_scheduler.h"
@@ -70,6 +71,15 @@ struct SimGoogleMobileAds::State {
   GoogleMobileAdsScript script;
   RequestConfiguration requestConfiguration;
   std::uint64_t nextResponse = 0;
+  // Banner-view load answers per unit, for "failLoads".
+  std::map<std::string, int> viewLoads;
+
+  // Whether this view load answers with an ad.
+  bool ViewLoadFills(const std::string& adUnitId, const AdmobUnitScript& unit) {
+    std::lock_guard lock(mutex);
+    const int n = viewLoads[adUnitId]++;
+    return n >= unit.failLoads && unit.fill;
+  }
 
   AdmobUnitScript Unit(const std::string& adUnitId) const {
     std::lock_guard lock(mutex);
@@ -536,6 +546,200 @@ void SimGoogleMobileAds::LoadAppOpenAd(const std::string& adUnitId, const AdRequ
   Load<AppOpenAd, AppOpenKind>(adUnitId, std::move(callback));
 }
 
+namespace {
+
+// The screen's density as Android reports it (dpi / 160); 1 when the screen has none.
+float ScreenDensity() {
+  const float dpi = engine::Screen::dpi();
+  return dpi > 0 ? dpi / 160.f : 1.f;
+}
+
+// A simulated banner or MREC view: loads on its unit's script, refreshes on its own timer, and raises
+// paid and click while it is visible with a fresh ad. Its work holds it weakly, so a dropped view
+// stops answering.
+class SimBannerView final : public BannerView, public std::enable_shared_from_this<SimBannerView> {
+ public:
+  SimBannerView(std::weak_ptr<State> sim, std::string adUnitId, AdSize size, AdPosition position)
+      : sim_(std::move(sim)), adUnitId_(std::move(adUnitId)), size_(size), position_(position) {}
+
+  std::string GetAdUnitID() const override { return adUnitId_; }
+
+  void LoadAd(const AdRequest&) override {
+    SdkCalls::Record(SimGoogleMobileAds::kSdk, "BannerView.LoadAd", {{"adUnitId", adUnitId_}});
+    std::uint64_t generation;
+    {
+      std::lock_guard lock(mutex_);
+      if (destroyed_) return;
+      generation = ++loadGeneration_;
+    }
+    ScheduleLoad(generation, Unit().latency);
+  }
+
+  void Show() override {
+    SdkCalls::Record(SimGoogleMobileAds::kSdk, "BannerView.Show", {{"adUnitId", adUnitId_}});
+    bool pay = false;
+    {
+      std::lock_guard lock(mutex_);
+      visible_ = true;
+      pay = response_ && !paid_ && !destroyed_;
+      if (pay) paid_ = true;
+    }
+    if (pay) SchedulePaid();
+  }
+
+  void Hide() override {
+    SdkCalls::Record(SimGoogleMobileAds::kSdk, "BannerView.Hide", {{"adUnitId", adUnitId_}});
+    std::lock_guard lock(mutex_);
+    visible_ = false;
+  }
+
+  void Destroy() override {
+    SdkCalls::Record(SimGoogleMobileAds::kSdk, "BannerView.Destroy", {{"adUnitId", adUnitId_}});
+    std::lock_guard lock(mutex_);
+    destroyed_ = true;
+    visible_ = false;
+  }
+
+  void SetPosition(AdPosition position) override {
+    SdkCalls::Record(SimGoogleMobileAds::kSdk, "BannerView.SetPosition",
+                     {{"adUnitId", adUnitId_}, {"position", AdPositionName(position)}});
+    std::lock_guard lock(mutex_);
+    position_ = position;
+  }
+
+  void SetPosition(int x, int y) override {
+    SdkCalls::Record(SimGoogleMobileAds::kSdk, "BannerView.SetPosition", {{"adUnitId", adUnitId_}, {"x", x}, {"y", y}});
+  }
+
+  float GetWidthInPixels() const override {
+    if (size_.Width == AdSize::FullWidth) return static_cast<float>(engine::Screen::width());
+    return static_cast<float>(size_.Width) * ScreenDensity();
+  }
+  float GetHeightInPixels() const override { return static_cast<float>(size_.Height) * ScreenDensity(); }
+
+  std::optional<ResponseInfo> GetResponseInfo() const override {
+    std::lock_guard lock(mutex_);
+    return response_;
+  }
+
+ private:
+  AdmobUnitScript Unit() const {
+    std::shared_ptr<State> sim = sim_.lock();
+    return sim ? sim->Unit(adUnitId_) : AdmobUnitScript{};
+  }
+
+  void ScheduleLoad(std::uint64_t generation, double delay) {
+    std::weak_ptr<SimBannerView> weak = shared_from_this();
+    SdkScheduler::Schedule(SimGoogleMobileAds::kSdk, delay, [weak, generation] {
+      if (auto self = weak.lock()) self->Answer(generation);
+    });
+  }
+
+  void SchedulePaid() {
+    const AdmobUnitScript unit = Unit();
+    std::weak_ptr<SimBannerView> weak = shared_from_this();
+    SdkScheduler::Schedule(SimGoogleMobileAds::kSdk, unit.openLatency, [weak, unit] {
+      if (auto self = weak.lock()) self->RaisePaid(unit);
+    });
+    if (unit.clickAfter) {
+      SdkScheduler::Schedule(SimGoogleMobileAds::kSdk, unit.openLatency + *unit.clickAfter, [weak] {
+        if (auto self = weak.lock()) self->RaiseClicked();
+      });
+    }
+  }
+
+  // One load or refresh answer of the view.
+  void Answer(std::uint64_t generation) {
+    std::shared_ptr<State> sim = sim_.lock();
+    if (!sim) return;
+    const AdmobUnitScript unit = sim->Unit(adUnitId_);
+    {
+      std::lock_guard lock(mutex_);
+      if (destroyed_ || generation != loadGeneration_) return;
+    }
+    const bool fills = !IsBlank(adUnitId_) && sim->ViewLoadFills(adUnitId_, unit);
+    ResponseInfo response = sim->NewResponse(unit, fills);
+    bool pay = false;
+    {
+      std::lock_guard lock(mutex_);
+      response_ = response;
+      if (fills) {
+        paid_ = false;
+        pay = visible_;
+        if (pay) paid_ = true;
+      }
+    }
+    if (fills) {
+      SdkCalls::RecordCallback(SimGoogleMobileAds::kSdk, "BannerView.LoadAd",
+                               {{"adUnitId", adUnitId_}, {"loaded", true}, {"responseId", response.GetResponseId()}});
+      OnBannerAdLoaded.Raise();
+      if (pay) SchedulePaid();
+    } else {
+      auto error = IsBlank(adUnitId_)
+                       ? std::make_unique<LoadAdError>(1, std::string(kDomain),
+                                                       "Invalid request: the ad unit ID is empty.", response)
+                       : std::make_unique<LoadAdError>(unit.errorCode, std::string(kDomain), unit.errorMessage, response);
+      SdkCalls::RecordCallback(SimGoogleMobileAds::kSdk, "BannerView.LoadAd",
+                               {{"adUnitId", adUnitId_}, {"loaded", false}, {"error", ErrorArgs(error.get())}});
+      Lend(std::move(error), [this](const LoadAdError* e) { OnBannerAdLoadFailed.Raise(e); });
+    }
+    if (unit.refresh) ScheduleLoad(generation, *unit.refresh);
+  }
+
+  void RaisePaid(const AdmobUnitScript& unit) {
+    {
+      std::lock_guard lock(mutex_);
+      if (destroyed_) return;
+    }
+    if (!unit.paid) return;
+    nlohmann::json args = {{"adUnitId", adUnitId_}};
+    if (!unit.revenueMicros) {
+      args["adValue"] = nullptr;
+      SdkCalls::RecordCallback(SimGoogleMobileAds::kSdk, "BannerView.OnAdPaid", std::move(args));
+      OnAdPaid.Raise(nullptr);
+      return;
+    }
+    auto value = std::make_unique<AdValue>(AdValue{unit.precision, *unit.revenueMicros, unit.currencyCode});
+    args["valueMicros"] = value->Value;
+    args["currencyCode"] = value->CurrencyCode;
+    SdkCalls::RecordCallback(SimGoogleMobileAds::kSdk, "BannerView.OnAdPaid", std::move(args));
+    Lend(std::move(value), [this](const AdValue* v) { OnAdPaid.Raise(v); });
+  }
+
+  void RaiseClicked() {
+    {
+      std::lock_guard lock(mutex_);
+      if (destroyed_) return;
+    }
+    SdkCalls::RecordCallback(SimGoogleMobileAds::kSdk, "BannerView.OnAdClicked", {{"adUnitId", adUnitId_}});
+    OnAdClicked.Raise();
+  }
+
+  std::weak_ptr<State> sim_;
+  const std::string adUnitId_;
+  const AdSize size_;
+  mutable std::mutex mutex_;
+  AdPosition position_;
+  bool visible_ = true;
+  bool destroyed_ = false;
+  bool paid_ = false;
+  std::uint64_t loadGeneration_ = 0;
+  std::optional<ResponseInfo> response_;
+};
+
+}  // namespace
+
+std::shared_ptr<BannerView> SimGoogleMobileAds::CreateBannerView(const std::string& adUnitId, AdSize size,
+                                                                 AdPosition position) {
+  SdkCalls::Record(kSdk, "BannerView.Create",
+                   {{"adUnitId", adUnitId},
+                    {"width", size.Width},
+                    {"height", size.Height},
+                    {"adaptive", size.AdType == AdSize::Type::AnchoredAdaptive},
+                    {"position", AdPositionName(position)}});
+  return std::make_shared<SimBannerView>(state_, adUnitId, size, position);
+}
+
 AdPreloader& SimGoogleMobileAds::Preloader(AdFormat format) {
   switch (format) {
     case AdFormat::Interstitial: return *preloaders_[0];
@@ -553,20 +757,9 @@ void Clamp(AdmobUnitScript& u) {
   ClampSeconds(u.rewardAfter);
   if (u.clickAfter) ClampSeconds(*u.clickAfter);
   if (u.closeAfter) ClampSeconds(*u.closeAfter);
+  if (u.refresh && !(*u.refresh > 0)) u.refresh.reset();
 }
 
-// A number of seconds, or null for none.
-void ReadOptionalSeconds(ScriptReader& r, std::string_view key, std::optional<double>& out) {
-  const nlohmann::json* v = r.Find(key);
-  if (!v) return;
-  if (v->is_null()) {
-    out.reset();
-    return;
-  }
-  double d = out.value_or(0);
-  r.ReadSeconds(key, d);
-  out = d;
-}
 
 void ReadUnit(const nlohmann::json& section, const std::string& path, AdmobUnitScript& u) {
   ScriptReader r(section, path);
@@ -613,6 +806,8 @@ void ReadUnit(const nlohmann::json& section, const std::string& path, AdmobUnitS
   r.Read("showErrorCode", u.showErrorCode);
   r.Read("showErrorMessage", u.showErrorMessage);
   r.Read("showErrorNull", u.showErrorNull);
+  r.Read("failLoads", u.failLoads);
+  ReadOptionalSeconds(r, "refresh", u.refresh);
   r.Finish();
 }
 
@@ -707,6 +902,7 @@ void SimGoogleMobileAds::Reset() {
     state_->script = GoogleMobileAdsScript{};
     state_->requestConfiguration = RequestConfiguration{};
     state_->nextResponse = 0;
+    state_->viewLoads.clear();
   }
   for (auto& p : preloaders_) p->Reset();
 }

@@ -34,6 +34,12 @@
 //   "showDropped":      true: Show is taken and then nothing happens: the ad neither opens nor fails
 //   "showErrorCode", "showErrorMessage": default 0, "Internal error."; "showErrorNull": true: the
 //                       failure event carries no error
+//   "failLoads":        banner views: the unit's first N load answers (counted over all its views)
+//                       fail with the load error, later ones follow "fill" (default 0)
+//   "refresh":          banner views: seconds between automatic refreshes of a loaded view; null
+//                       (default): the view never refreshes
+// Banner and MREC views (CreateBannerView) load with the unit's script; a visible view with a fresh
+// ad raises paid after "openLatency" (once per loaded ad) and a click "clickAfter" seconds later.
 // Scripts are read when a call is made, so a test may change them between calls. Showing an ad twice
 // fails with code 1 "The ad has already been shown."; showing a destroyed ad with code 2 "The ad is not
 // ready."; loading an empty unit id fails with code 1 "Invalid request: the ad unit ID is empty."
@@ -79,6 +85,8 @@ struct AdmobUnitScript {
   int showErrorCode = 0;
   std::string showErrorMessage = "Internal error.";
   bool showErrorNull = false;
+  int failLoads = 0;
+  std::optional<double> refresh;
 };
 
 // How MobileAds.Initialize answers.
@@ -120,6 +128,7 @@ class SimGoogleMobileAds final : public IGoogleMobileAds {
   void LoadRewardedAd(const std::string& adUnitId, const AdRequest& request, LoadCallback<RewardedAd> callback) override;
   void LoadAppOpenAd(const std::string& adUnitId, const AdRequest& request, LoadCallback<AppOpenAd> callback) override;
   AdPreloader& Preloader(AdFormat format) override;
+  std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size, AdPosition position) override;
 
   void SetScript(GoogleMobileAdsScript script);
   GoogleMobileAdsScript script() const;

@@ -78,4 +78,16 @@ void ScriptReader::Finish() const {
     if (!seen_.contains(it.key())) throw ScriptError("\"" + PathOf(it.key()) + "\" is not a known key");
 }
 
+void ReadOptionalSeconds(ScriptReader& reader, std::string_view key, std::optional<double>& out) {
+  const nlohmann::json* v = reader.Find(key);
+  if (!v) return;
+  if (v->is_null()) {
+    out.reset();
+    return;
+  }
+  double d = out.value_or(0);
+  reader.ReadSeconds(key, d);
+  out = d;
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Strict reading of scenario sections into script structs: wrong types and unknown keys are errors.
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -44,6 +45,9 @@ class ScriptReader {
   std::string path_;
   std::set<std::string, std::less<>> seen_;
 };
+
+// A number of seconds, or null for none; the target is left alone when the key is absent.
+void ReadOptionalSeconds(ScriptReader& reader, std::string_view key, std::optional<double>& out);
 
 // A scripted latency as the simulations keep it: negative or NaN seconds count as none.
 inline void ClampSeconds(double& seconds) {

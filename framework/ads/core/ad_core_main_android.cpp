@@ -254,6 +254,13 @@ void AdCore_MainAndroid::DropGroups() {
   rwGroup.reset();
   aoGroup.reset();
   DisposeGroupCache(faGroupCache);
+  for (auto& [placement, group] : bnGroupCache)
+    if (group) group->Dispose();
+  bnGroupCache.clear();
+  if (mrecGroup) mrecGroup->Dispose();
+  mrecGroup.reset();
+  puGroupCache.clear();
+  clGroup = nullptr;
 }
 
 // ---- Source lists ----
@@ -569,6 +576,181 @@ std::vector<std::string> AdCore_MainAndroid::PU_GetAutoInitGroupNames(const Popu
   }
   Log("PU AutoInitGroups", [&names] { return Format("count={0}", static_cast<int>(names.size())); });
   return names;
+}
+
+namespace {
+
+std::string_view BannerPlacementName(BannerPlacement placement) {
+  switch (placement) {
+    case BannerPlacement::FullBottom: return "FullBottom";
+    case BannerPlacement::FullTop: return "FullTop";
+    case BannerPlacement::TopLeft: return "TopLeft";
+    case BannerPlacement::TopRight: return "TopRight";
+    case BannerPlacement::BottomLeft: return "BottomLeft";
+    case BannerPlacement::BottomRight: return "BottomRight";
+  }
+  return "Unknown";
+}
+
+}  // namespace
+
+// ---- View groups ----
+
+void AdCore_MainAndroid::AddCandidate(RectCandidates& list, Backend backend, IRectGroup* group) {
+  if (group == nullptr || group->Id().empty()) return;
+  const BackendLabels labels = LabelsOf(backend);
+  list.emplace_back(std::string(labels.label), std::string(labels.mediation), group);
+}
+
+const BannerSlotUnitConfig* AdCore_MainAndroid::GetBannerSlotConfig(BannerPlacement placement) const {
+  if (!configs) return nullptr;
+  const BannerUnitConfig& bn = configs->bannerUnit;
+  switch (placement) {
+    case BannerPlacement::FullTop: return &bn.fullTop;
+    case BannerPlacement::TopLeft: return &bn.topLeft;
+    case BannerPlacement::TopRight: return &bn.topRight;
+    case BannerPlacement::BottomLeft: return &bn.bottomLeft;
+    case BannerPlacement::BottomRight: return &bn.bottomRight;
+    default: return nullptr;
+  }
+}
+
+bool AdCore_MainAndroid::GetBannerUseBackup(BannerPlacement placement) const {
+  if (!configs) return false;
+  if (placement == BannerPlacement::FullBottom) return configs->bannerUnit.fullBottom.useBackup;
+  const BannerSlotUnitConfig* slot = GetBannerSlotConfig(placement);
+  return slot != nullptr && slot->useBackup;
+}
+
+std::string AdCore_MainAndroid::GetBannerPriorityLabel(BannerPlacement placement) const {
+  if (!configs) return "Admob";
+  if (placement == BannerPlacement::FullBottom) return ToString(configs->bannerUnit.fullBottom.mediationPriority);
+  const BannerSlotUnitConfig* slot = GetBannerSlotConfig(placement);
+  return slot ? ToString(slot->mediationPriority) : std::string("Admob");
+}
+
+AdCore_MainAndroid::RectCandidates AdCore_MainAndroid::BuildBannerFallbackCandidates(BannerPlacement placement,
+                                                                                     bool fullBottomBackup) {
+  static constexpr std::string_view kContext = "BuildBannerFallbackCandidates";
+  RectCandidates list;
+  list.reserve(3);
+  std::string priorityText;
+  std::string backupText;
+  const auto add = [&](Backend backend) {
+    IMediationManager* manager = nullptr;
+    switch (backend) {
+      case Backend::Max:
+        if (TryGetMax(kContext, manager)) AddCandidate(list, backend, manager->GetBNGroup(placement));
+        break;
+      case Backend::Android:
+        if (TryGetAndroid(kContext, manager)) AddCandidate(list, backend, manager->GetBNGroup(placement));
+        break;
+      case Backend::Admob:
+        if (TryGetAdmob(kContext, manager)) AddCandidate(list, backend, manager->GetBNGroup(placement));
+        break;
+    }
+  };
+  if (placement == BannerPlacement::FullBottom) {
+    const E_MediationPriority priority =
+        configs ? configs->bannerUnit.fullBottom.mediationPriority : E_MediationPriority::Admob;
+    const bool useBackup = configs ? configs->bannerUnit.fullBottom.useBackup : false;
+    if (configs) {
+      priorityText = ToString(priority);
+      backupText = Format("{0}", fullBottomBackup);
+    }
+    for (const Backend backend :
+         PriorityOrder(priority, useBackup, {Backend::Admob, Backend::Max, Backend::Android},
+                       {E_MediationPriority::Admob, E_MediationPriority::Max, E_MediationPriority::Android}))
+      add(backend);
+  } else if (const BannerSlotUnitConfig* slot = GetBannerSlotConfig(placement)) {
+    priorityText = ToString(slot->mediationPriority);
+    backupText = Format("{0}", slot->useBackup);
+    for (const Backend backend : PriorityOrder(slot->mediationPriority, slot->useBackup, {Backend::Admob, Backend::Max},
+                                               {E_AdmobMaxMediationPriority::Admob, E_AdmobMaxMediationPriority::Max}))
+      add(backend);
+  }
+  Log("BN BuildCandidates", [&] {
+    return Format("placement={0} priority={1} useBackup={2} count={3}", BannerPlacementName(placement),
+                  priorityText, backupText, static_cast<int>(list.size()));
+  });
+  return list;
+}
+
+
+IRectGroup* AdCore_MainAndroid::BN_GetGroup(BannerPlacement placement) {
+  auto scope = Flow("BN_GetGroup", [placement] { return Format("placement={0}", BannerPlacementName(placement)); });
+  const int key = static_cast<int>(placement);
+  if (const auto hit = bnGroupCache.find(key); hit != bnGroupCache.end()) {
+    Log("CacheHit", [placement] { return Format("placement={0}", BannerPlacementName(placement)); });
+    return hit->second.get();
+  }
+  const bool useBackup = GetBannerUseBackup(placement);
+  Log("BN Mediation", [&] {
+    return Format("{0} => {1} backup={2}", BannerPlacementName(placement), GetBannerPriorityLabel(placement), useBackup);
+  });
+  RectCandidates candidates = BuildBannerFallbackCandidates(placement, useBackup);
+  BannerFallbackGroup* group = nullptr;
+  if (!candidates.empty()) {
+    auto built = std::make_unique<BannerFallbackGroup>(std::move(candidates), useBackup, placement);
+    group = built.get();
+    bnGroupCache.emplace(key, std::move(built));
+    Log("CacheStore", [placement] { return Format("placement={0}", BannerPlacementName(placement)); });
+  }
+  Log("Result", [group] { return Format("group={0}", group != nullptr); });
+  return group;
+}
+
+AdCore_MainAndroid::RectCandidates AdCore_MainAndroid::BuildMrecFallbackCandidates() {
+  static constexpr std::string_view kContext = "BuildMrecFallbackCandidates";
+  RectCandidates list;
+  list.reserve(2);
+  const E_AdmobMaxMediationPriority priority =
+      configs ? configs->mrecUnit.mediationPriority : E_AdmobMaxMediationPriority::Admob;
+  const bool useBackup = configs ? configs->mrecUnit.useBackup : false;
+  for (const Backend backend : PriorityOrder(priority, useBackup, {Backend::Admob, Backend::Max},
+                                             {E_AdmobMaxMediationPriority::Admob, E_AdmobMaxMediationPriority::Max})) {
+    IMediationManager* manager = nullptr;
+    const bool reached = backend == Backend::Max ? TryGetMax(kContext, manager) : TryGetAdmob(kContext, manager);
+    if (reached) AddCandidate(list, backend, manager->Mrec_Group());
+  }
+  Log("MREC BuildCandidates", [&] {
+    return Format("priority={0} useBackup={1} count={2}", ToString(priority), useBackup, static_cast<int>(list.size()));
+  });
+  return list;
+}
+
+IRectGroup* AdCore_MainAndroid::Mrec_GetGroup() {
+  if (mrecGroup) return mrecGroup.get();
+  auto scope = Flow("Mrec_InitGroup", [this] {
+    return "med=" + (configs ? ToString(configs->mrecUnit.mediationPriority) : std::string());
+  });
+  RectCandidates candidates = BuildMrecFallbackCandidates();
+  if (!candidates.empty())
+    mrecGroup = std::make_unique<MrecFallbackGroup>(std::move(candidates), configs ? configs->mrecUnit.useBackup : false);
+  Log("Result", [this] { return Format("mrecGroup={0}", mrecGroup != nullptr); });
+  return mrecGroup.get();
+}
+
+IRectGroup* AdCore_MainAndroid::PU_GetGroup(std::string_view groupName) {
+  if (groupName.empty()) return nullptr;
+  const std::string name(groupName);
+  if (const auto hit = puGroupCache.find(name); hit != puGroupCache.end()) return hit->second;
+  IMediationManager* manager = nullptr;
+  if (!TryGetAndroid("PU_GetGroup", manager)) return nullptr;
+  IRectGroup* group = manager->PU_GetGroup(name);
+  if (group) puGroupCache.emplace(name, group);
+  return group;
+}
+
+IRectGroup* AdCore_MainAndroid::CL_GetGroup() {
+  if (clGroup) return clGroup;
+  auto scope = Flow("CL_InitGroup", [] { return std::string("Android only"); });
+  IMediationManager* manager = nullptr;
+  if (TryGetAndroid("CL_InitGroup", manager)) {
+    clGroup = manager->CL_Group();
+    Log("Result", [this] { return Format("clGroup={0}", clGroup != nullptr); });
+  }
+  return clGroup;
 }
 
 }  // namespace tarn

@@ -22,6 +22,7 @@
 #include "framework/ads/api/ad_core_base.h"
 #include "framework/ads/core/configs.h"
 #include "framework/ads/core/fs_fallback_group.h"
+#include "framework/ads/core/rect_fallback_group.h"
 #include "framework/ads/core/mediation_backends.h"
 
 namespace tarn {
@@ -77,11 +78,11 @@ class AdCore_MainAndroid final : public AdCoreBase {
   IFSGroup* RW_GetGroup() override;
   IFSGroup* AL_GetGroup() override;
   IFSGroup* AR_GetGroup() override;
-  // The view groups come with the view formats; until then none resolves.
-  IRectGroup* BN_GetGroup(BannerPlacement) override { return nullptr; }
-  IRectGroup* Mrec_GetGroup() override { return nullptr; }
-  IRectGroup* PU_GetGroup(std::string_view) override { return nullptr; }
-  IRectGroup* CL_GetGroup() override { return nullptr; }
+  IRectGroup* BN_GetGroup(BannerPlacement placement) override;
+  IRectGroup* Mrec_GetGroup() override;
+  // From the native back-end alone, without fallback.
+  IRectGroup* PU_GetGroup(std::string_view groupName) override;
+  IRectGroup* CL_GetGroup() override;
 
  private:
   // One back-end of a source list, in order of preference.
@@ -93,6 +94,7 @@ class AdCore_MainAndroid final : public AdCoreBase {
   };
   static BackendLabels LabelsOf(Backend backend);
   using FsCandidates = std::vector<FsFallbackGroup::Candidate>;
+  using RectCandidates = std::vector<RectFallbackGroupBase::Candidate>;
 
   bool TryGet(std::string_view context, IMediationManager* manager, std::string_view failTitle,
               std::string_view failMessage) const;
@@ -108,6 +110,12 @@ class AdCore_MainAndroid final : public AdCoreBase {
   static void AddCandidate(FsCandidates& list, Backend backend, IFSGroup* group);
   static void AddCandidate(FsCandidates& list, Backend backend, std::unique_ptr<IFSGroup> group);
   IFSGroup* AO_GetSharedFallbackGroup();
+  RectCandidates BuildBannerFallbackCandidates(BannerPlacement placement, bool fullBottomBackup);
+  RectCandidates BuildMrecFallbackCandidates();
+  static void AddCandidate(RectCandidates& list, Backend backend, IRectGroup* group);
+  bool GetBannerUseBackup(BannerPlacement placement) const;
+  std::string GetBannerPriorityLabel(BannerPlacement placement) const;
+  const BannerSlotUnitConfig* GetBannerSlotConfig(BannerPlacement placement) const;
   // The launch (or resume) group: an interstitial group by name, or the shared app-open group.
   IFSGroup* ResolveComebackGroup(bool launch);
 
@@ -136,6 +144,10 @@ class AdCore_MainAndroid final : public AdCoreBase {
   };
   ResolveBackoff alBackoff_;
   ResolveBackoff arBackoff_;
+  std::unordered_map<int, std::unique_ptr<BannerFallbackGroup>> bnGroupCache;
+  std::unique_ptr<MrecFallbackGroup> mrecGroup;
+  std::unordered_map<std::string, IRectGroup*> puGroupCache;
+  IRectGroup* clGroup = nullptr;
 
   engine::Coroutine waitRoutine_;
 };

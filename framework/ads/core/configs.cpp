@@ -1,5 +1,7 @@
 #include "framework/ads/core/configs.h"
 
+#include "framework/ads/mediation/native/android_unit_info.h"
+
 #include <exception>
 
 #include "engine/json/json_utility.h"
@@ -140,5 +142,73 @@ std::vector<Admob_BNInfo> Configs::GetAdmobBNInfos() const {
 }
 
 Admob_MrecInfo Configs::GetAdmobMrecId() const { return Admob_MrecInfo(mrecUnit.admobUnit.id); }
+
+Max_FAInfo Configs::GetMaxFAInfo() const { return Max_FAInfo(forceAdMaxUnit.maxUnit); }
+Max_RWInfo Configs::GetMaxRWInfo() const { return Max_RWInfo(rewardedUnit.maxUnit); }
+Max_AOInfo Configs::GetMaxAOInfo() const { return Max_AOInfo(appOpenUnit.maxUnit); }
+
+std::vector<Max_BNInfo> Configs::GetMaxBNInfos() const {
+  return {
+      Max_BNInfo(bannerUnit.fullBottom.maxUnit, MaxRectPlacement::FullBottom),
+      Max_BNInfo(bannerUnit.fullTop.maxUnit, MaxRectPlacement::FullTop),
+      Max_BNInfo(bannerUnit.topLeft.maxUnit, MaxRectPlacement::TopLeft),
+      Max_BNInfo(bannerUnit.topRight.maxUnit, MaxRectPlacement::TopRight),
+      Max_BNInfo(bannerUnit.bottomLeft.maxUnit, MaxRectPlacement::BottomLeft),
+      Max_BNInfo(bannerUnit.bottomRight.maxUnit, MaxRectPlacement::BottomRight),
+  };
+}
+
+Max_MrecInfo Configs::GetMaxMrecId() const { return Max_MrecInfo(mrecUnit.maxUnit); }
+
+namespace {
+
+std::optional<LayoutGroupConfig> LayoutGroupOf(const Configs& configs, std::string_view name) {
+  const LayoutGroupConfig* group = configs.GetLayoutGroupConfigByGroupName(name);
+  return group ? std::optional<LayoutGroupConfig>(*group) : std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Android_FAInfo> Configs::GetAndroidFAInfo() const {
+  std::vector<Android_FAInfo> infos;
+  for (const ForceAdGroupConfig& group : forceAdGroups) {
+    const ForceAdAndroidUnit& unit = group.androidUnit;
+    if (unit.id.empty()) continue;
+    infos.emplace_back(unit.id, LayoutGroupOf(*this, unit.layoutGroupName), unit.pauseGameplay, group.groupName,
+                       group.maxShowCount, group.disablePostInitReload, unit.EnableAdComeback());
+  }
+  return infos;
+}
+
+Android_RWInfo Configs::GetAndroidRWInfo() const {
+  const ForceAdAndroidUnit& unit = rewardedUnit.androidUnit;
+  if (unit.id.empty()) return Android_RWInfo("", LayoutGroupConfig{}, false, true);
+  return Android_RWInfo(unit.id, LayoutGroupOf(*this, unit.layoutGroupName), unit.pauseGameplay,
+                        unit.EnableAdComeback());
+}
+
+Android_BNInfo Configs::GetAndroidBNInfo() const {
+  const BannerAndroidUnit& unit = bannerUnit.fullBottom.androidUnit;
+  if (unit.Ids().empty()) return Android_BNInfo("", {}, {}, 0);
+  return Android_BNInfo(unit.id, unit.Ids(), unit.Layouts(), unit.reloadTime);
+}
+
+std::vector<Android_PUInfo> Configs::GetAndroidPUInfo() const {
+  std::vector<Android_PUInfo> infos;
+  for (const PopupGroupConfig& group : popupGroups) {
+    const RectAndroidUnit& unit = group.androidUnit;
+    if (unit.id.empty() || group.groupName.empty()) continue;
+    infos.emplace_back(unit.id, unit.layout, std::vector<std::string>{}, unit.AdSourceLayouts(), unit.timeShow,
+                       unit.reloadTime, group.groupName, group.disablePostInitReload);
+  }
+  return infos;
+}
+
+Android_CLInfo Configs::GetAndroidCLInfo() const {
+  const CLAndroidUnit& unit = collapUnit.androidUnit;
+  if (unit.id.empty()) return Android_CLInfo("", "", {}, 0, 0, 0, false);
+  return Android_CLInfo(unit.id, unit.layout, unit.Layouts(), unit.timeClose, unit.reloadByClick,
+                        unit.reloadByHiddenTime, unit.enableHiddenReload);
+}
 
 }  // namespace tarn

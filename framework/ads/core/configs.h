@@ -20,6 +20,8 @@
 
 #include "engine/json/json_fields.h"
 #include "framework/ads/mediation/admob/admob_unit_info.h"
+#include "framework/ads/mediation/max/max_unit_info.h"
+#include "framework/ads/mediation/native/android_configs.h"
 
 namespace tarn {
 
@@ -341,9 +343,9 @@ struct CollapUnitConfig {
   TARN_JSON_FIELDS(androidUnit)
 };
 
-// The whole document, with its placement lookups; the AdMob manager reads its units through
-// IAdmob_Configs.
-class Configs : public IAdmob_Configs {
+// The whole document, with its placement lookups; the AdMob, MAX and native managers read their
+// units through IAdmob_Configs, IMax_Configs and IAndroid_Configs.
+class Configs : public IAdmob_Configs, public IMax_Configs, public IAndroid_Configs {
  public:
   ComebackChannelInfo comebackChannel;
   ForceAdLayoutConfig forceAdLayoutConfig;
@@ -393,6 +395,19 @@ class Configs : public IAdmob_Configs {
   Admob_BNInfo GetAdmobBNId() const override;
   std::vector<Admob_BNInfo> GetAdmobBNInfos() const override;
   Admob_MrecInfo GetAdmobMrecId() const override;
+
+  Max_FAInfo GetMaxFAInfo() const override;
+  Max_RWInfo GetMaxRWInfo() const override;
+  Max_AOInfo GetMaxAOInfo() const override;
+  std::vector<Max_BNInfo> GetMaxBNInfos() const override;
+  Max_MrecInfo GetMaxMrecId() const override;
+
+  // The records are defined by the native back-end (framework/ads/mediation/native/android_unit_info.h).
+  std::vector<Android_FAInfo> GetAndroidFAInfo() const override;
+  Android_RWInfo GetAndroidRWInfo() const override;
+  Android_BNInfo GetAndroidBNInfo() const override;
+  std::vector<Android_PUInfo> GetAndroidPUInfo() const override;
+  Android_CLInfo GetAndroidCLInfo() const override;
 };
 
 }  // namespace tarn

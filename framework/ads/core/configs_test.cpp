@@ -10,6 +10,7 @@
 
 #include "engine/json/json_utility.h"
 #include "framework/ads/api/ad_system_configs.h"
+#include "framework/ads/mediation/native/android_unit_info.h"
 #include "framework/remoteconfig/net_configs_so.h"
 #include "testsupport/engine_fixture.h"
 
@@ -284,6 +285,76 @@ TEST_F(ConfigsTest, TheSettingsAssetDefaultServesSampleUnitsForEveryPlacement) {
   for (const Admob_FAInfo& info : admobGroups) {
     EXPECT_FALSE(info.PreloadAd()) << info.GroupName() << ": groups sharing the sample unit load one ad each";
   }
+}
+
+TEST_F(ConfigsTest, MaxRecordsCarryTheSharedInterstitialUnitAndOneBannerPerSlot) {
+  const Configs c = Read(R"({"forceAdMaxUnit":{"maxUnit":"fa"},"rewardedUnit":{"maxUnit":"rw"},
+      "appOpenUnit":{"maxUnit":"ao"},"mrecUnit":{"maxUnit":"mr"},"bannerUnit":{"topRight":{"maxUnit":"tr"}}})");
+  EXPECT_EQ(c.GetMaxFAInfo().Id(), "fa");
+  EXPECT_EQ(c.GetMaxRWInfo().Id(), "rw");
+  EXPECT_EQ(c.GetMaxAOInfo().Id(), "ao");
+  EXPECT_EQ(c.GetMaxMrecId().Id(), "mr");
+  EXPECT_EQ(c.GetMaxMrecId().Placement(), MaxRectPlacement::Mrec);
+  const std::vector<Max_BNInfo> banners = c.GetMaxBNInfos();
+  ASSERT_EQ(banners.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(banners[static_cast<std::size_t>(i)].Placement(), static_cast<MaxRectPlacement>(i + 1));
+    EXPECT_EQ(banners[static_cast<std::size_t>(i)].Id(), i == 3 ? "tr" : "") << i;
+  }
+  const std::vector<Max_BNInfo> none = Read("{}").GetMaxBNInfos();
+  ASSERT_EQ(none.size(), 6u) << "a document without banners still has six slots";
+  EXPECT_EQ(none[0].Id(), "");
+}
+
+TEST_F(ConfigsTest, NativeRecordsFollowTheirDocumentRules) {
+  const Configs c = Read(R"({
+      "forceAdLayoutConfig":{"layoutGroups":[{"groupName":"lg","layouts":[{"layout":"full","layoutTime":2.5}]}]},
+      "forceAdGroups":[{"groupName":"","androidUnit":{"id":"n1","layoutGroupName":"lg","pauseGameplay":true}},
+                       {"groupName":"g2","androidUnit":{"id":""}},
+                       {"groupName":"g3","maxShowCount":4,"disablePostInitReload":true,
+                        "androidUnit":{"id":"n3","layoutGroupName":"missing","disableAdComeback":true}}],
+      "bannerUnit":{"fullBottom":{"androidUnit":{"id":"b1","reloadTime":19}}},
+      "popupGroups":[{"groupName":"pu","androidUnit":{"id":"p1","layout":"pop","timeShow":3,"reloadTime":30}},
+                     {"groupName":"","androidUnit":{"id":"p2"}}],
+      "collapUnit":{"androidUnit":{"id":"c1","layout":"col","timeClose":5,"enableHiddenReload":true}}})");
+  const std::vector<Android_FAInfo> fa = c.GetAndroidFAInfo();
+  ASSERT_EQ(fa.size(), 2u) << "a native id is enough; a name is not required";
+  EXPECT_EQ(fa[0].GroupName(), "");
+  ASSERT_TRUE(fa[0].LayoutGroup().has_value());
+  EXPECT_EQ(fa[0].LayoutGroup()->GroupName(), "lg");
+  EXPECT_TRUE(fa[0].PauseGameplay());
+  EXPECT_TRUE(fa[0].EnableAdComeback());
+  EXPECT_FALSE(fa[1].LayoutGroup().has_value()) << "an unknown layout group gives none";
+  EXPECT_EQ(fa[1].MaxShowCount(), 4);
+  EXPECT_TRUE(fa[1].DisablePostInitReload());
+  EXPECT_FALSE(fa[1].EnableAdComeback());
+
+  const Android_RWInfo rw = c.GetAndroidRWInfo();
+  EXPECT_EQ(rw.Id(), "");
+  ASSERT_TRUE(rw.LayoutGroup().has_value());
+  EXPECT_TRUE(rw.LayoutGroup()->Layouts().empty());
+  EXPECT_FALSE(rw.PauseGameplay());
+  EXPECT_TRUE(rw.EnableAdComeback());
+
+  const Android_BNInfo bn = c.GetAndroidBNInfo();
+  EXPECT_EQ(bn.Id(), "") << "an id without further ids makes no native banner";
+  EXPECT_EQ(bn.TimeReload(), 0);
+  const Android_BNInfo withIds =
+      Read(R"({"bannerUnit":{"fullBottom":{"androidUnit":{"id":"x","ids":["y","x"],"reloadTime":19}}}})").GetAndroidBNInfo();
+  EXPECT_THAT(withIds.Ids(), ElementsAre("x", "y", "x"));
+  EXPECT_EQ(withIds.TimeReload(), 19);
+
+  const std::vector<Android_PUInfo> pu = c.GetAndroidPUInfo();
+  ASSERT_EQ(pu.size(), 1u) << "a pop-up group needs a name";
+  EXPECT_EQ(pu[0].GroupName(), "pu");
+  EXPECT_EQ(pu[0].TimeShow(), 3);
+  EXPECT_EQ(pu[0].TimeReload(), 30);
+  EXPECT_THAT(pu[0].Layouts(), IsEmpty());
+
+  const Android_CLInfo cl = c.GetAndroidCLInfo();
+  EXPECT_EQ(cl.Id(), "c1");
+  EXPECT_EQ(cl.TimeClose(), 5);
+  EXPECT_TRUE(cl.EnableHiddenReload());
 }
 
 }  // namespace

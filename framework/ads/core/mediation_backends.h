@@ -27,6 +27,12 @@ class IMediationManager {
   // nullptr when the back-end has no such format.
   virtual IFSGroup* RW_Group() = 0;
   virtual IFSGroup* AO_Group() = 0;
+  // The banner group of the slot, or nullptr when the back-end has no banners.
+  virtual IRectGroup* GetBNGroup(BannerPlacement /*placement*/) { return nullptr; }
+  virtual IRectGroup* Mrec_Group() { return nullptr; }
+  // The native back-end's pop-up group of that name and its collapsible banner.
+  virtual IRectGroup* PU_GetGroup(std::string_view /*groupName*/) { return nullptr; }
+  virtual IRectGroup* CL_Group() { return nullptr; }
 };
 
 // The process-wide start of one back-end SDK.
@@ -55,7 +61,7 @@ struct AdCoreBackends {
   MediationStarter admobStart;
   MediationStarter maxStart;
 
-  // What this build links: AdMob. MAX and the native SDK are not part of it yet.
+  // What this build links: AdMob and MAX. The native SDK is not part of it yet.
   static AdCoreBackends Default();
 };
 

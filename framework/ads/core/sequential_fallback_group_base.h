@@ -170,6 +170,11 @@ class SequentialFallbackGroupBase : public IDisposableGroup {
     return -1;
   }
 
+  // A source started outside InitializeNextCandidate (a rebuild) counts as started.
+  void RaiseHighestInitializedIndex(int index) {
+    if (highestInitializedIndex_ < index) highestInitializedIndex_ = index;
+  }
+
   const Candidate* GetPrimaryCandidate() const { return candidates_.empty() ? nullptr : &candidates_.front(); }
 
   const Candidate* GetBestInitializedCandidate() const {

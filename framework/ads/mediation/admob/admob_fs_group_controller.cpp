@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/text/format.h"
 #include "framework/common/main_thread_dispatcher.h"
+#include "framework/ads/mediation/base/safe_query.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 
 namespace tarn {
@@ -29,15 +30,6 @@ std::optional<AdmobErrorCopy> CopyOf(const platform::AdError* error) {
   return AdmobErrorCopy{error->GetCode(), error->GetMessage(), error->ToString()};
 }
 
-// Answers the query, or false when it throws: a debug text never breaks.
-template <class Query>
-bool Safely(const Query& query) {
-  try {
-    return static_cast<bool>(query());
-  } catch (...) {
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -175,8 +167,8 @@ std::string Admob_FSGroupController<TInfo, TApi>::GetDebugInfo() const {
   s += Format("\nIsPreloadAd: {0}", this->IsPreloadAd());
   s += Format("\nAdBufferSize: {0}", adBufferSize_);
   s += "\nPreloadKey: " + preloadKey_;
-  s += Format("\nAPI_N_GetAdReady(): {0}", Safely([this] { return API_N_GetAdReady(); }));
-  s += Format("\nAPI_P_GetAdReady(): {0}", Safely([this] { return API_P_GetAdReady(); }));
+  s += Format("\nAPI_N_GetAdReady(): {0}", SafeQuery([this] { return API_N_GetAdReady(); }));
+  s += Format("\nAPI_P_GetAdReady(): {0}", SafeQuery([this] { return API_P_GetAdReady(); }));
   return s;
 }
 

@@ -256,6 +256,10 @@ class RacingPreloaderSdk final : public platform::IGoogleMobileAds {
     sim_.LoadAppOpenAd(id, r, std::move(cb));
   }
   platform::AdPreloader& Preloader(platform::AdFormat) override { return preloader; }
+  std::shared_ptr<platform::BannerView> CreateBannerView(const std::string&, platform::AdSize,
+                                                         platform::AdPosition) override {
+    return nullptr;
+  }
 
   RacingPreloader preloader;
 

@@ -164,6 +164,64 @@ Admob_MediationManager::Admob_MediationManager(const IAdmob_Configs& configs) {
   rwGroup_ = std::make_unique<Admob_RWGroupController>(configs.GetAdmobRWInfo(), std::string(Tarn_ConstValue::adtype_rw),
                                                        std::string(GroupName_Rw), kMediation, 0);
   FA_Init(configs);
+  BN_Init(configs);
+  FDS::Log(kLayer, kModule, TITLE_MREC,
+           [] { return std::string("create groupName=admob_mrec mediation=admob_sdk format=Mrec"); });
+  mrecGroup_ = std::make_unique<Admob_MrecGroupController>(configs.GetAdmobMrecId(), std::string(Tarn_ConstValue::adtype_mrec),
+                                                           std::string(GroupName_Mrec), kMediation);
+}
+
+std::string_view Admob_MediationManager::BannerGroupName(AdmobRectPlacement placement) {
+  switch (placement) {
+    case AdmobRectPlacement::FullTop: return "admob_banner_full_top";
+    case AdmobRectPlacement::TopLeft: return "admob_banner_top_left";
+    case AdmobRectPlacement::TopRight: return "admob_banner_top_right";
+    case AdmobRectPlacement::BottomLeft: return "admob_banner_bottom_left";
+    case AdmobRectPlacement::BottomRight: return "admob_banner_bottom_right";
+    default: return "admob_banner_full_bottom";
+  }
+}
+
+void Admob_MediationManager::BN_Init(const IAdmob_Configs& configs) {
+  const std::vector<Admob_BNInfo> infos = configs.GetAdmobBNInfos();
+  for (int i = 0; i < 6; ++i)
+    bnGroups_[i] = CreateBannerGroup(infos, static_cast<AdmobRectPlacement>(i + 1));
+}
+
+std::unique_ptr<Admob_BNGroupController> Admob_MediationManager::CreateBannerGroup(const std::vector<Admob_BNInfo>& infos,
+                                                                                   AdmobRectPlacement placement) {
+  const Admob_BNInfo* found = nullptr;
+  for (const Admob_BNInfo& info : infos) {
+    if (info.Placement() == placement) {
+      found = &info;
+      break;
+    }
+  }
+  Admob_BNInfo info = found ? *found : Admob_BNInfo("", placement);
+  const std::string name(BannerGroupName(placement));
+  FDS::Log(kLayer, kModule, TITLE_BN, [&] {
+    return Format("create groupName={0} placement={1} mediation={2} format={3}", name,
+                  ToString(placement),
+                  kMediation, Tarn_ConstValue::adtype_bn);
+  });
+  return std::make_unique<Admob_BNGroupController>(std::move(info), std::string(Tarn_ConstValue::adtype_bn), name,
+                                                   kMediation);
+}
+
+Admob_BNGroupController* Admob_MediationManager::GetBNGroup(BannerPlacement placement) const {
+  return GetBNGroup(ToAdmobRectPlacement(placement));
+}
+
+Admob_BNGroupController* Admob_MediationManager::GetBNGroup(AdmobRectPlacement placement) const {
+  const int slot = static_cast<int>(placement);
+  if (slot < 1 || slot > 6) return nullptr;
+  return bnGroups_[slot - 1].get();
+}
+
+AdmobRectPlacement Admob_MediationManager::ToAdmobRectPlacement(BannerPlacement placement) {
+  const int value = static_cast<int>(placement);
+  if (value >= 1 && value <= 5) return static_cast<AdmobRectPlacement>(value + 1);
+  return AdmobRectPlacement::FullBottom;
 }
 
 Admob_MediationManager::~Admob_MediationManager() = default;

@@ -18,6 +18,7 @@
 
 #include "framework/ads/api/ad_group.h"
 #include "framework/ads/mediation/admob/admob_fs_group_controller.h"
+#include "framework/ads/mediation/admob/admob_rect_group_controller.h"
 #include "framework/ads/mediation/admob/admob_unit_info.h"
 
 namespace tarn {
@@ -28,11 +29,14 @@ class Admob_MediationManager {
   static constexpr std::string_view TITLE_AO = "Admob_AOGroup";
   static constexpr std::string_view TITLE_RW = "Admob_RWGroup";
   static constexpr std::string_view TITLE_FA = "Admob_FAGroup";
+  static constexpr std::string_view TITLE_BN = "Admob_BNGroup";
+  static constexpr std::string_view TITLE_MREC = "Admob_MrecGroup";
   static constexpr std::string_view TITLE_INIT = "InitSDK";
   static constexpr std::string_view GroupName_Ao = "admob_appopen";
   static constexpr std::string_view GroupName_Rw = "admob_rewarded";
+  static constexpr std::string_view GroupName_Mrec = "admob_mrec";
 
-  // Builds the app-open, rewarded and interstitial groups; starts nothing and initialises no group
+  // Builds the app-open, rewarded, interstitial, six banner and MREC groups; starts nothing and initialises no group
   // (a group with an empty unit id later refuses to initialise).
   explicit Admob_MediationManager(const IAdmob_Configs& configs);
   ~Admob_MediationManager();
@@ -45,6 +49,16 @@ class Admob_MediationManager {
   const std::vector<std::unique_ptr<Admob_FAGroupController>>& FA_Groups() const { return faGroups_; }
   // The first interstitial group of that exact name, or nullptr (with a warning).
   IFSGroup* FA_GetGroup(std::string_view groupName) const;
+
+  // The banner group of the slot; a value that names no slot gives the full-bottom group.
+  Admob_BNGroupController* GetBNGroup(BannerPlacement placement) const;
+  // The banner group of the view slot; nullptr for Mrec and values that name no banner slot.
+  Admob_BNGroupController* GetBNGroup(AdmobRectPlacement placement) const;
+  Admob_MrecGroupController* Mrec_Group() const { return mrecGroup_.get(); }
+  // The view slot of a banner slot: the slot plus one, FullBottom for a value that names no slot.
+  static AdmobRectPlacement ToAdmobRectPlacement(BannerPlacement placement);
+  // The fixed group name of a banner view slot.
+  static std::string_view BannerGroupName(AdmobRectPlacement placement);
 
   // Starts consent and the SDK once per process; a call while starting or started only logs. onComplete
   // (may be empty) runs on the SDK's thread once the back-end is ready.
@@ -61,10 +75,16 @@ class Admob_MediationManager {
 
  private:
   void FA_Init(const IAdmob_Configs& configs);
+  void BN_Init(const IAdmob_Configs& configs);
+  static std::unique_ptr<Admob_BNGroupController> CreateBannerGroup(const std::vector<Admob_BNInfo>& infos,
+                                                                    AdmobRectPlacement placement);
 
   std::unique_ptr<Admob_AOGroupController> aoGroup_;
   std::unique_ptr<Admob_RWGroupController> rwGroup_;
   std::vector<std::unique_ptr<Admob_FAGroupController>> faGroups_;
+  // FullBottom to BottomRight.
+  std::unique_ptr<Admob_BNGroupController> bnGroups_[6];
+  std::unique_ptr<Admob_MrecGroupController> mrecGroup_;
 };
 
 }  // namespace tarn

@@ -32,4 +32,17 @@ std::string Admob_BNInfo::Id() const {
 
 std::string Admob_MrecInfo::Id() const { return IdOrSample(id, AdmobSampleUnits::FixedSizeBanner); }
 
+std::string_view ToString(AdmobRectPlacement placement) {
+  switch (placement) {
+    case AdmobRectPlacement::Mrec: return "Mrec";
+    case AdmobRectPlacement::FullBottom: return "FullBottom";
+    case AdmobRectPlacement::FullTop: return "FullTop";
+    case AdmobRectPlacement::TopLeft: return "TopLeft";
+    case AdmobRectPlacement::TopRight: return "TopRight";
+    case AdmobRectPlacement::BottomLeft: return "BottomLeft";
+    case AdmobRectPlacement::BottomRight: return "BottomRight";
+  }
+  return "Unknown";
+}
+
 }  // namespace tarn

@@ -53,6 +53,9 @@ enum class AdmobRectPlacement : std::int32_t {
   BottomRight = 6,
 };
 
+// The slot's name ("FullBottom", "Mrec"); "Unknown" for a value that names no slot.
+std::string_view ToString(AdmobRectPlacement placement);
+
 // Google's published sample (test) ad units for Android, which always fill with test ads.
 struct AdmobSampleUnits {
   static constexpr std::string_view AppOpen = "ca-app-pub-3940256099942544/9257395921";

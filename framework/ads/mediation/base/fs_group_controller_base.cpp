@@ -7,6 +7,7 @@
 #include "framework/ads/api/net_event_system.h"
 #include "framework/ads/api/net_tracking_revenue.h"
 #include "framework/ads/channels/ads_logic.h"
+#include "framework/ads/mediation/base/group_tracking.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 #include "framework/remoteconfig/network_monitor.h"
 #include "framework/tracking/net_tracking_system.h"
@@ -54,21 +55,10 @@ std::string FS_GroupControllerCore::Title(std::string_view prefix) const {
 
 std::string FS_GroupControllerCore::Id() const { return InfoRecord().Id(); }
 
-GroupAdType FS_GroupControllerCore::GetTrackingAdType() const {
-  if (adtype_ == "AppOpen") return GroupAdType::AppOpen;
-  if (adtype_ == "Interstitial") return GroupAdType::ForceAd;
-  if (adtype_ == "Rewarded") return GroupAdType::Rewarded;
-  if (adtype_ == "Banner") return GroupAdType::Banner;
-  if (adtype_ == "Mrec") return GroupAdType::Mrec;
-  if (adtype_ == "PopUp") return GroupAdType::Popup;
-  if (adtype_ == "Collap") return GroupAdType::Collap;
-  return GroupAdType::Other;
-}
+GroupAdType FS_GroupControllerCore::GetTrackingAdType() const { return TrackingAdTypeOfFormat(adtype_); }
 
 std::string FS_GroupControllerCore::TrackingIdentitySourceValue() const {
-  const GroupAdType type = GetTrackingAdType();
-  if (type == GroupAdType::ForceAd || type == GroupAdType::Popup) return groupName_ + "|" + Id();
-  return Id();
+  return TrackingIdentityOf(GetTrackingAdType(), groupName_, Id());
 }
 
 void FS_GroupControllerCore::TrackRequestFail(GroupRequestContext context, TrackingReason reason,

@@ -1,0 +1,29 @@
+#include "framework/ads/mediation/native/android_unit_info.h"
+
+#include <string_view>
+
+#include "framework/ads/mediation/admob/admob_unit_info.h"
+
+namespace tarn {
+
+namespace {
+
+// The SDK's published sample units for the native full-screen and view formats.
+constexpr std::string_view kFullScreenSample = "ca-app-pub-3940256099942544/1044960115";
+constexpr std::string_view kViewSample = "ca-app-pub-3940256099942544/2247696110";
+
+}  // namespace
+
+std::string Android_FSInfo::Id() const { return AdmobUseSampleUnits() ? std::string(kFullScreenSample) : id; }
+
+std::string Android_RectBaseInfo::Id() const { return AdmobUseSampleUnits() ? std::string(kViewSample) : id; }
+
+Android_BNInfo::Android_BNInfo(std::string id, const std::vector<std::string>& ids, std::vector<std::string> layouts,
+                               std::int32_t timeReload)
+    : Android_RectBaseInfo(id, std::string(), std::move(layouts)), timeReload(timeReload) {
+  this->ids.reserve(ids.size() + 1);
+  this->ids.push_back(std::move(id));
+  this->ids.insert(this->ids.end(), ids.begin(), ids.end());
+}
+
+}  // namespace tarn
