@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 
 #include <unistd.h>
@@ -600,17 +601,19 @@ TEST_F(AppBinaryTest, TheAccountStampsEveryLineSaysEachEventOnceAndTellsLaunches
     if (line.find("] - ") != std::string::npos) ++details;
   }
   EXPECT_GT(details, 0) << "detail lines are there, stamped";
-  // Every analytics event of the session shows on exactly one line.
+  // Every analytics event of the session shows on exactly one line: as many lines name an event as
+  // the session sent events of that name.
   testsupport::TraceReader trace((dir / "trace.jsonl").string());
   auto events = trace.OfType("analytics");
   ASSERT_FALSE(events.empty());
-  for (const auto& event : events) {
-    const std::string name = event["name"];
+  std::map<std::string, int> sent;
+  for (const auto& event : events) ++sent[event["name"].get<std::string>()];
+  for (const auto& [name, count] : sent) {
     const std::regex named("[ =]" + name + "( |$)");
     int mentioned = 0;
     for (const auto& line : lines)
       if (std::regex_search(line, named)) ++mentioned;
-    EXPECT_EQ(mentioned, 1) << name;
+    EXPECT_EQ(mentioned, count) << name;
   }
   auto at = [&](const std::string& text) {
     for (const auto& line : lines)
