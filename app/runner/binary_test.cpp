@@ -681,6 +681,23 @@ TEST_F(AppBinaryTest, AScenarioNestedWithoutBoundIsRefusedWithItsReason) {
       << Read("err.txt");
 }
 
+TEST_F(AppBinaryTest, APreferenceFileThatCannotBeOpenedIsLeftWhereItIs) {
+  // Not a damaged database: something the app may not open in its place.
+  fs::create_directories(dir / "data" / "prefs.db");
+  std::ofstream(dir / "data" / "prefs.db" / "keep.txt") << "the player's";
+  Run("--seconds 1");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  const nlohmann::json record = trace.FindLog("left as it is and tried again at the next launch");
+  ASSERT_FALSE(record.is_null()) << Read("err.txt");
+  EXPECT_EQ(record["level"], "Error");
+  for (const auto& e : fs::directory_iterator(dir / "data"))
+    EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
+  EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db" / "keep.txt"));
+  const auto session = trace.OfType("session");
+  ASSERT_EQ(session.size(), 2u);
+  EXPECT_EQ(session[1]["event"], "end") << "the run still ends as planned";
+}
+
 TEST_F(AppBinaryTest, ACorruptedPreferenceFileIsSetAsideNotFatal) {
   fs::create_directories(dir / "data");
   std::ofstream(dir / "data" / "prefs.db") << "this is not a database";
