@@ -36,6 +36,13 @@ class SqlitePrefStoreTest : public testing::Test {
 
   fs::path db() const { return dir_ / "prefs.db"; }
 
+  // A database holding "saved" = 1, closed.
+  void SaveOneValue() {
+    SqlitePrefStore store(db());
+    store.Set("saved", std::int32_t{1});
+    ASSERT_TRUE(store.Save());
+  }
+
   static std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -417,11 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePrefStoreTest, AFullDiskFailsTheSaveAndKeepsWhatWasSaved) {
-  {
-    SqlitePrefStore store(db());
-    store.Set("saved", std::int32_t{1});
-    ASSERT_TRUE(store.Save());
-  }
+  SaveOneValue();
   MemoryLogSink sink;
   auto registration = Logger::Instance().AddSink(&sink);
   {
@@ -464,11 +467,7 @@ class SqlitePrefStoreThreadedTest : public SqlitePrefStoreTest {
 };
 
 TEST_F(SqlitePrefStoreThreadedTest, OpeningWaitsForALockThatIsSoonReleased) {
-  {
-    SqlitePrefStore store(db());
-    store.Set("saved", std::int32_t{1});
-    ASSERT_TRUE(store.Save());
-  }
+  SaveOneValue();
   Holder holder(db(), kTakeAll);
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -482,11 +481,7 @@ TEST_F(SqlitePrefStoreThreadedTest, OpeningWaitsForALockThatIsSoonReleased) {
 }
 
 TEST_F(SqlitePrefStoreThreadedTest, ALockHeldPastTheTimeOutKeepsTheFileForTheNextLaunch) {
-  {
-    SqlitePrefStore store(db());
-    store.Set("saved", std::int32_t{1});
-    ASSERT_TRUE(store.Save());
-  }
+  SaveOneValue();
   MemoryLogSink sink;
   auto registration = Logger::Instance().AddSink(&sink);
   {
