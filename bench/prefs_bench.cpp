@@ -1,11 +1,14 @@
-// How long the app's preference save takes for a typical batch of changed records.
+// How long the app's preference saves take: the batch of changed records written on pause, and the
+// flush after an impression counter changes.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "engine/prefs/player_prefs.h"
 #include "engine/prefs/sqlite_pref_store.h"
 
 namespace {
@@ -33,5 +36,26 @@ void BM_PrefsSaveEightRecords(benchmark::State& state) {
   fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_PrefsSaveEightRecords)->Unit(benchmark::kMicrosecond);
+
+// An interstitial's impression as the channel counts it: its placement's count and the total, then
+// the flush, in a database that already holds a player's few hundred keys.
+void BM_PrefsFlushedCounterWrite(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / ("tarn_prefs_bench_counter_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePrefStore>(dir / "prefs.db"));
+  for (int i = 0; i < 300; ++i) engine::PlayerPrefs::SetString("key" + std::to_string(i), std::string(200, 'k'));
+  if (!engine::PlayerPrefs::Save()) state.SkipWithError("save failed");
+  std::int32_t count = 0;
+  for (auto _ : state) {
+    ++count;
+    engine::PlayerPrefs::SetInt("fa_count_fa4_mb", count);
+    engine::PlayerPrefs::SetInt("fa_total_impression", count);
+    if (!engine::PlayerPrefs::Save()) state.SkipWithError("save failed");
+  }
+  engine::PlayerPrefs::SetStore(nullptr);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_PrefsFlushedCounterWrite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

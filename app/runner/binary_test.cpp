@@ -697,6 +697,74 @@ TEST_F(ReadmeExampleTest, TheOptionsAndExitCodesAreThoseOfHelp) {
   EXPECT_EQ(codes, 5);
 }
 
+// One remote document nested about 100,000 levels deep, and the error line that refuses it.
+struct DeepDocument {
+  const char* key;
+  const char* opening;  // the text before the nested arrays
+  const char* refusal;
+};
+
+class AppDeepDocumentTest : public AppBinaryTest, public ::testing::WithParamInterface<DeepDocument> {};
+
+TEST_P(AppDeepDocumentTest, IsMalformedAndTheRunGoesOnWithTheDefaults) {
+  const std::string levels = std::string(100000, '[') + std::string(100000, ']');
+  nlohmann::json scenario = nlohmann::json::parse(Read(fs::path(TARN_SCENARIO_DIR) / "remote_malformed.json"));
+  // The mediation document is read only for the core that "ads_config" selects.
+  nlohmann::json values = {{"ads_config", "{\"selectedAdCoreName\": \"adcore_main_android\"}"}};
+  values[GetParam().key] = GetParam().opening + levels + "}";
+  scenario["firebase"]["remoteConfig"]["values"] = values;
+  std::ofstream(dir / "deep.json") << scenario.dump();
+  ASSERT_EQ(Run("--scenario '" + (dir / "deep.json").string() + "'"), 0) << Read("err.txt");
+
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  const nlohmann::json record = trace.FindLog(GetParam().refusal);
+  ASSERT_FALSE(record.is_null()) << GetParam().refusal;
+  EXPECT_EQ(record["level"], "Error");
+  EXPECT_NE(record["text"].get<std::string>().find("deeper than 256 levels"), std::string::npos) << record["text"];
+  EXPECT_FALSE(trace.FindLog("[sys][rc] Apply Done").is_null()) << "the apply goes on past the refusal";
+  const auto calls = trace.OfType("call");
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0]["result"], true) << "the fetch completes";
+  const auto session = trace.OfType("session");
+  ASSERT_EQ(session.size(), 2u);
+  EXPECT_EQ(session[1]["event"], "end") << "the run ends as planned";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RemoteDocuments, AppDeepDocumentTest,
+    ::testing::Values(
+        DeepDocument{"ads_config", "{\"selectedAdCoreName\": ", "[AdsLogic] ads_config is not valid JSON; the defaults apply"},
+        DeepDocument{"adcore_main_android", "{\"admob\": ", "Configs unreadable, running without configs"},
+        DeepDocument{"custom_config", "{\"adsRate\": ", "[GameManager] custom_config could not be read; the defaults stay in force"},
+        DeepDocument{"devices", "{\"devices\": ", "[sys][rc] Apply Step Fail step=devices"}),
+    [](const ::testing::TestParamInfo<DeepDocument>& info) { return std::string(info.param.key); });
+
+TEST_F(AppBinaryTest, AScenarioNestedWithoutBoundIsRefusedWithItsReason) {
+  std::ofstream(dir / "deep.json") << "{\"steps\": [{\"do\": \"mark\", \"text\": " << std::string(100000, '[')
+                                   << std::string(100000, ']') << "}]}";
+  EXPECT_EQ(Run("--scenario '" + (dir / "deep.json").string() + "'"), 2);
+  EXPECT_NE(Read("err.txt").find("the scenario is not valid JSON: JSON text nests arrays and objects deeper than 256"),
+            std::string::npos)
+      << Read("err.txt");
+}
+
+TEST_F(AppBinaryTest, APreferenceFileThatCannotBeOpenedIsLeftWhereItIs) {
+  // Not a damaged database: something the app may not open in its place.
+  fs::create_directories(dir / "data" / "prefs.db");
+  std::ofstream(dir / "data" / "prefs.db" / "keep.txt") << "the player's";
+  Run("--seconds 1");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  const nlohmann::json record = trace.FindLog("left as it is and tried again at the next launch");
+  ASSERT_FALSE(record.is_null()) << Read("err.txt");
+  EXPECT_EQ(record["level"], "Error");
+  for (const auto& e : fs::directory_iterator(dir / "data"))
+    EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
+  EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db" / "keep.txt"));
+  const auto session = trace.OfType("session");
+  ASSERT_EQ(session.size(), 2u);
+  EXPECT_EQ(session[1]["event"], "end") << "the run still ends as planned";
+}
+
 TEST_F(AppBinaryTest, ACorruptedPreferenceFileIsSetAsideNotFatal) {
   fs::create_directories(dir / "data");
   std::ofstream(dir / "data" / "prefs.db") << "this is not a database";

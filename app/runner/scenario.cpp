@@ -8,6 +8,7 @@
 
 #include "app/runner/options.h"
 #include "engine/core/input.h"
+#include "engine/json/json_tree.h"
 
 namespace app {
 
@@ -153,6 +154,11 @@ std::optional<Step> ParseStep(const nlohmann::json& st, const std::string& where
 
 std::optional<Scenario> ParseScenario(const std::string& text, std::string& error) {
   nlohmann::json doc;
+  // Sections are copied and printed by recursion: a document nested without bound would end the run.
+  if (!engine::JsonDepthWithin(text)) {
+    error = "the scenario is not valid JSON: " + engine::JsonTooDeepMessage();
+    return std::nullopt;
+  }
   try {
     doc = nlohmann::json::parse(text);
   } catch (const std::exception& e) {

@@ -39,6 +39,9 @@ extern "C" void OnInterrupt(int signal) { g_interrupted.store(signal); }
 
 double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
 
+// The SDK calls the app keeps in memory; nothing in the app reads more than the latest few.
+constexpr std::size_t kKeptSdkCalls = 256;
+
 nlohmann::json PrefValueJson(const engine::PrefChange& change) {
   if (!change.value) return nullptr;
   return std::visit([](const auto& v) { return nlohmann::json(v); }, *change.value);
@@ -297,6 +300,7 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
   auto prefsObserver = engine::PlayerPrefs::AddObserver([&trace](const engine::PrefChange& change) {
     trace.Write("prefs", {{"op", std::string(change.op)}, {"key", change.key}, {"value", PrefValueJson(change)}});
   });
+  platform::SdkCalls::KeepAtMost(kKeptSdkCalls);  // the trace has them all; a long session must not grow
   auto sdkObserver = platform::SdkCalls::Observe([&trace](const platform::SdkCall& call) { TraceSdkCall(trace, call); });
   auto sceneObserver = engine::SceneManager::sceneLoaded().Subscribe([&trace](engine::Scene scene, engine::LoadSceneMode) {
     trace.Write("scene", {{"name", scene.name()}});

@@ -7,6 +7,17 @@
 
 namespace engine {
 
+namespace {
+
+// Set while this thread delivers a line to the sinks (and so holds the logger's lock).
+thread_local bool tDelivering = false;
+
+// Lines that sinks write while lines of their own are delivered: a sink that logs on every line would
+// otherwise keep its thread in the logger for ever.
+constexpr std::size_t kMaxReentrantLines = 16;
+
+}  // namespace
+
 std::string_view LogTypeName(LogType type) {
   switch (type) {
     case LogType::Log: return "Info";
@@ -87,28 +98,57 @@ Logger& Logger::Instance() {
 }
 
 LogSinkRegistration Logger::AddSink(LogSink* sink) {
-  std::lock_guard lock(mutex_);
+  // From inside a sink this thread holds the lock already.
+  std::unique_lock lock(mutex_, std::defer_lock);
+  if (!tDelivering) lock.lock();
   sinks_.push_back(sink);
   return LogSinkRegistration(sink);
 }
 
 void Logger::RemoveSink(LogSink* sink) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_, std::defer_lock);
+  if (!tDelivering) lock.lock();
   auto it = std::find(sinks_.begin(), sinks_.end(), sink);
   if (it != sinks_.end()) sinks_.erase(it);
+}
+
+void Logger::Deliver(const LogRecord& record) {
+  // A sink may add or remove sinks while it writes: walk a copy, and skip those removed meanwhile.
+  const std::vector<LogSink*> sinks = sinks_;
+  for (LogSink* sink : sinks) {
+    if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end()) continue;
+    try {
+      sink->Write(record);
+    } catch (...) {
+      // A failing sink must not take the others, or the caller, down with it.
+    }
+  }
 }
 
 void Logger::Write(LogType type, std::string_view message, std::string_view stackTrace) noexcept {
   if (!logEnabled()) return;
   try {
     LogRecord record{type, std::string(message), std::string(stackTrace)};
+    if (tDelivering) {
+      // A sink logs: its line waits for the current one to reach every sink.
+      if (reentrant_.size() < kMaxReentrantLines) reentrant_.push_back(std::move(record));
+      return;
+    }
     std::lock_guard lock(mutex_);
-    for (LogSink* sink : sinks_) {
-      try {
-        sink->Write(record);
-      } catch (...) {
-        // A failing sink must not take the others, or the caller, down with it.
+    // Ends before the lock does, whichever way the delivery ends.
+    struct Delivering {
+      std::deque<LogRecord>& queued;
+      explicit Delivering(std::deque<LogRecord>& q) : queued(q) { tDelivering = true; }
+      ~Delivering() {
+        queued.clear();
+        tDelivering = false;
       }
+    } delivering(reentrant_);
+    Deliver(record);
+    for (std::size_t passed = 0; !reentrant_.empty(); ++passed) {
+      LogRecord next = std::move(reentrant_.front());
+      reentrant_.pop_front();
+      if (passed < kMaxReentrantLines) Deliver(next);
     }
   } catch (...) {
   }

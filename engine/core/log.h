@@ -2,6 +2,7 @@
 // The engine log: levels, an on/off switch and pluggable sinks. Writing never throws.
 
 #include <atomic>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -66,7 +67,8 @@ class LogSinkRegistration {
   LogSink* sink_ = nullptr;
 };
 
-// The process-wide logger behind Debug. Thread-safe.
+// The process-wide logger behind Debug. Thread-safe. Sinks see every line in the same order, one line at a
+// time; a sink may itself log (its lines follow the current one) or add and remove sinks.
 class Logger {
  public:
   static Logger& Instance();
@@ -81,9 +83,13 @@ class Logger {
   void Write(LogType type, std::string_view message, std::string_view stackTrace = {}) noexcept;
 
  private:
+  void Deliver(const LogRecord& record);
+
   std::atomic<bool> enabled_{true};
   std::mutex mutex_;
   std::vector<LogSink*> sinks_;
+  // Lines written by sinks while a line is being delivered; the delivering thread passes them on.
+  std::deque<LogRecord> reentrant_;
 };
 
 // Static entry points in the shape game code expects.

@@ -13,8 +13,38 @@ const JsonTree* Find(const JsonTree& object, std::string_view key) {
 
 }  // namespace
 
+bool JsonDepthWithin(std::string_view text, std::size_t maxDepth) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;  // the escaped character, a quote included
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
+std::string JsonTooDeepMessage() {
+  return "JSON text nests arrays and objects deeper than " + std::to_string(kJsonMaxDepth) + " levels";
+}
+
 JsonParseResult ParseJsonTree(std::string_view text) {
   JsonParseResult result;
+  if (!JsonDepthWithin(text)) {
+    result.error = JsonTooDeepMessage();
+    return result;
+  }
   try {
     result.tree = JsonTree::parse(text.begin(), text.end());
   } catch (const JsonTree::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // A JSON document tree for code that reads documents by hand, with lookups that never throw.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,7 +22,19 @@ struct JsonParseResult {
   explicit operator bool() const { return ok(); }
 };
 
-// Parses text; never throws for bad input (the message says where it went wrong).
+// The deepest nesting of arrays and objects a document may have. Deeper text is malformed: trees are
+// copied, printed and read by recursion, and outside text must not decide how deep that goes.
+inline constexpr std::size_t kJsonMaxDepth = 256;
+
+// Whether no array or object in the text lies deeper than maxDepth (brackets inside strings do not
+// count). Looks only at brackets, so it answers for invalid text too.
+bool JsonDepthWithin(std::string_view text, std::size_t maxDepth = kJsonMaxDepth);
+
+// The parsers' message for text that nests deeper than kJsonMaxDepth.
+std::string JsonTooDeepMessage();
+
+// Parses text; never throws for bad input (the message says where it went wrong). Text nested
+// deeper than kJsonMaxDepth does not parse.
 JsonParseResult ParseJsonTree(std::string_view text);
 
 // Lookups by key on an object. Each returns the default when the tree is not an object, the key is

@@ -16,6 +16,7 @@ double ShortestFloatAsDouble(float value) {
 }
 
 JsonTree ParseObject(std::string_view text) {
+  if (!JsonDepthWithin(text)) throw JsonException(JsonTooDeepMessage());
   JsonTree tree;
   try {
     tree = JsonTree::parse(text.begin(), text.end());

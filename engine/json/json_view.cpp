@@ -54,8 +54,11 @@ ParsedJson::ParsedJson(ParsedJson&&) noexcept = default;
 ParsedJson& ParsedJson::operator=(ParsedJson&&) noexcept = default;
 
 ParsedJson ParsedJson::ParseObject(std::string_view text) {
+  if (!JsonDepthWithin(text)) throw JsonException(JsonTooDeepMessage());
   auto doc = std::make_unique<Document>();
-  constexpr unsigned kFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
+  // The iterative parser keeps its own stack on the heap, whatever the text.
+  constexpr unsigned kFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag |
+                              rapidjson::kParseIterativeFlag;
   doc->doc.Parse<kFlags>(text.data(), text.size());
   if (doc->doc.HasParseError()) {
     throw JsonException(std::string("JSON parse error at offset ") + std::to_string(doc->doc.GetErrorOffset()) +

@@ -16,20 +16,15 @@ namespace {
 // How each value's type is recorded next to it; SQLite's own column types are only advisory.
 enum StoredType : int { kStoredInt = 0, kStoredFloat = 1, kStoredString = 2 };
 
-// Failures that say nothing about the file's contents; such a file is left where it is.
-bool IsTransient(int code) {
+// Only SQLite's own verdict on the contents condemns a file. Every other failure (permissions, a full
+// disk, a lock, an I/O error) says nothing about the player's data, which then stays where it is.
+bool IsCorrupt(int code) {
   switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
       return true;
     default:
-      return false;
+      return code == SQLITE_IOERR_SHORT_READ;  // the file ends inside a page its header promises
   }
 }
 
@@ -47,10 +42,18 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path file) : file_(std::move(f
   auto error = OpenAndLoad();
   if (!error) return;
   Close();
-  values_.DeleteAll();
 
   std::error_code ec;
-  if (error->fileAtFault && std::filesystem::exists(file_, ec)) {
+  if (!error->fileAtFault) {
+    if (!error->valuesRead) values_.DeleteAll();
+    Debug::LogError([&] {
+      return "Preferences database " + Quoted(file_) + " could not be opened (" + error->message +
+             "); it is left as it is and tried again at the next launch; preferences will not be saved this run";
+    });
+    return;
+  }
+  values_.DeleteAll();
+  if (std::filesystem::exists(file_, ec)) {
     std::string movedTo;
     if (!MoveAside(movedTo)) {
       Debug::LogError([&] {
@@ -81,7 +84,7 @@ std::optional<SqlitePrefStore::OpenError> SqlitePrefStore::OpenAndLoad() {
     std::string message(what);
     message += ": ";
     message += db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    return OpenError{std::move(message), !IsTransient(rc)};
+    return OpenError{std::move(message), IsCorrupt(rc)};
   };
 
   std::error_code ec;
@@ -90,6 +93,7 @@ std::optional<SqlitePrefStore::OpenError> SqlitePrefStore::OpenAndLoad() {
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return failure(rc, "open");
   sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
   // Reads the single text row a pragma answers with.
   auto pragma = [&](const char* sql, std::string& answer) {
@@ -157,6 +161,10 @@ std::optional<SqlitePrefStore::OpenError> SqlitePrefStore::OpenAndLoad() {
     }
   }
   if (rc != SQLITE_DONE) return failure(rc, "read");
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    // Readable but not writable: this run shows the saved progress, and the file keeps it.
+    return OpenError{"the file is read-only", false, true};
+  }
   if (skipped > 0) {
     Debug::LogWarning([&] {
       return "Preferences database " + Quoted(file_) + ": skipped " + std::to_string(skipped) +

@@ -15,10 +15,15 @@ namespace engine {
 
 // Reads the whole database when constructed and writes the changes since the last Save() in one
 // transaction (WAL, synchronous=NORMAL), so a crash loses at most unsaved changes. A database that
-// cannot be read is moved aside as "<file>.corrupt-<n>" and the store starts empty. Destroying the
-// store does not save.
+// SQLite finds corrupt is moved aside as "<file>.corrupt-<n>" and the store starts empty. Any other
+// failure (no permission, a full disk, a lock held past the busy time-out, a read-only file) leaves the
+// file as it is for the next launch: the store then keeps this run's values in memory only. Destroying
+// the store does not save.
 class SqlitePrefStore final : public PrefStore {
  public:
+  // How long opening and saving wait for another connection's lock.
+  static constexpr int kBusyTimeoutMs = 1000;
+
   explicit SqlitePrefStore(std::filesystem::path file);
   ~SqlitePrefStore() override;
   SqlitePrefStore(const SqlitePrefStore&) = delete;
@@ -36,10 +41,12 @@ class SqlitePrefStore final : public PrefStore {
   bool persistent() const { return db_ != nullptr; }
 
  private:
-  // Why opening failed, and whether the file itself is to blame (and so is moved aside).
+  // Why opening failed, whether SQLite found the file corrupt (and so it is moved aside), and whether
+  // the values were read all the same (a read-only file).
   struct OpenError {
     std::string message;
     bool fileAtFault = false;
+    bool valuesRead = false;
   };
 
   std::optional<OpenError> OpenAndLoad();

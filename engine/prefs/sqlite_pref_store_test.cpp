@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
@@ -33,6 +35,13 @@ class SqlitePrefStoreTest : public testing::Test {
   }
 
   fs::path db() const { return dir_ / "prefs.db"; }
+
+  // A database holding "saved" = 1, closed.
+  void SaveOneValue() {
+    SqlitePrefStore store(db());
+    store.Set("saved", std::int32_t{1});
+    ASSERT_TRUE(store.Save());
+  }
 
   static std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -215,15 +224,13 @@ TEST_F(SqlitePrefStoreTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) 
          bytes.replace(0, 16, "SQLite format 2");
          WriteBytes(db(), bytes);
        }},
-      {"directory in the way", [&] { fs::create_directories(db() / "inside"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     c.damage();
-    const bool wasDirectory = fs::is_directory(db());
-    const std::string damaged = wasDirectory ? "" : ReadBytes(db());
+    const std::string damaged = ReadBytes(db());
 
     MemoryLogSink sink;
     auto registration = Logger::Instance().AddSink(&sink);
@@ -239,9 +246,7 @@ TEST_F(SqlitePrefStoreTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) 
     }
     const fs::path aside = db().string() + ".corrupt-1";
     ASSERT_TRUE(fs::exists(aside));
-    if (!wasDirectory) {
-      EXPECT_EQ(ReadBytes(aside), damaged) << "the damaged file is kept as it was";
-    }
+    EXPECT_EQ(ReadBytes(aside), damaged) << "the damaged file is kept as it was";
     SqlitePrefStore reopened(db());
     EXPECT_EQ(ValueOf<std::int32_t>(reopened, "fresh"), 1);
     EXPECT_EQ(sink.Messages(LogType::Error).size(), 1u);
@@ -295,6 +300,216 @@ TEST_F(SqlitePrefStoreTest, WithoutADatabaseSaveReportsFailure) {
   EXPECT_EQ(ValueOf<std::int32_t>(store, "k"), 4);  // still usable for the run
   EXPECT_FALSE(store.Save());
   EXPECT_TRUE(sink.Contains("Preferences not saved"));
+}
+
+// The phone's file system with one fault: it wraps SQLite's default one while installed.
+class FaultyFiles {
+ public:
+  enum class Fault { DenyOpen, ReadOnly, LogFails };
+
+  explicit FaultyFiles(Fault fault) {
+    fault_ = fault;
+    base_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *base_;
+    vfs_.zName = "faulty";
+    vfs_.xOpen = &Open;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~FaultyFiles() { sqlite3_vfs_unregister(&vfs_); }
+  FaultyFiles(const FaultyFiles&) = delete;
+  FaultyFiles& operator=(const FaultyFiles&) = delete;
+
+ private:
+  static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    if (fault_ == Fault::DenyOpen && (flags & SQLITE_OPEN_MAIN_DB)) return SQLITE_CANTOPEN;  // EACCES
+    if (fault_ == Fault::LogFails && (flags & SQLITE_OPEN_WAL)) return SQLITE_IOERR;
+    if (fault_ == Fault::ReadOnly && (flags & SQLITE_OPEN_MAIN_DB)) {
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    return base_->xOpen(base_, name, file, flags, outFlags);
+  }
+
+  static inline Fault fault_ = Fault::DenyOpen;
+  static inline sqlite3_vfs* base_ = nullptr;
+  static inline sqlite3_vfs vfs_{};
+};
+
+// Every connection opened while it lives may not grow its database: the disk is full.
+class FullDisk {
+ public:
+  FullDisk() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&Limit)); }
+  ~FullDisk() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&Limit)); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  static int Limit(sqlite3* db, char**, const sqlite3_api_routines*) {
+    // The limit never goes below the pages in use: the file may not grow by one page.
+    sqlite3_exec(db, "PRAGMA max_page_count=1", nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+  }
+};
+
+struct KeptCase {
+  const char* name;
+  std::function<std::unique_ptr<void, void (*)(void*)>(SqlitePrefStoreTest&)> fault;
+  bool valuesShown;  // whether this run still reads the saved values
+};
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+
+template <class T, class... A>
+std::unique_ptr<void, void (*)(void*)> Hold(A&&... args) {
+  return {new T(std::forward<A>(args)...), [](void* p) { delete static_cast<T*>(p); }};
+}
+
+class SqlitePrefStoreKeptTest : public SqlitePrefStoreTest, public testing::WithParamInterface<KeptCase> {
+ public:
+  using SqlitePrefStoreTest::db;
+};
+
+// A healthy database the process may not use this run is neither moved nor changed, and the next
+// launch reads it again.
+TEST_P(SqlitePrefStoreKeptTest, AFileThatCannotBeUsedIsLeftForTheNextLaunch) {
+  WriteLargeDatabase();
+  { SqlitePrefStore store(db()); }  // closed cleanly: no log beside the file
+  const std::string before = ReadBytes(db());
+
+  MemoryLogSink sink;
+  auto registration = Logger::Instance().AddSink(&sink);
+  {
+    auto fault = GetParam().fault(*this);
+    SqlitePrefStore store(db());
+    EXPECT_FALSE(store.persistent());
+    ASSERT_EQ(sink.Messages(LogType::Error).size(), 1u);
+    EXPECT_NE(sink.Messages(LogType::Error)[0].find("left as it is and tried again at the next launch"),
+              std::string::npos)
+        << sink.Messages(LogType::Error)[0];
+    EXPECT_EQ(store.HasKey("key1"), GetParam().valuesShown);
+    store.Set("key1", std::string("this run only"));
+    EXPECT_EQ(ValueOf<std::string>(store, "key1"), "this run only");
+    EXPECT_FALSE(store.Save());
+  }
+  EXPECT_FALSE(fs::exists(db().string() + ".corrupt-1"));
+  EXPECT_EQ(ReadBytes(db()), before);
+
+  SqlitePrefStore next(db());
+  EXPECT_TRUE(next.persistent());
+  EXPECT_EQ(ValueOf<std::string>(next, "key1"), std::string(500, 'b'));
+  EXPECT_EQ(ValueOf<std::string>(next, "key299"), std::string(500, char('a' + 299 % 26)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SqlitePrefStoreKeptTest,
+    testing::Values(
+        KeptCase{"PermissionDenied", [](auto&) { return Hold<FaultyFiles>(FaultyFiles::Fault::DenyOpen); }, false},
+        KeptCase{"ReadOnlyFile", [](auto&) { return Hold<FaultyFiles>(FaultyFiles::Fault::ReadOnly); }, true},
+        KeptCase{"LogCannotBeOpened", [](auto&) { return Hold<FaultyFiles>(FaultyFiles::Fault::LogFails); }, false},
+        KeptCase{"DirectoryInTheWay",
+                 [](SqlitePrefStoreTest& t) {
+                   // The database reached through a path the app cannot use: a folder where the file was.
+                   const fs::path file = static_cast<SqlitePrefStoreKeptTest&>(t).db();
+                   fs::rename(file, file.string() + ".away");
+                   fs::create_directories(file / "inside");
+                   struct Restore {
+                     explicit Restore(fs::path f) : file(std::move(f)) {}
+                     fs::path file;
+                     ~Restore() {
+                       fs::remove_all(file);
+                       fs::rename(file.string() + ".away", file);
+                     }
+                   };
+                   return Hold<Restore>(file);
+                 },
+                 false}),
+    [](const testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePrefStoreTest, AFullDiskFailsTheSaveAndKeepsWhatWasSaved) {
+  SaveOneValue();
+  MemoryLogSink sink;
+  auto registration = Logger::Instance().AddSink(&sink);
+  {
+    FullDisk full;
+    SqlitePrefStore store(db());
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(ValueOf<std::int32_t>(store, "saved"), 1);
+    for (int i = 0; i < 50; ++i) store.Set("big" + std::to_string(i), std::string(4000, 'x'));
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(sink.Contains("full")) << testing::PrintToString(sink.Messages());
+    EXPECT_TRUE(store.HasKey("big0")) << "unsaved changes stay for a later save";
+  }
+  EXPECT_FALSE(fs::exists(db().string() + ".corrupt-1"));
+  SqlitePrefStore next(db());
+  EXPECT_EQ(ValueOf<std::int32_t>(next, "saved"), 1);
+  EXPECT_FALSE(next.HasKey("big0"));
+}
+
+class SqlitePrefStoreThreadedTest : public SqlitePrefStoreTest {
+ protected:
+  // Another connection that takes the database for itself until released.
+  struct Holder {
+    sqlite3* db = nullptr;
+    explicit Holder(const fs::path& file, const char* take) {
+      EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(db, take, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    void Release() {
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      db = nullptr;
+    }
+    ~Holder() {
+      if (db) Release();
+    }
+  };
+  static constexpr const char* kTakeAll =
+      "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT OR REPLACE INTO prefs VALUES('other', 0, 5);";
+  static constexpr const char* kTakeWrites = "BEGIN IMMEDIATE";
+};
+
+TEST_F(SqlitePrefStoreThreadedTest, OpeningWaitsForALockThatIsSoonReleased) {
+  SaveOneValue();
+  Holder holder(db(), kTakeAll);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    holder.Release();
+  });
+  SqlitePrefStore store(db());
+  release.join();
+  EXPECT_TRUE(store.persistent());
+  EXPECT_EQ(ValueOf<std::int32_t>(store, "saved"), 1);
+  EXPECT_EQ(ValueOf<std::int32_t>(store, "other"), 5);
+}
+
+TEST_F(SqlitePrefStoreThreadedTest, ALockHeldPastTheTimeOutKeepsTheFileForTheNextLaunch) {
+  SaveOneValue();
+  MemoryLogSink sink;
+  auto registration = Logger::Instance().AddSink(&sink);
+  {
+    Holder holder(db(), kTakeAll);
+    SqlitePrefStore store(db());
+    EXPECT_FALSE(store.persistent());
+    EXPECT_TRUE(sink.Contains("tried again at the next launch"));
+  }
+  EXPECT_FALSE(fs::exists(db().string() + ".corrupt-1"));
+  SqlitePrefStore next(db());
+  EXPECT_EQ(ValueOf<std::int32_t>(next, "saved"), 1);
+  EXPECT_EQ(ValueOf<std::int32_t>(next, "other"), 5);
+}
+
+TEST_F(SqlitePrefStoreThreadedTest, SavingWaitsForAWriterThatIsSoonDone) {
+  SqlitePrefStore store(db());
+  ASSERT_TRUE(store.persistent());
+  Holder holder(db(), kTakeWrites);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    holder.Release();
+  });
+  store.Set("k", std::int32_t{3});
+  const bool saved = store.Save();
+  release.join();
+  EXPECT_TRUE(saved);
+  SqlitePrefStore next(db());
+  EXPECT_EQ(ValueOf<std::int32_t>(next, "k"), 3);
 }
 
 }  // namespace

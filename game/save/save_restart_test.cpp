@@ -92,7 +92,9 @@ TEST_F(SaveRestartTest, APurchaseSurvivesARunThatEndsWithoutPauseOrQuit) {
   UserCustomize::UnlockForCash("Car02", EOptionType::Rim, "R3");
   UserInventory::ChangeCurrency(CurrencyType::Cash, -100, true, true);
   UserCar::SetUpgradeNitroLevel("Car02", 1);
+  UserCustomize::UnlockForAds("Car02", EOptionType::Skin, "S1");  // a rewarded ad watched for the skin
   Launch();
+  EXPECT_EQ(UserCustomize::UnlockAdsCount("Car02", EOptionType::Skin, "S1"), 1);
   EXPECT_EQ(UserInventory::GetCurrencyValue(CurrencyType::Cash), 500);
   EXPECT_TRUE(UserCustomize::IsUnlock("Car02", EOptionType::Rim, "R3", 1));
   EXPECT_EQ(UserCar::GetUpgradeNitroLevel("Car02"), 1);

@@ -1,7 +1,10 @@
 #include "platform/sdk/sdk_calls.h"
 
 #include <cstdint>
+#include <deque>
 #include <exception>
+#include <limits>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -18,12 +21,55 @@ struct Observer {
   std::function<void(const SdkCall&)> fn;
 };
 
+constexpr std::size_t kKeepAll = std::numeric_limits<std::size_t>::max();
+
 struct CallLog {
   // Recursive: an observer may record again (its record is appended and observed after this one).
   std::recursive_mutex mutex;
-  std::vector<SdkCall> calls;
+  std::deque<SdkCall> calls;
+  // How many of the kept records each SDK and each of its calls has, so counting reads no records.
+  struct Counts {
+    std::size_t total = 0;
+    std::map<std::string, std::size_t, std::less<>> perCall;
+  };
+  std::map<std::string, Counts, std::less<>> counts;
+  std::size_t limit = kKeepAll;
   std::vector<Observer> observers;
   std::uint64_t nextObserver = 1;
+
+  void Remember(const SdkCall& c) {
+    Counts& sdk = counts[c.sdk];
+    ++sdk.total;
+    ++sdk.perCall[c.call];
+  }
+  void Forget(const SdkCall& c) {
+    auto sdk = counts.find(c.sdk);
+    if (sdk == counts.end()) return;
+    if (auto call = sdk->second.perCall.find(c.call); call != sdk->second.perCall.end() && --call->second == 0) {
+      sdk->second.perCall.erase(call);
+    }
+    if (--sdk->second.total == 0) counts.erase(sdk);
+  }
+  std::size_t CountOfSdk(std::string_view sdk) const {
+    auto s = counts.find(sdk);
+    return s == counts.end() ? 0 : s->second.total;
+  }
+  std::size_t CountOfCall(std::string_view sdk, std::string_view call) const {
+    auto s = counts.find(sdk);
+    if (s == counts.end()) return 0;
+    auto c = s->second.perCall.find(call);
+    return c == s->second.perCall.end() ? 0 : c->second;
+  }
+  void TrimTo(std::size_t keep) {
+    while (calls.size() > keep) {
+      Forget(calls.front());
+      calls.pop_front();
+    }
+  }
+  void ClearCalls() {
+    calls.clear();
+    counts.clear();
+  }
 };
 
 CallLog& Log() {
@@ -32,7 +78,8 @@ CallLog& Log() {
     engine::Statics::OnReset("platform.sdk_calls", [] {
       CallLog& s = Log();
       std::lock_guard lock(s.mutex);
-      s.calls.clear();
+      s.ClearCalls();
+      s.limit = kKeepAll;
       s.observers.clear();
     });
     return l;
@@ -43,7 +90,11 @@ CallLog& Log() {
 void Append(SdkCall call) {
   CallLog& log = Log();
   std::lock_guard lock(log.mutex);
-  log.calls.push_back(call);
+  if (log.limit > 0) {
+    log.TrimTo(log.limit - 1);
+    log.Remember(call);
+    log.calls.push_back(call);
+  }
   auto observers = log.observers;
   for (auto& o : observers) {
     try {
@@ -70,31 +121,48 @@ void SdkCalls::RecordCallback(std::string_view sdk, std::string_view call, nlohm
 std::vector<SdkCall> SdkCalls::All() {
   CallLog& log = Log();
   std::lock_guard lock(log.mutex);
-  return log.calls;
+  return {log.calls.begin(), log.calls.end()};
 }
 
 std::vector<SdkCall> SdkCalls::Of(std::string_view sdk, std::string_view call) {
   CallLog& log = Log();
   std::lock_guard lock(log.mutex);
   std::vector<SdkCall> out;
-  for (const auto& c : log.calls)
-    if (c.sdk == sdk && (call.empty() || c.call == call)) out.push_back(c);
+  const std::size_t wanted = call.empty() ? log.CountOfSdk(sdk) : log.CountOfCall(sdk, call);
+  if (wanted == 0) return out;
+  out.reserve(wanted);
+  for (const auto& c : log.calls) {
+    if (c.sdk == sdk && (call.empty() || c.call == call)) {
+      out.push_back(c);
+      if (out.size() == wanted) break;
+    }
+  }
   return out;
 }
 
 std::size_t SdkCalls::Count(std::string_view sdk, std::string_view call) {
   CallLog& log = Log();
   std::lock_guard lock(log.mutex);
-  std::size_t n = 0;
-  for (const auto& c : log.calls)
-    if (c.sdk == sdk && c.call == call) ++n;
-  return n;
+  return log.CountOfCall(sdk, call);
 }
 
 void SdkCalls::Clear() {
   CallLog& log = Log();
   std::lock_guard lock(log.mutex);
-  log.calls.clear();
+  log.ClearCalls();
+}
+
+void SdkCalls::KeepAtMost(std::size_t limit) {
+  CallLog& log = Log();
+  std::lock_guard lock(log.mutex);
+  log.limit = limit;
+  log.TrimTo(limit);
+}
+
+void SdkCalls::KeepAll() {
+  CallLog& log = Log();
+  std::lock_guard lock(log.mutex);
+  log.limit = kKeepAll;
 }
 
 engine::Subscription SdkCalls::Observe(std::function<void(const SdkCall&)> observer) {

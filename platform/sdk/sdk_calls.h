@@ -29,7 +29,8 @@ struct SdkCall {
 
 // Process-wide, thread-safe list of SDK calls, recorded from the main thread or from SDK work (the
 // record stamps engine time, which other threads may not read). Observers run on the recording thread, one record at a
-// time and in list order; an engine statics reset clears records and observers.
+// time and in list order; an engine statics reset clears records and observers and keeps every record again.
+// A long session keeps only the latest records (KeepAtMost): observers still see every call.
 class SdkCalls {
  public:
   static void Record(std::string_view sdk, std::string_view call, nlohmann::json args = nlohmann::json::object());
@@ -42,6 +43,10 @@ class SdkCalls {
   static std::vector<SdkCall> Of(std::string_view sdk, std::string_view call = {});
   static std::size_t Count(std::string_view sdk, std::string_view call);
   static void Clear();
+  // Keeps only the latest `limit` records, dropping the oldest first (0 keeps none).
+  static void KeepAtMost(std::size_t limit);
+  // Every record is kept until cleared (the default).
+  static void KeepAll();
 
   [[nodiscard]] static engine::Subscription Observe(std::function<void(const SdkCall&)> observer);
 };

@@ -303,6 +303,7 @@ void ForceAdSystem::IncreaseImpressionCount(std::string_view pos) {
   isFirstFA_ = false;
   const std::int32_t total = GetTotalImpressionCount() + 1;
   engine::PlayerPrefs::SetInt(KEY_FA_TOTAL_IMP, total);
+  engine::PlayerPrefs::Save();  // impressions are rare, and a kill before the next pause must not lose them
   FDS::Log(kLayer, kModule, "Counter",
            [&] { return Format("pos={0} newCount={1} total={2} IsFirstFA={3}", pos, count, total, isFirstFA_); });
 }

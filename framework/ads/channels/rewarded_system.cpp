@@ -150,6 +150,7 @@ void RewardedSystem::OnFsDisplayed(const AdInfo& info) {
 void RewardedSystem::IncreaseImpressionCount() {
   const std::int32_t count = GetImpressionCount() + 1;
   engine::PlayerPrefs::SetInt(KEY_RW_COUNT, count);
+  engine::PlayerPrefs::Save();  // impressions are rare, and a kill before the next pause must not lose them
   FDS::Log(kLayer, kModule, "Counter rw_count", [&] { return Format("new={0}", count); });
 }
 
