@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,19 @@ const std::string kCustomAsset = R"({"adsRate":1.0})";
 const std::string kCustomCountry = R"({"adsRate":0.5})";
 const std::string kCustomRemote = R"({"adsRate":2.0})";
 const std::string kAndroidId = "0f0e0d0c0b0a0908";
+
+// The rows of the tables below print as, and name their cases by, their own short name.
+template <class Row>
+  requires requires(const Row& row) { std::string_view(row.name); }
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.name;
+}
+struct RowName {
+  template <class Row>
+  std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+    return info.param.name;
+  }
+};
 
 // The persistent root as the app builds it: the ads hub, the country checker and remote configuration,
 // over the simulated Firebase and a private settings asset, with the events journaled.
@@ -154,7 +168,7 @@ class RemoteConfigTest : public testsupport::EngineTest {
   }
   bool HasLine(std::string_view start) const { return !Lines(start).empty(); }
 
-  // A clean engine and the fixture's defaults again, for the next case of a table.
+  // A clean engine and the fixture's defaults again, for a later launch within one test.
   void Restart() {
     subs.Clear();
     TearDown();
@@ -225,68 +239,77 @@ TEST_F(RemoteConfigTest, AppliesOnceInItsFixedOrderAndRaisesTheFetchedFlagLast) 
   EXPECT_GE(platform::SdkCalls::Count("FirebaseRemoteConfig", "FetchAsync"), 1u);
 }
 
-TEST_F(RemoteConfigTest, DefaultTypeAndTheEditorUseTheAssetAndOverwriteTheStore) {
-  struct Case {
-    const char* name;
-    int netType;
-    bool editor;
-  };
-  for (const Case& c : {Case{"Default", 0, false}, Case{"RemoteConfigs in the editor", 1, true}}) {
-    SCOPED_TRACE(c.name);
-    settings["setupConfigNETType"] = c.netType;
-    engine::Application::set_platform(c.editor ? engine::RuntimePlatform::WindowsEditor : engine::RuntimePlatform::Android);
-    engine::PlayerPrefs::SetString("ads_config", "stale");
-    engine::PlayerPrefs::SetString(kCore, "stale");
-    engine::PlayerPrefs::SetString("custom_config", "stale");
-    ScriptFirebase(FetchOutcome::Success, RemoteValues());
-    Create();
-    RunApply();
+// A setup whose apply uses the settings asset whatever the server holds.
+struct AssetSetupCase {
+  const char* name;
+  int netType;
+  bool editor;
+};
 
-    EXPECT_EQ(rc->ads_config(), kAdsAsset);
-    EXPECT_EQ(rc->GetCustomRemoteConfigs("custom_config"), kCustomAsset);
-    EXPECT_EQ(Stored("ads_config"), kAdsAsset);
-    EXPECT_EQ(Stored("custom_config"), kCustomAsset);
-    EXPECT_EQ(rc->mediation_config(), kMedAsset);
-    EXPECT_EQ(Stored(kCore), kMedAsset);
-    EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=so")));
-    EXPECT_THAT(Lines("Real Med"), ElementsAre(StartsWith("[sys][rc] Real Med adCoreKey=fake_core src=so")));
-    EXPECT_THAT(log.Messages(), Contains(HasSubstr("- fromSo=1")));
-    Restart();
-  }
+class RemoteConfigAssetSetupTest : public RemoteConfigTest, public ::testing::WithParamInterface<AssetSetupCase> {};
+
+TEST_P(RemoteConfigAssetSetupTest, DefaultTypeAndTheEditorUseTheAssetAndOverwriteTheStore) {
+  const AssetSetupCase& c = GetParam();
+  settings["setupConfigNETType"] = c.netType;
+  engine::Application::set_platform(c.editor ? engine::RuntimePlatform::WindowsEditor : engine::RuntimePlatform::Android);
+  engine::PlayerPrefs::SetString("ads_config", "stale");
+  engine::PlayerPrefs::SetString(kCore, "stale");
+  engine::PlayerPrefs::SetString("custom_config", "stale");
+  ScriptFirebase(FetchOutcome::Success, RemoteValues());
+  Create();
+  RunApply();
+
+  EXPECT_EQ(rc->ads_config(), kAdsAsset);
+  EXPECT_EQ(rc->GetCustomRemoteConfigs("custom_config"), kCustomAsset);
+  EXPECT_EQ(Stored("ads_config"), kAdsAsset);
+  EXPECT_EQ(Stored("custom_config"), kCustomAsset);
+  EXPECT_EQ(rc->mediation_config(), kMedAsset);
+  EXPECT_EQ(Stored(kCore), kMedAsset);
+  EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=so")));
+  EXPECT_THAT(Lines("Real Med"), ElementsAre(StartsWith("[sys][rc] Real Med adCoreKey=fake_core src=so")));
+  EXPECT_THAT(log.Messages(), Contains(HasSubstr("- fromSo=1")));
 }
 
-TEST_F(RemoteConfigTest, AnEmptyRemoteTextFallsBackToTheStoreWithSrcCache) {
-  struct Case {
-    const char* name;
-    platform::DependencyStatus firebase;
-    std::map<std::string, std::string> server;
-  };
-  const Case cases[] = {
-      {"Firebase unavailable", platform::DependencyStatus::UnavailableMissing, {}},
-      {"the server holds empty texts", platform::DependencyStatus::Available,
-       {{"ads_config", ""}, {kCore, ""}, {"custom_config", ""}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    engine::PlayerPrefs::SetString("ads_config", kAdsRemote);
-    engine::PlayerPrefs::SetString(kCore, kMedRemote);
-    engine::PlayerPrefs::SetString("custom_config", kCustomRemote);
-    platform::FirebaseAppScript app;
-    app.status = c.firebase;
-    platform::Sdks::SimulatedFirebaseApp().SetScript(app);
-    ScriptFirebase(FetchOutcome::Success, c.server);
-    Create();
-    RunApply();
+INSTANTIATE_TEST_SUITE_P(Setups, RemoteConfigAssetSetupTest,
+                         ::testing::Values(AssetSetupCase{"Default", 0, false},
+                                           AssetSetupCase{"RemoteConfigsInTheEditor", 1, true}),
+                         RowName());
 
-    EXPECT_EQ(rc->ads_config(), kAdsRemote);
-    EXPECT_EQ(rc->mediation_config(), kMedRemote);
-    EXPECT_EQ(rc->GetCustomRemoteConfigs("custom_config"), kCustomRemote);
-    EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=cache len=")));
-    EXPECT_THAT(Lines("Real Med"), ElementsAre(StartsWith("[sys][rc] Real Med adCoreKey=fake_core src=cache")));
-    EXPECT_THAT(log.Messages(), Contains(HasSubstr("- fromCache=1")));
-    Restart();
-  }
+// A launch where the server gives no usable text, over a store filled by an earlier one.
+struct EmptyRemoteCase {
+  const char* name;
+  platform::DependencyStatus firebase;
+  std::map<std::string, std::string> server;
+};
+
+class RemoteConfigEmptyRemoteTest : public RemoteConfigTest, public ::testing::WithParamInterface<EmptyRemoteCase> {};
+
+TEST_P(RemoteConfigEmptyRemoteTest, AnEmptyRemoteTextFallsBackToTheStoreWithSrcCache) {
+  const EmptyRemoteCase& c = GetParam();
+  engine::PlayerPrefs::SetString("ads_config", kAdsRemote);
+  engine::PlayerPrefs::SetString(kCore, kMedRemote);
+  engine::PlayerPrefs::SetString("custom_config", kCustomRemote);
+  platform::FirebaseAppScript app;
+  app.status = c.firebase;
+  platform::Sdks::SimulatedFirebaseApp().SetScript(app);
+  ScriptFirebase(FetchOutcome::Success, c.server);
+  Create();
+  RunApply();
+
+  EXPECT_EQ(rc->ads_config(), kAdsRemote);
+  EXPECT_EQ(rc->mediation_config(), kMedRemote);
+  EXPECT_EQ(rc->GetCustomRemoteConfigs("custom_config"), kCustomRemote);
+  EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=cache len=")));
+  EXPECT_THAT(Lines("Real Med"), ElementsAre(StartsWith("[sys][rc] Real Med adCoreKey=fake_core src=cache")));
+  EXPECT_THAT(log.Messages(), Contains(HasSubstr("- fromCache=1")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, RemoteConfigEmptyRemoteTest,
+    ::testing::Values(EmptyRemoteCase{"FirebaseUnavailable", platform::DependencyStatus::UnavailableMissing, {}},
+                      EmptyRemoteCase{"TheServerHoldsEmptyTexts", platform::DependencyStatus::Available,
+                                      {{"ads_config", ""}, {kCore, ""}, {"custom_config", ""}}}),
+    RowName());
 
 TEST_F(RemoteConfigTest, FirebaseUnavailableAppliesAtOnceWithoutDefaultsOrFetch) {
   platform::FirebaseAppScript app;
@@ -394,77 +417,85 @@ TEST_F(RemoteConfigTest, AtTimeScaleZeroOnlyTheFetchOutcomeStartsTheApply) {
   EXPECT_EQ(rc->ads_config(), kAdsRemote);
 }
 
-TEST_F(RemoteConfigTest, FetchOutcomesFallBackToWhatFirebaseHolds) {
-  struct Case {
-    FetchOutcome outcome;
-    FetchFailureReason reason;
-    const char* line;  // nullptr: no line for this outcome
-  };
-  const Case cases[] = {
-      {FetchOutcome::Failure, FetchFailureReason::Throttled, "Fetch Fail reason=Throttled"},
-      {FetchOutcome::Failure, FetchFailureReason::Unknown, nullptr},
-      {FetchOutcome::Pending, FetchFailureReason::Error, "Fetch Pending fallback apply"},
-      {FetchOutcome::Cancelled, FetchFailureReason::Error, "Fetch Canceled fallback apply"},
-      {FetchOutcome::Faulted, FetchFailureReason::Error, "Fetch Faulted fallback apply"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(platform::FetchOutcomeName(c.outcome)) + " " +
-                 std::string(platform::FetchFailureReasonName(c.reason)));
-    ScriptFirebase(c.outcome, RemoteValues(), c.reason);
-    Create();
-    RunApply();
-    if (c.line) {
-      EXPECT_TRUE(HasLine(c.line));
-    } else {
-      EXPECT_FALSE(HasLine("Fetch Fail"));
-    }
-    EXPECT_FALSE(HasLine("Activate Done"));
-    EXPECT_EQ(rc->ads_config(), kAdsAsset);
-    EXPECT_EQ(rc->GetCustomRemoteConfigs("custom_config"), kCustomAsset);
-    EXPECT_EQ(events.back(), "OnAllJsonsComplete");
-    Restart();
+// A fetch that ends without new values, and the line it leaves.
+struct FetchOutcomeCase {
+  const char* name;
+  FetchOutcome outcome;
+  FetchFailureReason reason;
+  const char* line;  // nullptr: no line for this outcome
+};
+
+class RemoteConfigFetchOutcomeTest : public RemoteConfigTest, public ::testing::WithParamInterface<FetchOutcomeCase> {};
+
+TEST_P(RemoteConfigFetchOutcomeTest, FetchOutcomesFallBackToWhatFirebaseHolds) {
+  const FetchOutcomeCase& c = GetParam();
+  ScriptFirebase(c.outcome, RemoteValues(), c.reason);
+  Create();
+  RunApply();
+  if (c.line) {
+    EXPECT_TRUE(HasLine(c.line));
+  } else {
+    EXPECT_FALSE(HasLine("Fetch Fail"));
   }
+  EXPECT_FALSE(HasLine("Activate Done"));
+  EXPECT_EQ(rc->ads_config(), kAdsAsset);
+  EXPECT_EQ(rc->GetCustomRemoteConfigs("custom_config"), kCustomAsset);
+  EXPECT_EQ(events.back(), "OnAllJsonsComplete");
 }
 
-TEST_F(RemoteConfigTest, TargetCountryDevicesGetTheVariantsUnlessListedAsDebugDevices) {
-  struct Case {
-    const char* name;
-    std::string devices;
-    bool variants;
-  };
-  const Case cases[] = {
-      {"not listed", R"({"debugDevices":["someone else"]})", true},
-      {"no devices key", "", true},
-      {"listed", R"({"debugDevices":["someone else",")" + kAndroidId + R"("]})", false},
-      {"listed in other case", R"({"debugDevices":["0F0E0D0C0B0A0908"]})", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    UseTargetDevice();
-    auto values = RemoteValues();
-    if (!c.devices.empty()) values["devices"] = c.devices;
-    ScriptFirebase(FetchOutcome::Success, values);
-    Create();
-    RunApply();
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, RemoteConfigFetchOutcomeTest,
+    ::testing::Values(
+        FetchOutcomeCase{"FailureThrottled", FetchOutcome::Failure, FetchFailureReason::Throttled,
+                         "Fetch Fail reason=Throttled"},
+        FetchOutcomeCase{"FailureUnknown", FetchOutcome::Failure, FetchFailureReason::Unknown, nullptr},
+        FetchOutcomeCase{"Pending", FetchOutcome::Pending, FetchFailureReason::Error, "Fetch Pending fallback apply"},
+        FetchOutcomeCase{"Cancelled", FetchOutcome::Cancelled, FetchFailureReason::Error, "Fetch Canceled fallback apply"},
+        FetchOutcomeCase{"Faulted", FetchOutcome::Faulted, FetchFailureReason::Error, "Fetch Faulted fallback apply"}),
+    RowName());
 
-    ASSERT_TRUE(rc->regionCheckResult());
-    EXPECT_EQ(rc->regionCheckResult()->verdict, RegionCheckVerdict::TargetCountry);
-    EXPECT_EQ(rc->IsCountryCheck(), c.variants);
-    EXPECT_EQ(rc->ads_config(), c.variants ? kAdsCountry : kAdsRemote);
-    EXPECT_EQ(rc->mediation_config(), c.variants ? kMedCountry : kMedRemote);
-    EXPECT_EQ(rc->GetCustomRemoteConfigs("custom_config"), c.variants ? kCustomCountry : kCustomRemote);
-    EXPECT_EQ(Stored("ads_config"), rc->ads_config());
-    EXPECT_EQ(Stored(kCore), rc->mediation_config());
-    EXPECT_EQ(Stored("custom_config"), c.variants ? kCustomCountry : kCustomRemote);
-    if (c.variants) {
-      // The ads label keeps its chain's source; the mediation label becomes "so".
-      EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=rc")));
-      EXPECT_THAT(Lines("Real Med"), ElementsAre(StartsWith("[sys][rc] Real Med adCoreKey=fake_core src=so")));
-    }
-    for (const auto& m : log.Messages()) EXPECT_THAT(m, Not(HasSubstr(kAndroidId))) << "the Android id is never logged";
-    Restart();
+// A target-country phone and the debug-device list the server sends.
+struct DebugDeviceCase {
+  const char* name;
+  std::string devices;
+  bool variants;
+};
+
+class RemoteConfigDebugDeviceTest : public RemoteConfigTest, public ::testing::WithParamInterface<DebugDeviceCase> {};
+
+TEST_P(RemoteConfigDebugDeviceTest, TargetCountryDevicesGetTheVariantsUnlessListedAsDebugDevices) {
+  const DebugDeviceCase& c = GetParam();
+  UseTargetDevice();
+  auto values = RemoteValues();
+  if (!c.devices.empty()) values["devices"] = c.devices;
+  ScriptFirebase(FetchOutcome::Success, values);
+  Create();
+  RunApply();
+
+  ASSERT_TRUE(rc->regionCheckResult());
+  EXPECT_EQ(rc->regionCheckResult()->verdict, RegionCheckVerdict::TargetCountry);
+  EXPECT_EQ(rc->IsCountryCheck(), c.variants);
+  EXPECT_EQ(rc->ads_config(), c.variants ? kAdsCountry : kAdsRemote);
+  EXPECT_EQ(rc->mediation_config(), c.variants ? kMedCountry : kMedRemote);
+  EXPECT_EQ(rc->GetCustomRemoteConfigs("custom_config"), c.variants ? kCustomCountry : kCustomRemote);
+  EXPECT_EQ(Stored("ads_config"), rc->ads_config());
+  EXPECT_EQ(Stored(kCore), rc->mediation_config());
+  EXPECT_EQ(Stored("custom_config"), c.variants ? kCustomCountry : kCustomRemote);
+  if (c.variants) {
+    // The ads label keeps its chain's source; the mediation label becomes "so".
+    EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=rc")));
+    EXPECT_THAT(Lines("Real Med"), ElementsAre(StartsWith("[sys][rc] Real Med adCoreKey=fake_core src=so")));
   }
+  for (const auto& m : log.Messages()) EXPECT_THAT(m, Not(HasSubstr(kAndroidId))) << "the Android id is never logged";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, RemoteConfigDebugDeviceTest,
+    ::testing::Values(DebugDeviceCase{"NotListed", R"({"debugDevices":["someone else"]})", true},
+                      DebugDeviceCase{"NoDevicesKey", "", true},
+                      DebugDeviceCase{"Listed", R"({"debugDevices":["someone else",")" + kAndroidId + R"("]})", false},
+                      DebugDeviceCase{"ListedInOtherCase", R"({"debugDevices":["0F0E0D0C0B0A0908"]})", true}),
+    RowName());
 
 TEST_F(RemoteConfigTest, WithoutACheckerTheDeviceIsUnknownAndTheFetchGoesOn) {
   UseTargetDevice();
@@ -522,42 +553,48 @@ TEST_F(RemoteConfigTest, CustomReadsMissRejectAndHit) {
   }
 }
 
-TEST_F(RemoteConfigTest, AFailureInsideTheApplyIsContainedAndTheFetchedFlagStillRises) {
-  struct Case {
-    const char* name;
-    std::map<std::string, std::string> server;
-    const char* core;
-    bool throwingHandler;
-    const char* errorLine;
-  };
-  const Case cases[] = {
-      {"devices text that does not parse", {{"devices", "[not json"}}, "Cores/fake core", false,
-       "Apply Step Fail step=devices"},
-      {"ads_config the hub cannot parse", {{"ads_config", "{broken"}}, "Cores/fake core", false, nullptr},
-      {"core refusing its mediation document", {}, "Cores/refusing core", false, "Apply Step Fail step=InitMediation"},
-      {"a handler that throws", {}, "Cores/fake core", true, "Event Handler Fail event=OnAdsConfigApplied"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    settings["adCores"] = json::array({{{"core", c.core}, {"defaultConfigsAndroid", kMedAsset}}});
-    subs += RemoteConfig::OnAdsConfigApplied().Subscribe([&c] {
-      if (c.throwingHandler) throw std::runtime_error("handler broke");
-    });
-    ScriptFirebase(FetchOutcome::Success, c.server);
-    Create();
-    RunApply();
+// A step of the apply that fails, and the line that reports it (nullptr: none).
+struct ApplyFailureCase {
+  const char* name;
+  std::map<std::string, std::string> server;
+  const char* core;
+  bool throwingHandler;
+  const char* errorLine;
+};
 
-    EXPECT_THAT(events, ElementsAre("OnFirebaseInitialized", "OnAdsConfigApplied", "OnMediationConfigApplied",
-                                    "OnCustomConfigsApplied", "OnAllJsonsComplete"));
-    EXPECT_TRUE(rc->IsDataFetched());
-    if (c.errorLine) {
-      EXPECT_TRUE(HasLine(c.errorLine));
-    }
-    EXPECT_TRUE(HasLine("Apply Done"));
-    EXPECT_EQ(rc->GetCustomRemoteConfigs("custom_config"), kCustomAsset);
-    Restart();
+class RemoteConfigApplyFailureTest : public RemoteConfigTest, public ::testing::WithParamInterface<ApplyFailureCase> {};
+
+TEST_P(RemoteConfigApplyFailureTest, AFailureInsideTheApplyIsContainedAndTheFetchedFlagStillRises) {
+  const ApplyFailureCase& c = GetParam();
+  settings["adCores"] = json::array({{{"core", c.core}, {"defaultConfigsAndroid", kMedAsset}}});
+  subs += RemoteConfig::OnAdsConfigApplied().Subscribe([&c] {
+    if (c.throwingHandler) throw std::runtime_error("handler broke");
+  });
+  ScriptFirebase(FetchOutcome::Success, c.server);
+  Create();
+  RunApply();
+
+  EXPECT_THAT(events, ElementsAre("OnFirebaseInitialized", "OnAdsConfigApplied", "OnMediationConfigApplied",
+                                  "OnCustomConfigsApplied", "OnAllJsonsComplete"));
+  EXPECT_TRUE(rc->IsDataFetched());
+  if (c.errorLine) {
+    EXPECT_TRUE(HasLine(c.errorLine));
   }
+  EXPECT_TRUE(HasLine("Apply Done"));
+  EXPECT_EQ(rc->GetCustomRemoteConfigs("custom_config"), kCustomAsset);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RemoteConfigApplyFailureTest,
+    ::testing::Values(ApplyFailureCase{"DevicesTextThatDoesNotParse", {{"devices", "[not json"}}, "Cores/fake core", false,
+                                       "Apply Step Fail step=devices"},
+                      ApplyFailureCase{"AdsConfigTheHubCannotParse", {{"ads_config", "{broken"}}, "Cores/fake core", false,
+                                       nullptr},
+                      ApplyFailureCase{"CoreRefusingItsMediationDocument", {}, "Cores/refusing core", false,
+                                       "Apply Step Fail step=InitMediation"},
+                      ApplyFailureCase{"AHandlerThatThrows", {}, "Cores/fake core", true,
+                                       "Event Handler Fail event=OnAdsConfigApplied"}),
+    RowName());
 
 TEST_F(RemoteConfigTest, AMalformedRemoteAdsConfigLeavesTheDefaultsInForce) {
   ScriptFirebase(FetchOutcome::Success, {{"ads_config", "not json at all"}});

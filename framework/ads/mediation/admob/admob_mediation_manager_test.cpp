@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "framework/ads/mediation/admob/admob_test_fixture.h"
-#include "engine/core/statics.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 #include "framework/remoteconfig/net_configs_so.h"
 
@@ -47,13 +47,6 @@ class AdmobMediationManagerTest : public AdmobTest {
     for (const platform::SdkCall& c : platform::SdkCalls::All()) out.push_back(c.call);
     return out;
   }
-  // A clean engine for the next case of a table.
-  void Restart() {
-    engine::Statics::ResetAll();
-    log.Clear();
-    journal.clear();
-    SetUp();
-  }
 };
 
 TEST_F(AdmobMediationManagerTest, BuildsItsGroupsAndFindsInterstitialsByExactName) {
@@ -85,13 +78,16 @@ TEST_F(AdmobMediationManagerTest, BuildsItsGroupsAndFindsInterstitialsByExactNam
   EXPECT_EQ(platform::SdkCalls::All().size(), 0u) << "building starts nothing";
 }
 
-TEST_F(AdmobMediationManagerTest, ConsentOutcomesDecideWhetherTheSdkStarts) {
-  struct Case {
-    const char* name;
-    platform::UmpScript consent;
-    bool sdkStarted;
-    std::string line;
-  };
+// A consent answer and what the start-up makes of it.
+struct ConsentCase {
+  const char* name;
+  platform::UmpScript consent;
+  bool sdkStarted;
+  std::string line;
+};
+void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ConsentCase> ConsentCases() {
   platform::UmpScript notRequired;
   platform::UmpScript granted;
   granted.consentStatus = platform::ConsentStatus::Required;
@@ -101,26 +97,33 @@ TEST_F(AdmobMediationManagerTest, ConsentOutcomesDecideWhetherTheSdkStarts) {
   offline.updateError = platform::UmpErrorScript{2, "No internet."};
   platform::UmpScript offlineButStored = offline;
   offlineButStored.canRequestAds = true;
-  for (const Case& c : {Case{"not required", notRequired, true, "complete (SDK initialized)"},
-                        Case{"granted on the form", granted, true, "complete (SDK initialized)"},
-                        Case{"form dismissed", dismissed, false, "complete (CannotRequestAds)"},
-                        Case{"update failed", offline, false, "complete (CannotRequestAds)"},
-                        Case{"update failed, consent stored", offlineButStored, true, "complete (SDK initialized)"}}) {
-    SCOPED_TRACE(c.name);
-    Restart();
-    ump.SetScript(c.consent);
-    EXPECT_FALSE(Admob_MediationManager::IsInitComplete());
-    Start();
-    EXPECT_TRUE(Admob_MediationManager::IsInitComplete());
-    EXPECT_TRUE(Admob_MediationManager::IsCallInit());
-    EXPECT_EQ(SdkCount("MobileAds.Initialize"), c.sdkStarted ? 1u : 0u);
-    EXPECT_EQ(CountLog(c.line), 1);
-    if (c.consent.updateError) {
-      EXPECT_EQ(CountLog("GatherConsent error"), 1);
-      EXPECT_EQ(CountLog("[Admob UMP] Error with message: No internet."), 1);
-    }
+  return {ConsentCase{"NotRequired", notRequired, true, "complete (SDK initialized)"},
+          ConsentCase{"GrantedOnTheForm", granted, true, "complete (SDK initialized)"},
+          ConsentCase{"FormDismissed", dismissed, false, "complete (CannotRequestAds)"},
+          ConsentCase{"UpdateFailed", offline, false, "complete (CannotRequestAds)"},
+          ConsentCase{"UpdateFailedConsentStored", offlineButStored, true, "complete (SDK initialized)"}};
+}
+
+class AdmobMediationManagerConsentTest : public AdmobMediationManagerTest,
+                                         public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(AdmobMediationManagerConsentTest, ConsentOutcomesDecideWhetherTheSdkStarts) {
+  const ConsentCase& c = GetParam();
+  ump.SetScript(c.consent);
+  EXPECT_FALSE(Admob_MediationManager::IsInitComplete());
+  Start();
+  EXPECT_TRUE(Admob_MediationManager::IsInitComplete());
+  EXPECT_TRUE(Admob_MediationManager::IsCallInit());
+  EXPECT_EQ(SdkCount("MobileAds.Initialize"), c.sdkStarted ? 1u : 0u);
+  EXPECT_EQ(CountLog(c.line), 1);
+  if (c.consent.updateError) {
+    EXPECT_EQ(CountLog("GatherConsent error"), 1);
+    EXPECT_EQ(CountLog("[Admob UMP] Error with message: No internet."), 1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, AdmobMediationManagerConsentTest, ::testing::ValuesIn(ConsentCases()),
+                         [](const ::testing::TestParamInfo<ConsentCase>& info) { return std::string(info.param.name); });
 
 // Consent that forbids ad requests completes the start-up, but no AdMob group loads or shows after it;
 // the refusal is written once however often it is met.
@@ -148,45 +151,51 @@ TEST_F(AdmobMediationManagerTest, WhenConsentForbidsAdRequestsNoGroupLoadsOrShow
   EXPECT_EQ(CountLog("CannotRequestAds -> every load and show refused (NotReady)"), 1);
 }
 
-TEST_F(AdmobMediationManagerTest, TheSdkStartsOnlyAfterConsentAndWithTheTestDeviceWhenAsked) {
-  for (bool testDevice : {false, true}) {
-    SCOPED_TRACE(testDevice);
-    Restart();
-    NetConfigsSO::Ins()->admob_testDevice = testDevice;
-    Start();
-    const std::vector<std::string> calls = CallsOf();
-    const auto at = [&calls](std::string_view name) {
-      return std::find(calls.begin(), calls.end(), name) - calls.begin();
-    };
-    const auto end = static_cast<std::ptrdiff_t>(calls.size());
-    ASSERT_LT(at("callback:MobileAds.Initialize"), end);
-    EXPECT_LT(at("MobileAds.SetiOSAppPauseOnBackground"), at("ConsentInformation.Update"));
-    EXPECT_LT(at("callback:ConsentInformation.Update"), at("MobileAds.Initialize"));
-    auto update = platform::SdkCalls::Of(platform::SimUserMessagingPlatform::kSdk, "ConsentInformation.Update");
-    ASSERT_EQ(update.size(), 1u);
-    EXPECT_EQ(update[0].args["debugGeography"], testDevice ? "EEA" : "Disabled");
-    EXPECT_EQ(update[0].args["tagForUnderAgeOfConsent"], false);
-    auto config = platform::SdkCalls::Of(platform::SimGoogleMobileAds::kSdk, "MobileAds.SetRequestConfiguration");
-    if (!testDevice) {
-      EXPECT_TRUE(config.empty());
-      EXPECT_EQ(CountLog("SetupTestDevice skip (Admob_TestDevice=false)"), 1);
-      continue;
-    }
-    ASSERT_EQ(config.size(), 1u);
-    EXPECT_LT(at("MobileAds.SetRequestConfiguration"), at("ConsentInformation.Update"));
-    const nlohmann::json& ids = config[0].args["testDeviceIds"];
-    EXPECT_NE(std::find(ids.begin(), ids.end(), "SIMULATOR"), ids.end()) << ids.dump();
-    for (const auto& hashed : update[0].args["testDeviceHashedIds"]) {
-      EXPECT_NE(std::find(config[0].args["testDeviceIds"].begin(), config[0].args["testDeviceIds"].end(), hashed),
-                config[0].args["testDeviceIds"].end())
-          << "the consent platform's hashed ids are among the SDK's test devices: " << hashed;
-    }
-    EXPECT_FALSE(update[0].args["testDeviceHashedIds"].empty());
-    EXPECT_EQ(config[0].args["maxAdContentRating"], "T");
-    EXPECT_EQ(config[0].args["tagForUnderAgeOfConsent"], "False");
-    EXPECT_EQ(config[0].args["tagForChildDirectedTreatment"], "Unspecified");
+// The start-up with the test-device switch off and on.
+class AdmobMediationManagerTestDeviceTest : public AdmobMediationManagerTest,
+                                            public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AdmobMediationManagerTestDeviceTest, TheSdkStartsOnlyAfterConsentAndWithTheTestDeviceWhenAsked) {
+  const bool testDevice = GetParam();
+  NetConfigsSO::Ins()->admob_testDevice = testDevice;
+  Start();
+  const std::vector<std::string> calls = CallsOf();
+  const auto at = [&calls](std::string_view name) {
+    return std::find(calls.begin(), calls.end(), name) - calls.begin();
+  };
+  const auto end = static_cast<std::ptrdiff_t>(calls.size());
+  ASSERT_LT(at("callback:MobileAds.Initialize"), end);
+  EXPECT_LT(at("MobileAds.SetiOSAppPauseOnBackground"), at("ConsentInformation.Update"));
+  EXPECT_LT(at("callback:ConsentInformation.Update"), at("MobileAds.Initialize"));
+  auto update = platform::SdkCalls::Of(platform::SimUserMessagingPlatform::kSdk, "ConsentInformation.Update");
+  ASSERT_EQ(update.size(), 1u);
+  EXPECT_EQ(update[0].args["debugGeography"], testDevice ? "EEA" : "Disabled");
+  EXPECT_EQ(update[0].args["tagForUnderAgeOfConsent"], false);
+  auto config = platform::SdkCalls::Of(platform::SimGoogleMobileAds::kSdk, "MobileAds.SetRequestConfiguration");
+  if (!testDevice) {
+    EXPECT_TRUE(config.empty());
+    EXPECT_EQ(CountLog("SetupTestDevice skip (Admob_TestDevice=false)"), 1);
+    return;
   }
+  ASSERT_EQ(config.size(), 1u);
+  EXPECT_LT(at("MobileAds.SetRequestConfiguration"), at("ConsentInformation.Update"));
+  const nlohmann::json& ids = config[0].args["testDeviceIds"];
+  EXPECT_NE(std::find(ids.begin(), ids.end(), "SIMULATOR"), ids.end()) << ids.dump();
+  for (const auto& hashed : update[0].args["testDeviceHashedIds"]) {
+    EXPECT_NE(std::find(config[0].args["testDeviceIds"].begin(), config[0].args["testDeviceIds"].end(), hashed),
+              config[0].args["testDeviceIds"].end())
+        << "the consent platform's hashed ids are among the SDK's test devices: " << hashed;
+  }
+  EXPECT_FALSE(update[0].args["testDeviceHashedIds"].empty());
+  EXPECT_EQ(config[0].args["maxAdContentRating"], "T");
+  EXPECT_EQ(config[0].args["tagForUnderAgeOfConsent"], "False");
+  EXPECT_EQ(config[0].args["tagForChildDirectedTreatment"], "Unspecified");
 }
+
+INSTANTIATE_TEST_SUITE_P(Switch, AdmobMediationManagerTestDeviceTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "TestDevice" : "NoTestDevice");
+                         });
 
 TEST_F(AdmobMediationManagerTest, ASecondStartOnlyLogsAndNeverRunsItsCompletion) {
   int first = 0, second = 0, third = 0;
