@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/graphic.h"
 #include "game/drive/drive_test_support.h"
 #include "game/drive/vehicle_camera.h"
+#include "game/drive/vehicle_controller.h"
 #include "game/state/the_manager.h"
 
 namespace game {
@@ -38,6 +41,99 @@ INSTANTIATE_TEST_SUITE_P(Slider, CameraViewTest,
                          ::testing::Values(ViewCase{"AtOne", 1.f, 1.195f, 1.03f},
                                            ViewCase{"AtZero", 0.87f, 1.f, 0.991f}),
                          [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.name; });
+
+// ---- Camera views and the car-function buttons behind the refused interstitial ----
+
+class CarFunctionsTest : public testing::DriveTest {
+ protected:
+  void SetUp() override {
+    testing::DriveTest::SetUp();
+    LoadDrive();
+    menu = MenuController::Ins();
+    ASSERT_NE(menu, nullptr);
+  }
+  static bool FlaresShown() {
+    engine::GameObject* flares = TheManager::headLensFlares.get();
+    return flares && flares->activeSelf();
+  }
+  MenuController* menu = nullptr;
+};
+
+TEST_F(CarFunctionsTest, TheCameraButtonAlternatesTheViewsAndTheHeadlightFlaresShowOnlyBehindTheCar) {
+  ASSERT_NE(TheManager::headLensFlares.get(), nullptr);
+  menu->EnableHeadLights();
+  EXPECT_TRUE(FlaresShown());
+  menu->ChangeCamera();
+  EXPECT_EQ(interstitials, std::vector<std::string>{"fa7_gmb"});
+  EXPECT_EQ(menu->currentCameraMode, "Inside") << "a refused ad switches at once";
+  EXPECT_EQ(menu->currentCameraModeNumber, 1);
+  EXPECT_EQ(TheManager::vehicle_camera()->cameraMode, VehicleCamera::CameraMode::FPS);
+  EXPECT_FALSE(FlaresShown());
+  menu->ChangeCamera();
+  EXPECT_EQ(menu->currentCameraMode, "TPS");
+  EXPECT_EQ(menu->currentCameraModeNumber, 0);
+  EXPECT_TRUE(FlaresShown()) << "back behind the car with the headlights on";
+  menu->UseHoodCamera();
+  EXPECT_EQ(menu->currentCameraMode, "Hood");
+  EXPECT_FALSE(FlaresShown());
+  menu->HeadLightsButton();
+  EXPECT_FALSE(menu->headLightsOn);
+  menu->HeadLightsButton();
+  EXPECT_TRUE(menu->headLightsOn);
+  EXPECT_FALSE(FlaresShown()) << "headlights switched on in the hood view light no flares";
+  menu->UseTPSCamera();
+  EXPECT_TRUE(FlaresShown());
+}
+
+TEST_F(CarFunctionsTest, TwoPressesOfTheDriftButtonRestoreBothDriftFlags) {
+  const bool extreme = TheManager::driftExtremeMode;
+  const bool drift = TheManager::driftMode;
+  menu->DriftGripButton();
+  EXPECT_NE(TheManager::driftExtremeMode, extreme);
+  EXPECT_NE(TheManager::driftMode, drift);
+  menu->DriftGripButton();
+  EXPECT_EQ(TheManager::driftExtremeMode, extreme);
+  EXPECT_EQ(TheManager::driftMode, drift);
+}
+
+TEST_F(CarFunctionsTest, GearDownFromFirstSelectsReverseAndGearUpFromReverseSelectsFirst) {
+  VehicleController* c = car();
+  ASSERT_EQ(c->currentGear, 0);
+  ASSERT_EQ(c->direction, 1);
+  menu->GearDown();
+  EXPECT_TRUE(c->changingGear);
+  engine::Engine::RunFor(c->gearShiftingDelay + 0.1);
+  EXPECT_FALSE(c->changingGear);
+  EXPECT_EQ(c->direction, -1);
+  menu->GearDown();
+  EXPECT_FALSE(c->changingGear) << "reverse is as low as it goes";
+  c->currentGear = 0;
+  menu->GearUp();
+  EXPECT_TRUE(c->changingGear);
+  engine::Engine::RunFor(c->gearShiftingDelay + 0.1);
+  EXPECT_EQ(c->direction, 1);
+  EXPECT_EQ(c->currentGear, 0) << "out of reverse into first, not second";
+}
+
+// ---- Nitro gauges and the trip totals ----
+
+TEST_F(CarFunctionsTest, EachNitroGaugeShowsOneTankOfAHundred) {
+  car()->NoS = 150.f;
+  Step();
+  EXPECT_FLOAT_EQ(menu->nosTankRate->fillAmount(), 1.f);
+  EXPECT_FLOAT_EQ(menu->nosTankRateTwo->fillAmount(), 0.5f);
+  EXPECT_FLOAT_EQ(menu->nosTankRateThree->fillAmount(), 0.f);
+}
+
+TEST_F(CarFunctionsTest, SavingTheTripTwiceCountsItOnce) {
+  const float start = menu->startedDriveKM;
+  menu->driveKM = 0.25f;
+  menu->SaveCurrentValues();
+  menu->SaveCurrentValues();
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("DriveKM", 0.f), start + 0.25f);
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(TheManager::currentCarID() + "TotalDrive", 0.f),
+                  menu->startedCarDriveKM + 0.25f);
+}
 
 }  // namespace
 }  // namespace game
