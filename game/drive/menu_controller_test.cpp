@@ -10,6 +10,7 @@
 #include "game/drive/drive_test_support.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/state/car_parts.h"
 #include "game/state/the_manager.h"
 
 namespace game {
@@ -67,14 +68,20 @@ TEST_F(CarFunctionsTest, TheCameraButtonAlternatesTheViewsAndTheHeadlightFlaresS
   EXPECT_EQ(interstitials, std::vector<std::string>{"fa7_gmb"});
   EXPECT_EQ(menu->currentCameraMode, "Inside") << "a refused ad switches at once";
   EXPECT_EQ(menu->currentCameraModeNumber, 1);
-  EXPECT_EQ(TheManager::vehicle_camera()->cameraMode, VehicleCamera::CameraMode::FPS);
+  VehicleCamera* rig = TheManager::vehicle_camera();
+  EXPECT_EQ(rig->cameraMode, VehicleCamera::CameraMode::FPS);
+  EXPECT_EQ(rig->transform()->parent(), TheManager::carKeeper()->insideCameraTransform.get());
   EXPECT_FALSE(FlaresShown());
   menu->ChangeCamera();
   EXPECT_EQ(menu->currentCameraMode, "TPS");
   EXPECT_EQ(menu->currentCameraModeNumber, 0);
+  EXPECT_EQ(rig->cameraMode, VehicleCamera::CameraMode::TPS);
+  EXPECT_EQ(rig->transform()->parent(), nullptr) << "the follow camera leaves the cabin";
   EXPECT_TRUE(FlaresShown()) << "back behind the car with the headlights on";
   menu->UseHoodCamera();
   EXPECT_EQ(menu->currentCameraMode, "Hood");
+  EXPECT_EQ(rig->transform()->parent(), TheManager::carKeeper()->hoodCameraTransform.get());
+  EXPECT_FLOAT_EQ(rig->transform()->localPosition().z, 3.f);
   EXPECT_FALSE(FlaresShown());
   menu->HeadLightsButton();
   EXPECT_FALSE(menu->headLightsOn);
@@ -83,6 +90,38 @@ TEST_F(CarFunctionsTest, TheCameraButtonAlternatesTheViewsAndTheHeadlightFlaresS
   EXPECT_FALSE(FlaresShown()) << "headlights switched on in the hood view light no flares";
   menu->UseTPSCamera();
   EXPECT_TRUE(FlaresShown());
+}
+
+TEST_F(CarFunctionsTest, TheFunctionButtonsFlipTheCarsAidsAndTheirIconsFollow) {
+  auto shown = [](const char* path) { return At(std::string("Canvas/HUD/Buttons/") + path)->activeSelf(); };
+  VehicleController* c = car();
+  menu->DisableHeadLights();
+  EXPECT_FLOAT_EQ(menu->headLightButton->color().r, 0.5f);
+  EXPECT_FALSE(shown("HeadLights/On"));
+  EXPECT_TRUE(shown("HeadLights/Off"));
+  menu->HeadLightsButton();
+  EXPECT_FLOAT_EQ(menu->headLightButton->color().r, 1.f);
+  EXPECT_TRUE(shown("HeadLights/On"));
+  EXPECT_FALSE(shown("HeadLights/Off"));
+  EXPECT_TRUE(TheManager::headLightsParent->activeSelf());
+
+  c->ABS = true;
+  menu->AbsButton();
+  EXPECT_FALSE(c->ABS);
+  EXPECT_FALSE(shown("ABS/On"));
+  EXPECT_TRUE(shown("ABS/Off"));
+  menu->AbsButton();
+  EXPECT_TRUE(c->ABS);
+  EXPECT_TRUE(shown("ABS/On"));
+
+  c->ESP = true;
+  c->TCS = false;
+  menu->EspButton();
+  EXPECT_FALSE(c->ESP);
+  EXPECT_TRUE(c->TCS) << "each flag flips from its own value";
+  EXPECT_FALSE(shown("ESP/On"));
+  EXPECT_TRUE(shown("ESP/Off"));
+  EXPECT_EQ(interstitials, std::vector<std::string>(4, "fa7_gmb"));
 }
 
 TEST_F(CarFunctionsTest, TwoPressesOfTheDriftButtonRestoreBothDriftFlags) {
