@@ -70,6 +70,24 @@ TEST_F(SteeringWheelTest, ReleasedItReturnsByItsFreeSpeedEachFrameAndStopsAtCent
   EXPECT_FLOAT_EQ(wheel->GetInput(), 0.f);
 }
 
+TEST_F(SteeringWheelTest, TurningPastTheLockWindsNothingUp) {
+  wheel->maxAngle = 300.f;
+  wheel->OnPointerDown(At(0.f, 100.f));
+  // Clockwise round the rim, past the bottom and the top.
+  DragTo(100.f, 0.f);
+  DragTo(1.f, -100.f);
+  DragTo(-1.f, -100.f);
+  DragTo(-100.f, 0.f);
+  EXPECT_NEAR(wheel->wheelAngle, 268.85f, 1e-2f);
+  EXPECT_FLOAT_EQ(wheel->GetInput(), 0.9f);
+  DragTo(-1.f, 100.f);
+  DragTo(100.f, 0.f);
+  EXPECT_FLOAT_EQ(wheel->wheelAngle, 300.f);
+  EXPECT_FLOAT_EQ(wheel->GetInput(), 1.f);
+  DragTo(1.f, 100.f);  // the first quarter back turns the wheel back at once
+  EXPECT_NEAR(wheel->wheelAngle, 210.57f, 1e-2f);
+}
+
 // ---- Pedals, arrows and nitro in the drive scene ----
 
 class DriveControlsTest : public testing::DriveTest {};
@@ -148,6 +166,22 @@ TEST_F(DriveControlsTest, PausingTheAppLetsGoOfEveryPedalAndArrowHeld) {
   EXPECT_FLOAT_EQ(car()->handbrakeInput, 0.f);
   EXPECT_FALSE(TheManager::driftMode);
   EXPECT_FALSE(At(std::string(kControls) + "/Arrows/Right")->GetComponent<ArrowsControlButton>()->rpressing);
+}
+
+TEST_F(DriveControlsTest, TheDrivesSteeringWheelLocksAtThreeHundredDegrees) {
+  LoadDrive();
+  UserSetting::SetControlType(EControlType::Steering);
+  EXPECT_TRUE(At(std::string(kControls) + "/Steering")->activeSelf());
+  EXPECT_FALSE(At(std::string(kControls) + "/Arrows")->activeSelf());
+  SteeringWheel* wheel = At(std::string(kControls) + "/Steering/Wheel")->GetComponent<SteeringWheel>();
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_FLOAT_EQ(wheel->maxAngle, 300.f);
+  wheel->isHold = true;
+  wheel->Interactable = false;  // held still at the angle below
+  wheel->wheelAngle = 150.f;
+  Step();
+  EXPECT_FLOAT_EQ(car()->steerInput, 0.5f);
+  EXPECT_EQ(wheel->GetAngle(), 150);
 }
 
 // ---- Tilt steering: the sideways acceleration times the gain, with no dead zone and no clamp ----
