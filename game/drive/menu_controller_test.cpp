@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/camera.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/drive_test_support.h"
 #include "game/drive/vehicle_camera.h"
@@ -152,6 +154,20 @@ TEST_F(CarFunctionsTest, GearDownFromFirstSelectsReverseAndGearUpFromReverseSele
   engine::Engine::RunFor(c->gearShiftingDelay + 0.1);
   EXPECT_EQ(c->direction, 1);
   EXPECT_EQ(c->currentGear, 0) << "out of reverse into first, not second";
+}
+
+TEST_F(CarFunctionsTest, TheGameCameraGoesOffAfterItsRealTimeDelayEvenWithTheGameStopped) {
+  engine::Camera* camera = TheManager::mainGamePlayCam.get();
+  ASSERT_NE(camera, nullptr);
+  menu->DisableBlur();
+  ASSERT_TRUE(camera->enabled());
+  engine::Time::set_timeScale(0.f);
+  menu->StartCoroutine(menu->DisableMainCamera(0.5f));
+  engine::Engine::RunFor(0.3);
+  EXPECT_TRUE(camera->enabled());
+  engine::Engine::RunFor(0.3);
+  EXPECT_FALSE(camera->enabled());
+  engine::Time::set_timeScale(1.f);
 }
 
 // ---- Nitro gauges and the trip totals ----
