@@ -12,6 +12,7 @@
 #include "game/drive/drive_test_support.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/save/user_car.h"
 #include "game/state/car_parts.h"
 #include "game/state/the_manager.h"
 
@@ -179,6 +180,31 @@ TEST_F(CarFunctionsTest, EachNitroGaugeShowsOneTankOfAHundred) {
   EXPECT_FLOAT_EQ(menu->nosTankRateTwo->fillAmount(), 0.5f);
   EXPECT_FLOAT_EQ(menu->nosTankRateThree->fillAmount(), 0.f);
 }
+
+struct TankCase {
+  std::string name;
+  int nitroLevel;
+  float tank;
+  int gauges;
+};
+
+class NitroGaugesTest : public testing::DriveTest, public ::testing::WithParamInterface<TankCase> {};
+
+TEST_P(NitroGaugesTest, OneGaugeShowsForEachHundredOfTheTank) {
+  LoadDrive();
+  UserCar::SetUpgradeNitroLevel(TheManager::currentCarID(), GetParam().nitroLevel);
+  LoadDrive();
+  ASSERT_FLOAT_EQ(TheManager::maxNosTank, GetParam().tank);
+  int shown = 0;
+  for (const char* tank : {"Tank1", "Tank2", "Tank3"})
+    if (At(std::string("Canvas/HUD/NitroGauges/") + tank)->activeSelf()) ++shown;
+  EXPECT_EQ(shown, GetParam().gauges);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tanks, NitroGaugesTest,
+                         ::testing::Values(TankCase{"Stock", 0, 100.f, 1}, TankCase{"LevelEight", 8, 200.f, 2},
+                                           TankCase{"LevelFifteen", 15, 300.f, 3}),
+                         [](const ::testing::TestParamInfo<TankCase>& info) { return info.param.name; });
 
 TEST_F(CarFunctionsTest, SavingTheTripTwiceCountsItOnce) {
   const float start = menu->startedDriveKM;
