@@ -5,10 +5,12 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/drive_test_support.h"
 #include "game/drive/nos.h"
+#include "game/save/user_setting.h"
 #include "game/save/user_play.h"
 #include "game/state/the_manager.h"
 
@@ -68,6 +70,24 @@ TEST_F(SteeringWheelTest, ReleasedItReturnsByItsFreeSpeedEachFrameAndStopsAtCent
   EXPECT_FLOAT_EQ(wheel->GetInput(), 0.f);
 }
 
+TEST_F(SteeringWheelTest, TurningPastTheLockWindsNothingUp) {
+  wheel->maxAngle = 300.f;
+  wheel->OnPointerDown(At(0.f, 100.f));
+  // Clockwise round the rim, past the bottom and the top.
+  DragTo(100.f, 0.f);
+  DragTo(1.f, -100.f);
+  DragTo(-1.f, -100.f);
+  DragTo(-100.f, 0.f);
+  EXPECT_NEAR(wheel->wheelAngle, 268.85f, 1e-2f);
+  EXPECT_FLOAT_EQ(wheel->GetInput(), 0.9f);
+  DragTo(-1.f, 100.f);
+  DragTo(100.f, 0.f);
+  EXPECT_FLOAT_EQ(wheel->wheelAngle, 300.f);
+  EXPECT_FLOAT_EQ(wheel->GetInput(), 1.f);
+  DragTo(1.f, 100.f);  // the first quarter back turns the wheel back at once
+  EXPECT_NEAR(wheel->wheelAngle, 210.57f, 1e-2f);
+}
+
 // ---- Pedals, arrows and nitro in the drive scene ----
 
 class DriveControlsTest : public testing::DriveTest {};
@@ -104,6 +124,105 @@ TEST_F(DriveControlsTest, ADriveStartsWithNoPedalArrowOrBoostHeldFromTheLastOne)
   EXPECT_FLOAT_EQ(car()->steerInput, 0.f);
   EXPECT_FLOAT_EQ(car()->gasInput, 0.f);
 }
+
+TEST_F(DriveControlsTest, ArrowsRiseAtTheirSensitivityFallAtFiveAndCancelWhenBothAreHeld) {
+  engine::Engine::SetFrameSeconds(0.05);
+  LoadDrive();
+  const std::string arrows = std::string(kControls) + "/Arrows";
+  Press(arrows + "/Right");
+  Step(5);
+  EXPECT_NEAR(car()->steerInput, 0.5f, 1e-4f);
+  Step(5);
+  EXPECT_NEAR(car()->steerInput, 1.f, 1e-4f) << "full steer after 0.5 s";
+  Release(arrows + "/Right");
+  Step(2);
+  EXPECT_NEAR(car()->steerInput, 0.5f, 1e-4f);
+  Step(2);
+  EXPECT_NEAR(car()->steerInput, 0.f, 1e-4f) << "back from full in 0.2 s";
+  Press(arrows + "/Right");
+  Press(arrows + "/Left");
+  Step(10);
+  EXPECT_FLOAT_EQ(ArrowsControlButton::rightInput, 1.f);
+  EXPECT_FLOAT_EQ(ArrowsControlButton::leftInput, 1.f);
+  EXPECT_NEAR(car()->steerInput, 0.f, 1e-4f);
+  Release(arrows + "/Left");
+  Step(10);
+  EXPECT_NEAR(car()->steerInput, 1.f, 1e-4f);
+}
+
+TEST_F(DriveControlsTest, PausingTheAppLetsGoOfEveryPedalAndArrowHeld) {
+  LoadDrive();
+  TheManager::driftExtremeMode = false;
+  for (const char* control : {"/Gas", "/Brake", "/Handbrake", "/Arrows/Right"}) Press(std::string(kControls) + control);
+  Step();
+  ASSERT_TRUE(GasButton::pressed);
+  ASSERT_FLOAT_EQ(car()->brakeInput, 1.f);
+  ASSERT_FLOAT_EQ(car()->handbrakeInput, 1.f);
+  ASSERT_TRUE(TheManager::driftMode);
+  engine::Engine::SetPaused(true);
+  engine::Engine::SetPaused(false);
+  EXPECT_FALSE(GasButton::pressed);
+  EXPECT_FLOAT_EQ(car()->brakeInput, 0.f);
+  EXPECT_FLOAT_EQ(car()->handbrakeInput, 0.f);
+  EXPECT_FALSE(TheManager::driftMode);
+  EXPECT_FALSE(At(std::string(kControls) + "/Arrows/Right")->GetComponent<ArrowsControlButton>()->rpressing);
+}
+
+TEST_F(DriveControlsTest, TheDrivesSteeringWheelLocksAtThreeHundredDegrees) {
+  LoadDrive();
+  UserSetting::SetControlType(EControlType::Steering);
+  EXPECT_TRUE(At(std::string(kControls) + "/Steering")->activeSelf());
+  EXPECT_FALSE(At(std::string(kControls) + "/Arrows")->activeSelf());
+  SteeringWheel* wheel = At(std::string(kControls) + "/Steering/Wheel")->GetComponent<SteeringWheel>();
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_FLOAT_EQ(wheel->maxAngle, 300.f);
+  wheel->isHold = true;
+  wheel->Interactable = false;  // held still at the angle below
+  wheel->wheelAngle = 150.f;
+  Step();
+  EXPECT_FLOAT_EQ(car()->steerInput, 0.5f);
+  EXPECT_EQ(wheel->GetAngle(), 150);
+}
+
+// ---- Tilt steering: the sideways acceleration times the gain, with no dead zone and no clamp ----
+
+struct TiltCase {
+  std::string name;
+  float tiltX;
+  float gain;  // 0.8 at the drive's start; the settings slider s gives s * 1.5 + 0.8
+  float steer;
+};
+
+class TiltSteeringTest : public testing::DriveTest, public ::testing::WithParamInterface<TiltCase> {
+ protected:
+  void TearDown() override {
+    engine::Input::SimulateAcceleration({0.f, 0.f, -1.f});
+    testing::DriveTest::TearDown();
+  }
+};
+
+TEST_P(TiltSteeringTest, SteersWithTheDevicesSidewaysAcceleration) {
+  LoadDrive();
+  UserSetting::SetControlType(EControlType::Gyro);
+  EXPECT_TRUE(At(std::string(kControls) + "/Tilt")->activeSelf()) << "the tilt set shows at once";
+  EXPECT_FALSE(At(std::string(kControls) + "/Arrows")->activeSelf());
+  EXPECT_FLOAT_EQ(AccelerometerInputSetter::sensitivity, 0.8f);
+  AccelerometerInputSetter::sensitivity = GetParam().gain;
+  engine::Input::SimulateAcceleration({GetParam().tiltX, 0.3f, -0.9f});
+  Step();
+  EXPECT_NEAR(car()->steerInput, GetParam().steer, 1e-5f);
+  engine::Input::SimulateAcceleration({0.f, 0.3f, -0.9f});
+  Step();
+  EXPECT_FLOAT_EQ(car()->steerInput, 0.f) << "level again, straight again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TiltSteeringTest,
+    ::testing::Values(TiltCase{"Level", 0.f, 0.8f, 0.f}, TiltCase{"SlightRight", 0.02f, 0.8f, 0.016f},
+                      TiltCase{"HalfRight", 0.5f, 0.8f, 0.4f}, TiltCase{"QuarterLeft", -0.25f, 0.8f, -0.2f},
+                      TiltCase{"FullRight", 1.f, 0.8f, 0.8f}, TiltCase{"PastFullLeftIsNotClamped", -1.5f, 0.8f, -1.2f},
+                      TiltCase{"SliderAtOne", 0.5f, 2.3f, 1.15f}, TiltCase{"SliderAtZeroLeft", -0.5f, 0.8f, -0.4f}),
+    [](const ::testing::TestParamInfo<TiltCase>& info) { return info.param.name; });
 
 TEST_F(DriveControlsTest, NitroStandingStillShowsTheToastAndSpendsNothing) {
   LoadDrive();

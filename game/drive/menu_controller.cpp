@@ -251,6 +251,11 @@ void MenuController::DisableBlur() {
   }
 }
 
+engine::Routine MenuController::DisableMainCamera(float seconds) {
+  co_await engine::WaitForSecondsRealtime{seconds};
+  if (engine::Camera* camera = TheManager::mainGamePlayCam.get()) camera->set_enabled(false);
+}
+
 void MenuController::DestroyFader() {
   if (engine::GameObject* fader = faderstart.get()) engine::Object::Destroy(fader);
   SetActive(faderpanel, false);

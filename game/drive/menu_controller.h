@@ -128,6 +128,8 @@ class MenuController : public engine::MonoBehaviour {
   void EnableCarSounds(bool enabled);
   void SetActiveAllButtons(bool active);
   void DisableBlur();
+  // Switches the game camera off after that many seconds of real time; run with StartCoroutine.
+  engine::Routine DisableMainCamera(float seconds);
   void DestroyFader();
   void DisableFaderPanel();
   void ActiveRT_Freeroam();
