@@ -185,5 +185,68 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{"DensityFails", AdmobRectPlacement::Mrec, true, {900, 10}, {300, 250}, {780, 120}}),
     [](const ::testing::TestParamInfo<ClampCase>& info) { return std::string(info.param.name); });
 
+// ---- The new view ----
+
+TEST_F(AdmobRectGroupTest, ANewViewTakesTheSlotsSizeAndPresetAndStaysHiddenUntilShown) {
+  struct Case {
+    AdmobRectPlacement slot;
+    int width, height;  // dp; the full-width slots are adaptive
+    bool adaptive;
+    const char* position;
+    const char* trackingTarget;
+  };
+  for (const Case& c : {Case{AdmobRectPlacement::Mrec, 300, 250, false, "BottomRight", ""},
+                        Case{AdmobRectPlacement::FullBottom, platform::AdSize::FullWidth, 0, true, "Bottom", "fb"},
+                        Case{AdmobRectPlacement::FullTop, platform::AdSize::FullWidth, 0, true, "Top", "ft"},
+                        Case{AdmobRectPlacement::TopLeft, 320, 50, false, "TopLeft", "tl"},
+                        Case{AdmobRectPlacement::TopRight, 320, 50, false, "TopRight", "tr"},
+                        Case{AdmobRectPlacement::BottomLeft, 320, 50, false, "BottomLeft", "bl"},
+                        Case{AdmobRectPlacement::BottomRight, 320, 50, false, "BottomRight", "br"}}) {
+    SCOPED_TRACE(std::string(ToString(c.slot)));
+    platform::SdkCalls::Clear();
+    auto group = Make(c.slot);
+    group->Initialize();
+    const auto calls = platform::SdkCalls::Of(platform::SimGoogleMobileAds::kSdk);
+    std::vector<std::string> names;
+    for (const auto& call : calls) names.push_back(call.call);
+    EXPECT_EQ(names, (std::vector<std::string>{"BannerView.Create", "BannerView.Hide", "BannerView.LoadAd"}));
+    ASSERT_FALSE(calls.empty());
+    const nlohmann::json& args = calls.front().args;
+    if (!c.adaptive) {
+      EXPECT_EQ(args["width"], c.width);
+      EXPECT_EQ(args["height"], c.height);
+    }
+    EXPECT_EQ(args["adaptive"], c.adaptive);
+    EXPECT_EQ(args["position"], c.position);
+    const auto requested = platform::SdkCalls::Count(platform::SimGoogleMobileAds::kSdk, "BannerView.Create");
+    group->Initialize();
+    EXPECT_EQ(platform::SdkCalls::Count(platform::SimGoogleMobileAds::kSdk, "BannerView.Create"), requested);
+    const auto* core = dynamic_cast<Rect_GroupControllerCore*>(group.get());
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->LastLoadRequestTrackingTarget(), c.trackingTarget);
+  }
+}
+
+// ---- Debug text ----
+
+TEST_F(AdmobRectGroupTest, TheDebugTextAppendsTheViewsLinesToTheBasesText) {
+  SetScreen(1080, 1920, 480);
+  auto group = std::make_unique<Admob_MrecGroupController>(Admob_MrecInfo(kMrecUnit), "Mrec", "admob_mrec",
+                                                           "admob_sdk");
+  EXPECT_EQ(group->GetDebugInfo(),
+            group->Rect_GroupControllerCore::GetDebugInfo() + "\n=== Admob Rect Extra ===\nlogicCreated: False");
+
+  group->Initialize();
+  ASSERT_TRUE(RunUntil([&] { return group->IsLoaded(); }));
+  const auto loads = platform::SdkCalls::Of(platform::SimGoogleMobileAds::kSdk, "callback:BannerView.LoadAd");
+  ASSERT_EQ(loads.size(), 1u);
+  const std::string responseId = loads[0].args["responseId"];
+  EXPECT_EQ(group->GetDebugInfo(), group->Rect_GroupControllerCore::GetDebugInfo() +
+                                       "\n=== Admob Rect Extra ===\nlogicCreated: True\nviewCreated: True"
+                                       "\nplacement: Mrec\nsizeWorld(px): (900.00, 750.00)\nsizeDp: (300.00, 250.00)"
+                                       "\nresp: adapter=com.google.ads.mediation.admob.AdMobAdap respId=" +
+                                       responseId.substr(0, 24));
+}
+
 }  // namespace
 }  // namespace tarn::testing
