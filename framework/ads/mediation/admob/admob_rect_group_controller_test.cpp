@@ -187,45 +187,52 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The new view ----
 
-TEST_F(AdmobRectGroupTest, ANewViewTakesTheSlotsSizeAndPresetAndStaysHiddenUntilShown) {
-  struct Case {
-    AdmobRectPlacement slot;
-    int width, height;  // dp; the full-width slots are adaptive
-    bool adaptive;
-    const char* position;
-    const char* trackingTarget;
-  };
-  for (const Case& c : {Case{AdmobRectPlacement::Mrec, 300, 250, false, "BottomRight", ""},
-                        Case{AdmobRectPlacement::FullBottom, platform::AdSize::FullWidth, 0, true, "Bottom", "fb"},
-                        Case{AdmobRectPlacement::FullTop, platform::AdSize::FullWidth, 0, true, "Top", "ft"},
-                        Case{AdmobRectPlacement::TopLeft, 320, 50, false, "TopLeft", "tl"},
-                        Case{AdmobRectPlacement::TopRight, 320, 50, false, "TopRight", "tr"},
-                        Case{AdmobRectPlacement::BottomLeft, 320, 50, false, "BottomLeft", "bl"},
-                        Case{AdmobRectPlacement::BottomRight, 320, 50, false, "BottomRight", "br"}}) {
-    SCOPED_TRACE(std::string(ToString(c.slot)));
-    platform::SdkCalls::Clear();
-    auto group = Make(c.slot);
-    group->Initialize();
-    const auto calls = platform::SdkCalls::Of(platform::SimGoogleMobileAds::kSdk);
-    std::vector<std::string> names;
-    for (const auto& call : calls) names.push_back(call.call);
-    EXPECT_EQ(names, (std::vector<std::string>{"BannerView.Create", "BannerView.Hide", "BannerView.LoadAd"}));
-    ASSERT_FALSE(calls.empty());
-    const nlohmann::json& args = calls.front().args;
-    if (!c.adaptive) {
-      EXPECT_EQ(args["width"], c.width);
-      EXPECT_EQ(args["height"], c.height);
-    }
-    EXPECT_EQ(args["adaptive"], c.adaptive);
-    EXPECT_EQ(args["position"], c.position);
-    const auto requested = platform::SdkCalls::Count(platform::SimGoogleMobileAds::kSdk, "BannerView.Create");
-    group->Initialize();
-    EXPECT_EQ(platform::SdkCalls::Count(platform::SimGoogleMobileAds::kSdk, "BannerView.Create"), requested);
-    const auto* core = dynamic_cast<Rect_GroupControllerCore*>(group.get());
-    ASSERT_NE(core, nullptr);
-    EXPECT_EQ(core->LastLoadRequestTrackingTarget(), c.trackingTarget);
+struct SlotCase {
+  const char* name;
+  AdmobRectPlacement slot;
+  int width, height;  // dp; unused for the adaptive full-width slots
+  bool adaptive;
+  const char* position;
+  const char* trackingTarget;
+};
+
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
+
+class AdmobRectSlotTest : public AdmobRectGroupTest, public ::testing::WithParamInterface<SlotCase> {};
+
+TEST_P(AdmobRectSlotTest, ANewViewTakesTheSlotsSizeAndPresetAndStaysHiddenUntilShown) {
+  const SlotCase& c = GetParam();
+  auto group = Make(c.slot);
+  group->Initialize();
+  const auto calls = platform::SdkCalls::Of(platform::SimGoogleMobileAds::kSdk);
+  std::vector<std::string> names;
+  for (const auto& call : calls) names.push_back(call.call);
+  EXPECT_EQ(names, (std::vector<std::string>{"BannerView.Create", "BannerView.Hide", "BannerView.LoadAd"}));
+  ASSERT_FALSE(calls.empty());
+  const nlohmann::json& args = calls.front().args;
+  if (!c.adaptive) {
+    EXPECT_EQ(args["width"], c.width);
+    EXPECT_EQ(args["height"], c.height);
   }
+  EXPECT_EQ(args["adaptive"], c.adaptive);
+  EXPECT_EQ(args["position"], c.position);
+  group->Initialize();
+  EXPECT_EQ(SdkCount("BannerView.Create"), 1u) << "one view per initialisation";
+  const auto* core = dynamic_cast<Rect_GroupControllerCore*>(group.get());
+  ASSERT_NE(core, nullptr);
+  EXPECT_EQ(core->LastLoadRequestTrackingTarget(), c.trackingTarget);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, AdmobRectSlotTest,
+    ::testing::Values(SlotCase{"Mrec", AdmobRectPlacement::Mrec, 300, 250, false, "BottomRight", ""},
+                      SlotCase{"FullBottom", AdmobRectPlacement::FullBottom, 0, 0, true, "Bottom", "fb"},
+                      SlotCase{"FullTop", AdmobRectPlacement::FullTop, 0, 0, true, "Top", "ft"},
+                      SlotCase{"TopLeft", AdmobRectPlacement::TopLeft, 320, 50, false, "TopLeft", "tl"},
+                      SlotCase{"TopRight", AdmobRectPlacement::TopRight, 320, 50, false, "TopRight", "tr"},
+                      SlotCase{"BottomLeft", AdmobRectPlacement::BottomLeft, 320, 50, false, "BottomLeft", "bl"},
+                      SlotCase{"BottomRight", AdmobRectPlacement::BottomRight, 320, 50, false, "BottomRight", "br"}),
+    [](const ::testing::TestParamInfo<SlotCase>& info) { return std::string(info.param.name); });
 
 // ---- Debug text ----
 

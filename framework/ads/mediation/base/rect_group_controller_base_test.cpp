@@ -27,6 +27,12 @@ using NTS = NetTrackingSystem;
 // "_n_<reason token>", the refusal part of a tracked event name.
 std::string Refused(TrackingReason reason) { return "_n_" + std::string(NTS::ReasonToken(reason)); }
 
+int CountContaining(const std::vector<std::string>& lines, std::string_view fragment) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.find(fragment) != std::string::npos;
+  }));
+}
+
 // A back-end whose SDK half writes each call into the shared journal ("api:Show", ...).
 class FakeRectBackend final : public Rect_GroupControllerBase<InfoBase> {
  public:
@@ -101,17 +107,8 @@ class RectGroupTest : public testsupport::EngineTest {
     tracked.clear();
     log.Clear();
   }
-  int CountTracked(std::string_view fragment) const {
-    return static_cast<int>(std::count_if(tracked.begin(), tracked.end(), [&](const std::string& name) {
-      return name.find(fragment) != std::string::npos;
-    }));
-  }
-  int CountLines(std::string_view fragment) const {
-    const auto messages = log.Messages();
-    return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&](const std::string& m) {
-      return m.find(fragment) != std::string::npos;
-    }));
-  }
+  int CountTracked(std::string_view fragment) const { return CountContaining(tracked, fragment); }
+  int CountLines(std::string_view fragment) const { return CountContaining(log.Messages(), fragment); }
 
   std::unique_ptr<FakeRectBackend> group;
   std::vector<std::string> journal;
