@@ -390,7 +390,8 @@ engine::Vector2 Admob_RectLogic<TInfo>::ClampDpInSafeArea(engine::Vector2 topLef
   const float d = Density();
   const engine::Rect safe = engine::Screen::safeArea();
   const float h = static_cast<float>(engine::Screen::height());
-  const auto clamp = [](float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); };
+  // A view larger than the safe area keeps its top-left corner on the area's top-left edge.
+  const auto clamp = [](float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); };
   const float minX = safe.xMin() / d, maxX = safe.xMax() / d - adSizeDp.x;
   const float minY = (h - safe.yMax()) / d, maxY = (h - safe.yMin()) / d - adSizeDp.y;
   return engine::Vector2(clamp(topLeftDp.x, minX, maxX), clamp(topLeftDp.y, minY, maxY));

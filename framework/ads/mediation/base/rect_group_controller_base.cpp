@@ -29,6 +29,37 @@ std::string ErrorText(const std::exception_ptr& error) {
   }
 }
 
+// The enumerator's own name, as the refusal lines print it.
+std::string_view ReasonName(TrackingReason reason) {
+  switch (reason) {
+    case TrackingReason::Disabled: return "Disabled";
+    case TrackingReason::ConfigDisabled: return "ConfigDisabled";
+    case TrackingReason::PositionBlocked: return "PositionBlocked";
+    case TrackingReason::CappingBlocked: return "CappingBlocked";
+    case TrackingReason::Ignored: return "Ignored";
+    case TrackingReason::GateBlocked: return "GateBlocked";
+    case TrackingReason::Blocked: return "Blocked";
+    case TrackingReason::GroupMissing: return "GroupMissing";
+    case TrackingReason::NotReady: return "NotReady";
+    case TrackingReason::Timeout: return "Timeout";
+    case TrackingReason::BlockedByFullscreen: return "BlockedByFullscreen";
+    case TrackingReason::RemoteConfigPending: return "RemoteConfigPending";
+    case TrackingReason::AlreadyInitialized: return "AlreadyInitialized";
+    case TrackingReason::MissingAdUnitId: return "MissingAdUnitId";
+    case TrackingReason::AlreadyLoaded: return "AlreadyLoaded";
+    case TrackingReason::LoadingInProgress: return "LoadingInProgress";
+    case TrackingReason::RetryWaiting: return "RetryWaiting";
+    case TrackingReason::BudgetExhausted: return "BudgetExhausted";
+    case TrackingReason::HostBlocked: return "HostBlocked";
+    case TrackingReason::AlreadyShowing: return "AlreadyShowing";
+    case TrackingReason::NotShowing: return "NotShowing";
+    case TrackingReason::NullData: return "NullData";
+    case TrackingReason::UpdatePositionRequired: return "UpdatePositionRequired";
+    case TrackingReason::InvalidLayoutSize: return "InvalidLayoutSize";
+  }
+  return "Unknown";
+}
+
 }  // namespace
 
 Rect_GroupControllerCore::Rect_GroupControllerCore(std::string adtype, std::string groupName, std::string mediation)
@@ -218,7 +249,7 @@ bool Rect_GroupControllerCore::ActivateViewCore(std::string_view pos, bool isAct
       if (!detail.empty()) text += " " + detail;
       return text;
     }, LogLevel::Warning);
-    Guard([&] { return Format("show_validation_fail=true reason={0} detail={1}", static_cast<int>(reason), detail); });
+    Guard([&] { return Format("show_validation_fail=true reason={0} detail={1}", ReasonName(reason), detail); });
     fail(reason);
     return false;
   }
