@@ -149,10 +149,13 @@ TEST_F(VehicleInDriveTest, BodyDamageRoundTripsThroughItsKeyAndComesBackNextDriv
   EXPECT_NE(text.find("\"vt\""), std::string::npos);
   EXPECT_NE(text.find('\n'), std::string::npos) << "written pretty-printed";
 
+  // The first drive's car is gone with its scene; its address may be reused by the next one.
+  const engine::WeakRef<VehicleController> first(c);
   engine::SceneManager::LoadScene(kDriveScene);
   Step(2);
   VehicleController* again = car();
-  ASSERT_NE(again, c);
+  ASSERT_FALSE(first.alive());
+  ASSERT_NE(again, nullptr);
   engine::Mesh& rebuilt = *again->deformableMeshFilters[0]->sharedMesh;
   EXPECT_EQ(rebuilt.vertices[3], dent);
   EXPECT_FALSE(again->repaired);
