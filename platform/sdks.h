@@ -10,7 +10,7 @@
 // section (keys in platform/max/sim_max_sdk.h).
 // Other sections are left to their owners.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/delegate.h"
 #include "platform/admob/google_mobile_ads.h"

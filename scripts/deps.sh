@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, or names them when not run as root.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev rapidjson-dev libsqlite3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libfmt-dev libicu-dev libpng-dev libcli11-dev libbullet-dev ccache)
+          libbenchmark-dev libicu-dev libpng-dev libcli11-dev libbullet-dev libssl-dev ccache)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -3,7 +3,13 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
+#include <array>
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/text/utf8.h"
@@ -12,58 +18,22 @@ namespace engine::text {
 namespace detail {
 
 char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) return lead;
-  int trailing = 0;
-  char32_t codePoint = 0;
-  // The accepted range of the first continuation byte excludes overlongs, surrogates and > U+10FFFF.
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    trailing = 1;
-    codePoint = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    trailing = 2;
-    codePoint = lead & 0x0Fu;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    trailing = 3;
-    codePoint = lead & 0x07u;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return kReplacementCharacter;
-  }
-  for (int i = 0; i < trailing; ++i) {
-    if (pos >= text.size()) return kReplacementCharacter;
-    const auto next = static_cast<unsigned char>(text[pos]);
-    if (next < low || next > high) return kReplacementCharacter;
-    low = 0x80;
-    high = 0xBF;
-    codePoint = (codePoint << 6) | (next & 0x3Fu);
-    ++pos;
-  }
-  return codePoint;
+  // ICU's reader replaces each maximal ill-formed subsequence by one U+FFFD, as .NET does.
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  auto offset = static_cast<std::int64_t>(pos);
+  const auto length = static_cast<std::int64_t>(text.size());
+  UChar32 codePoint = 0;
+  U8_NEXT_OR_FFFD(bytes, offset, length, codePoint);
+  pos = static_cast<std::size_t>(offset);
+  return static_cast<char32_t>(codePoint);
 }
 
 void AppendUtf8(std::string& out, char32_t codePoint) {
-  if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) codePoint = kReplacementCharacter;
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (codePoint >> 18));
-    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
+  if (codePoint > 0x10FFFF || U_IS_SURROGATE(codePoint)) codePoint = kReplacementCharacter;
+  std::array<std::uint8_t, U8_MAX_LENGTH> bytes{};
+  std::int32_t length = 0;
+  U8_APPEND_UNSAFE(bytes.data(), length, codePoint);
+  out.append(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(length));
 }
 
 }  // namespace detail
@@ -71,13 +41,10 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 namespace {
 
 void AppendUtf16(std::u16string& out, char32_t codePoint) {
-  if (codePoint < 0x10000) {
-    out += static_cast<char16_t>(codePoint);
-  } else {
-    codePoint -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (codePoint >> 10));
-    out += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
-  }
+  std::array<char16_t, U16_MAX_LENGTH> units{};
+  std::int32_t length = 0;
+  U16_APPEND_UNSAFE(units.data(), length, codePoint);
+  out.append(units.data(), static_cast<std::size_t>(length));
 }
 
 // Windows' invariant casing, which .NET keeps on every platform, leaves the Turkish dotted and
@@ -109,16 +76,14 @@ template <class Map>
 std::u16string MapUtf16(std::u16string_view text, Map map) {
   std::u16string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      const char32_t codePoint = 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      AppendUtf16(out, map(codePoint));
-      ++i;
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      out += unit;  // a lone surrogate has no case
+  const auto length = static_cast<std::int64_t>(text.size());
+  for (std::int64_t i = 0; i < length;) {
+    UChar32 codePoint = 0;
+    U16_NEXT(text.data(), i, length, codePoint);
+    if (U_IS_SURROGATE(codePoint)) {
+      out += static_cast<char16_t>(codePoint);  // a lone surrogate has no case
     } else {
-      AppendUtf16(out, map(unit));
+      AppendUtf16(out, map(static_cast<char32_t>(codePoint)));
     }
   }
   return out;
@@ -140,25 +105,30 @@ const icu::Normalizer2& NormalizerFor(NormalizationForm form) {
 }  // namespace
 
 std::u16string ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  std::size_t pos = 0;
-  while (pos < utf8.size()) AppendUtf16(out, detail::DecodeUtf8(utf8, pos));
+  if (utf8.empty()) return {};
+  if (utf8.size() > static_cast<std::size_t>(INT32_MAX)) throw std::length_error("text too long for UTF-16");
+  // At most one UTF-16 unit per UTF-8 byte, invalid bytes included.
+  std::u16string out(utf8.size(), u'\0');
+  std::int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(out.data(), static_cast<std::int32_t>(out.size()), &length, utf8.data(),
+                       static_cast<std::int32_t>(utf8.size()), detail::kReplacementCharacter, nullptr, &status);
+  if (U_FAILURE(status)) throw std::runtime_error("UTF-8 to UTF-16 conversion failed");
+  out.resize(static_cast<std::size_t>(length));
   return out;
 }
 
 std::string ToUtf8(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size());
-  for (std::size_t i = 0; i < utf16.size(); ++i) {
-    const char16_t unit = utf16[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-      detail::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
-      ++i;
-    } else {
-      detail::AppendUtf8(out, unit);  // lone surrogates are replaced there
-    }
-  }
+  if (utf16.empty()) return {};
+  if (utf16.size() > static_cast<std::size_t>(INT32_MAX / 3)) throw std::length_error("text too long for UTF-8");
+  // At most three UTF-8 bytes per UTF-16 unit (a pair of units makes four).
+  std::string out(utf16.size() * 3, '\0');
+  std::int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(out.data(), static_cast<std::int32_t>(out.size()), &length, utf16.data(),
+                     static_cast<std::int32_t>(utf16.size()), detail::kReplacementCharacter, nullptr, &status);
+  if (U_FAILURE(status)) throw std::runtime_error("UTF-16 to UTF-8 conversion failed");
+  out.resize(static_cast<std::size_t>(length));
   return out;
 }
 

@@ -487,12 +487,13 @@ TEST_F(FlowLogThreadedTest, FlowsKeepTheirOwnNumbersAndShareOneHistory) {
       }
     });
   }
-  // The debug console reads the history while the lines come in.
+  // The debug console reads the history while the lines come in (and once more at least, for a
+  // reader scheduled only after the writers are done).
   std::atomic<bool> writersDone{false};
   std::thread reader([&] {
-    while (!writersDone.load()) {
+    do {
       readChars_ += FDS::GetHistorySummaryText().size() + FDS::GetHistoryCountText(Channel::ForceAd).size();
-    }
+    } while (!writersDone.load());
   });
   go.store(true);
   for (auto& th : threads) th.join();

@@ -1,6 +1,7 @@
 #include "framework/remoteconfig/country_region_checker.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/log.h"

@@ -224,7 +224,9 @@ class FirebaseAnalyticsBridgeThreadedTest : public FirebaseAnalyticsBridgeTest {
 TEST_F(FirebaseAnalyticsBridgeThreadedTest, LoggingAcrossTheReadinessKeepsEveryEventOnceAndInOrder) {
   assets.WriteSettings(DebugPreset::Off);
   constexpr int threads = 4;
-  constexpr int perThread = 300;
+  constexpr int perThread = 250;
+  // All of them fit the cache: the workers may log everything before the main thread reports ready.
+  static_assert(threads * perThread <= static_cast<int>(Bridge::MaxPendingEvents));
   std::atomic<int> started{0};
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; ++t) {

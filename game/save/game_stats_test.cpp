@@ -10,6 +10,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "game/save/mission_mileage_data.h"
 #include "testsupport/engine_fixture.h"
+#include "testsupport/temp_folder.h"
 
 namespace game {
 namespace {
@@ -81,9 +82,8 @@ TEST_F(CatalogueTest, SpecialCarIsARandomCarNotOwned) {
 }
 
 TEST_F(CatalogueTest, MissingAssetIsNothingWithAnError) {
-  const auto empty = std::filesystem::temp_directory_path() / "issue5a_no_assets";
-  std::filesystem::create_directories(empty);
-  engine::Resources::SetAssetRoot(empty);
+  const testsupport::TempFolder empty("empty_assets");
+  engine::Resources::SetAssetRoot(empty.path());
   EXPECT_EQ(GameStats::Ins(), nullptr);
   EXPECT_TRUE(log.Contains("[GameStats] Can't load the car catalogue \"Stats SO\""));
 }

@@ -17,6 +17,7 @@
 #include "game/save/user_play.h"
 #include "game/save/user_setting.h"
 #include "testsupport/engine_fixture.h"
+#include "testsupport/temp_folder.h"
 
 namespace game {
 namespace {
@@ -25,21 +26,13 @@ namespace {
 class SaveRestartTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("issue5a_restart_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
     Launch();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    std::filesystem::remove_all(folder_);
   }
 
   // A fresh start on the same data folder: nothing of the last run is held in memory.
   void Launch() {
     engine::Statics::ResetAll();
-    engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePrefStore>(folder_ / "prefs.db"));
+    engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePrefStore>(folder_.path() / "prefs.db"));
     engine::GameObject::Create("Saver")->AddComponent<UserDataSave>();
   }
 
@@ -67,7 +60,8 @@ class SaveRestartTest : public testsupport::EngineTest {
     EXPECT_EQ(UserSetting::GetGraphicID(), "High");
   }
 
-  std::filesystem::path folder_;
+  // Removed after TearDown has closed the database in it.
+  const testsupport::TempFolder folder_{"saved_progress"};
 };
 
 TEST_F(SaveRestartTest, PauseThenQuitKeepsEverything) {

@@ -1,6 +1,7 @@
 #include "platform/device/device.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
 #include "engine/core/screen.h"

@@ -1,5 +1,7 @@
 #include "platform/firebase/firebase_analytics.h"
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 nlohmann::json ToJson(const ParameterValue& value) {

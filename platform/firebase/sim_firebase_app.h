@@ -8,7 +8,7 @@
 
 #include <mutex>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/firebase/firebase_app.h"
 

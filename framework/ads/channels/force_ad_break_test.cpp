@@ -117,6 +117,8 @@ struct LeadRow {
   int secondsLeft;
   float elapsedAtNotice;
 };
+// A failing row shows as its name.
+void PrintTo(const LeadRow& row, std::ostream* os) { *os << row.name; }
 
 // The lead table.
 class BreakAdLeadTest : public BreakAdTest, public ::testing::WithParamInterface<LeadRow> {};
@@ -404,6 +406,8 @@ struct EnableRow {
   std::string doc;  // empty: the channel is never set up
   std::string reason;
 };
+// A failing row shows as its name.
+void PrintTo(const EnableRow& row, std::ostream* os) { *os << row.name; }
 
 // The enable-gate table.
 class BreakAdEnableTest : public BreakAdTest, public ::testing::WithParamInterface<EnableRow> {};

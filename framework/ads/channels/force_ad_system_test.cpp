@@ -56,6 +56,8 @@ struct GateRow {
   std::string reasonPattern;  // the refusal text after "reason=", as a regular expression
   std::string failEvent;
 };
+// A failing row shows as its name.
+void PrintTo(const GateRow& row, std::ostream* os) { *os << row.name; }
 
 // The gate table.
 class ForceAdGateTest : public ForceAdChannelTest, public ::testing::WithParamInterface<GateRow> {};

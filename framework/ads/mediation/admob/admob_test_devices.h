@@ -42,7 +42,7 @@ class AdmobTestDevices {
   // The trimmed value as it is, lower-cased and upper-cased (invariant); nothing for a blank value.
   static void AddRawCandidates(CandidateSet& set, std::string_view value);
   // MD5 of the value's ASCII bytes (characters outside ASCII count as '?'), two hexadecimal digits
-  // per byte, no separators.
+  // per byte, no separators; empty when the system's OpenSSL has no MD5.
   static std::string ComputeMd5Hex(std::string_view value, bool upperCase);
 
   // For the SDK's request configuration: the hashed Android id, the hashed and raw device identifier,
