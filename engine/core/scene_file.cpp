@@ -21,7 +21,7 @@ struct Build {
   std::map<std::string, GameObject*, std::less<>> byPath;
   std::vector<std::function<void()>> deferred;
 
-  void Object(const JsonTree& spec, Transform* parent, const std::string& parentPath);
+  void Object(const JsonTree& entry, Transform* parent, const std::string& parentPath);
   void Components(GameObject* go, const JsonTree& list, const std::string& path);
 };
 
@@ -54,15 +54,15 @@ void ReadMath(const JsonTree& value, Color& out) {
   out = {At(value, 0, out.r), At(value, 1, out.g), At(value, 2, out.b), At(value, 3, out.a)};
 }
 
-void Build::Object(const JsonTree& spec, Transform* parent, const std::string& parentPath) {
-  if (!spec.is_object()) {
+void Build::Object(const JsonTree& entry, Transform* parent, const std::string& parentPath) {
+  if (!entry.is_object()) {
     Debug::LogError("[SceneFile] An object entry is not a JSON object; skipped");
     return;
   }
-  const std::string name = JsonGetString(spec, "name", "GameObject");
+  const std::string name = JsonGetString(entry, "name", "GameObject");
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   GameObject* go = nullptr;
-  if (const std::string templateName = JsonGetString(spec, "template"); !templateName.empty()) {
+  if (const std::string templateName = JsonGetString(entry, "template"); !templateName.empty()) {
     const Prefab* prefab = Prefab::Find(templateName);
     if (!prefab) {
       Debug::LogError([&] { return "[SceneFile] No template \"" + templateName + "\" for \"" + path + "\""; });
@@ -70,33 +70,33 @@ void Build::Object(const JsonTree& spec, Transform* parent, const std::string& p
     }
     go = Instantiate(prefab, parent);
     go->set_name(name);
-  } else if (JsonGetBool(spec, "ui")) {
+  } else if (JsonGetBool(entry, "ui")) {
     go = GameObject::CreateWith<RectTransform>(name, parent);
   } else {
     go = GameObject::Create(name, parent);
   }
   byPath.emplace(path, go);
   Transform* t = go->transform();
-  if (spec.contains("position")) {
+  if (entry.contains("position")) {
     Vector3 v;
-    ReadMath(spec["position"], v);
+    ReadMath(entry["position"], v);
     t->set_localPosition(v);
   }
-  if (spec.contains("rotation")) {
+  if (entry.contains("rotation")) {
     Quaternion q = Quaternion::identity();
-    ReadMath(spec["rotation"], q);
+    ReadMath(entry["rotation"], q);
     t->set_localRotation(q);
   }
-  if (spec.contains("scale")) {
+  if (entry.contains("scale")) {
     Vector3 s = Vector3::one();
-    ReadMath(spec["scale"], s);
+    ReadMath(entry["scale"], s);
     t->set_localScale(s);
   }
-  if (spec.contains("tag")) go->set_tag(JsonGetString(spec, "tag", "Untagged"));
-  if (spec.contains("layer")) go->set_layer(static_cast<int>(JsonGetInt(spec, "layer", 0)));
-  Components(go, JsonGetArray(spec, "components"), path);
-  for (const JsonTree& child : JsonGetArray(spec, "children")) Object(child, t, path);
-  if (!JsonGetBool(spec, "active", true)) go->SetActive(false);
+  if (entry.contains("tag")) go->set_tag(JsonGetString(entry, "tag", "Untagged"));
+  if (entry.contains("layer")) go->set_layer(static_cast<int>(JsonGetInt(entry, "layer", 0)));
+  Components(go, JsonGetArray(entry, "components"), path);
+  for (const JsonTree& child : JsonGetArray(entry, "children")) Object(child, t, path);
+  if (!JsonGetBool(entry, "active", true)) go->SetActive(false);
 }
 
 void Build::Components(GameObject* go, const JsonTree& list, const std::string& path) {
@@ -156,7 +156,7 @@ bool SceneFile::Build(const JsonTree& document, std::string& error) {
     return false;
   }
   scene_detail::Build build;
-  for (const JsonTree& spec : document["objects"]) build.Object(spec, nullptr, "");
+  for (const JsonTree& entry : document["objects"]) build.Object(entry, nullptr, "");
   for (auto& step : build.deferred) step();
   return true;
 }
