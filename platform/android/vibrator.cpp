@@ -4,24 +4,19 @@
 
 #include "engine/core/statics.h"
 #include "platform/sdk/sdk_calls.h"
+#include "platform/sdk/service_slot.h"
 
 namespace platform {
 
 namespace {
 
-struct Registry {
-  SimVibrator sim;
-  IVibrator* fake = nullptr;
-  std::uint64_t fakeToken = 0;
-};
-
-Registry& R() {
-  static Registry* registry = [] {
-    auto* r = new Registry();
-    engine::Statics::OnReset("platform.vibrator", [] { R().fake = nullptr; });
+ServiceSlot<IVibrator, SimVibrator>& R() {
+  static auto* slot = [] {
+    auto* r = new ServiceSlot<IVibrator, SimVibrator>();
+    engine::Statics::OnReset("platform.vibrator", [] { R().DropFake(); });
     return r;
   }();
-  return *registry;
+  return *slot;
 }
 
 }  // namespace
@@ -36,20 +31,10 @@ void SimVibrator::Vibrate(std::int64_t milliseconds, int amplitude) {
   SdkCalls::Record(kSdk, "Vibrate", {{"milliseconds", milliseconds}, {"amplitude", amplitude}});
 }
 
-IVibrator& Vibrator::Current() {
-  Registry& r = R();
-  return r.fake ? *r.fake : static_cast<IVibrator&>(r.sim);
-}
+IVibrator& Vibrator::Current() { return R().Current(); }
 
-SimVibrator& Vibrator::Simulated() { return R().sim; }
+SimVibrator& Vibrator::Simulated() { return R().Simulated(); }
 
-engine::Subscription Vibrator::Use(IVibrator& fake) {
-  Registry& r = R();
-  r.fake = &fake;
-  const std::uint64_t token = ++r.fakeToken;
-  return engine::Subscription([token] {
-    if (R().fakeToken == token) R().fake = nullptr;
-  });
-}
+engine::Subscription Vibrator::Use(IVibrator& fake) { return R().Use(fake); }
 
 }  // namespace platform
