@@ -28,6 +28,7 @@
 #include "framework/tracking/adjust_wrapper.h"
 #include "framework/tracking/firebase_analytics_bridge.h"
 #include "game/drive/drive_scene.h"
+#include "game/garage/garage_scene.h"
 #include "game/save/user_data_save.h"
 #include "game/state/car_templates.h"
 #include "game/state/game_manager.h"
@@ -85,6 +86,7 @@ void ComposeApp() {
     game::UserDataSave::RegisterTemplate();
     game::RegisterCarTemplates();
     game::RegisterDriveScene();
+    game::RegisterGarageScene();
     tarn::LoadSceneManager::RegisterTemplate();
     game::AnimLoadScene::RegisterTemplate();
     tarn::AudioPlayer::RegisterTemplate();

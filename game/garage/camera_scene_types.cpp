@@ -1,0 +1,7 @@
+#include "game/garage/garage_scene.h"
+
+namespace game {
+
+void RegisterGarageCameraComponents() {}
+
+}  // namespace game
