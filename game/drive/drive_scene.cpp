@@ -9,7 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
-#include "game/state/car_customizer.h"
+#include "game/garage/customize_update.h"
 #include "game/drive/car_collision.h"
 #include "game/drive/controls.h"
 #include "game/drive/game_play_manager.h"
@@ -229,6 +229,7 @@ void RegisterDriveScene() {
   SceneComponents::RegisterEngineTypes();
   RegisterControls();
   RegisterManagers();
+  RegisterCustomizeUpdateComponent();
   RegisterMarkers();
   engine::SceneFile::Register(kDriveScene);
   // The drive's statics outlive its scene; a reset starts the next run clean.
