@@ -85,6 +85,8 @@ TEST_F(CustomizeUpdateTest, EveryTypeReachesItsMaterial) {
 TEST_F(CustomizeUpdateTest, AStoredIdWithNoItemFallsBackToTheDefault) {
   UserCustomize::SetUse("Car01", EOptionType::MainColor, "MainColor_99");
   UserCustomize::SetUse("Car01", EOptionType::Rim, "Skin_Car02_1");  // an item, but of another folder
+  applier()->UpdateMaterial(Item(EOptionType::Rim, "Rim_03"));
+  Material("CarMaterials/car_body")->SetColor(CustomizeUpdate::MainColor1, {1.f, 0.f, 1.f, 1.f});
   log.Clear();
   applier()->UpdateCarCustomize(nullptr);
   EXPECT_EQ(BodyColor(), Item(EOptionType::MainColor, "MainColor_0")->Color);
