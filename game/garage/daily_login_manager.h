@@ -77,7 +77,7 @@ class DailyLoginManager : public engine::MonoBehaviour, public IButtonOperations
   engine::WeakRef<engine::GameObject> _content;
   engine::WeakRef<engine::Canvas> _canvas;
   engine::WeakRef<engine::ScrollRect> _scrollRect;
-  engine::WeakRef<engine::GameObject> _dailyLoginElementTemplate;
+  std::string _dailyLoginElementTemplate;  // the cell template's name
   std::string _earnCoinAduio;  // the sound asset's name
   engine::WeakRef<HomeGarage> _homeGarage;
   engine::WeakRef<engine::GameObject> _claimAndReward;
@@ -104,7 +104,6 @@ class DailyLoginManager : public engine::MonoBehaviour, public IButtonOperations
 
  protected:
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void UpdateAllElement();
@@ -113,6 +112,7 @@ class DailyLoginManager : public engine::MonoBehaviour, public IButtonOperations
   void OnChangeValue(engine::Vector2 position);
   // Records the claim of the pending day and refreshes.
   void FinishClaim();
+  void PlayEarnSound() const;
 
   float _lastTimeUpdate = 0.f;
   float _timeRequireUpdate = 1.f;

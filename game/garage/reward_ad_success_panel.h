@@ -29,6 +29,9 @@ class RewardAdSuccessPanel : public engine::MonoBehaviour, public IButtonOperati
 
  protected:
   void Start() override;
+
+ private:
+  bool shown_ = false;
 };
 
 }  // namespace game

@@ -62,7 +62,6 @@ class SpecialOfferCar : public engine::MonoBehaviour, public IButtonOperations {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   static inline engine::WeakRef<SpecialOfferCar> _instance;

@@ -43,7 +43,6 @@ class SpecialOfferParent : public engine::MonoBehaviour, public IButtonOperation
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void HidePopup();
@@ -58,8 +57,8 @@ class CashOfferMrecView : public engine::MonoBehaviour {
 
  protected:
   void OnEnable() override;
+  // Also on destruction, which disables first.
   void OnDisable() override;
-  void OnDestroy() override;
 };
 
 }  // namespace game
