@@ -21,6 +21,7 @@
 #include "game/garage/reward_ad_success_panel.h"
 #include "game/garage/special_offer_car.h"
 #include "game/garage/special_offer_parent.h"
+#include "game/state/ui_tweener.h"
 #include "game/ui/tween_animation/tween_animation.h"
 #include "game/ui/tween_animation/tween_groups.h"
 
@@ -38,7 +39,6 @@ constexpr const char* kDailyLoginCellTemplate = "DailyLogin/DailyLoginElement";
 
 // The UI pieces the panels are made of; a type another group has registered already is kept.
 void RegisterUiPieces() {
-  if (!SceneComponents::Has("Canvas")) SceneComponents::Register<engine::Canvas>("Canvas");
   if (!SceneComponents::Has("Button")) SceneComponents::Register<engine::Button>("Button");
   if (!SceneComponents::Has("CanvasGroup"))
     SceneComponents::Register<engine::CanvasGroup>("CanvasGroup", [](engine::CanvasGroup& c, const SceneFields& f) {
@@ -55,6 +55,19 @@ void RegisterUiPieces() {
       f.Read("vertical", vertical);
       c.set_horizontal(horizontal);
       c.set_vertical(vertical);
+    });
+  if (!SceneComponents::Has("TweenSequenceCustom")) SceneComponents::Register<TweenSequenceCustom>("TweenSequenceCustom");
+  if (!SceneComponents::Has("AlphaTween"))
+    SceneComponents::Register<AlphaTween>("AlphaTween", [](AlphaTween& c, const SceneFields& f) {
+      f.Read("from", c.from);
+      f.Read("to", c.to);
+      f.Read("duration", c.duration);
+    });
+  if (!SceneComponents::Has("ScaleTween"))
+    SceneComponents::Register<ScaleTween>("ScaleTween", [](ScaleTween& c, const SceneFields& f) {
+      f.Read("from", c.from);
+      f.Read("to", c.to);
+      f.Read("duration", c.duration);
     });
   if (!SceneComponents::Has("TweenAnimation"))
     SceneComponents::Register<TweenAnimation>("TweenAnimation", [](TweenAnimation& c, const SceneFields& f) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/garage/home_garage.h"
+#include "game/garage/magnet_coin_control.h"
 #include "game/garage/special_offer_parent.h"
 #include "game/save/user_inventory.h"
 #include "game/ui/scrollers/snap_scroll.h"
@@ -71,6 +72,8 @@ bool CurrencyOf(BuyMethob method, CurrencyType& currency) {
   return false;
 }
 
-void PlayCoinFly() {}
+void PlayCoinFly() {
+  if (MagnetCoinControl* coins = MagnetCoinControl::Ins()) coins->Play();
+}
 
 }  // namespace game::purchase_detail
