@@ -166,6 +166,7 @@ void DailyLoginManager::Initialized() {
     engine::GameObject* cell = engine::Instantiate(cellTemplate, content->transform());
     auto* element = cell ? cell->GetComponent<DailyLoginElement>() : nullptr;
     if (!element) continue;
+    cell->set_name("Day " + std::to_string(rewards[i]->Day()));
     element->Initialized(_canvas.get(), rewards[i], i + 1 == rewards.size());
     _dailyLoginElements.emplace_back(element);
   }

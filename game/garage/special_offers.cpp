@@ -47,7 +47,12 @@ void SpecialOfferParent::ShowPanel() {
 }
 
 void SpecialOfferParent::HidePopup() {
-  if (auto* sequence = popup.get()) sequence->Hide();
+  auto* sequence = popup.get();
+  if (!sequence) return;
+  engine::WeakRef<Kestrum::TweenAnimation::TweenSequenceCustom> hiding(sequence);
+  sequence->Hide([hiding] {
+    if (auto* s = hiding.get()) s->gameObject()->SetActive(false);
+  });
 }
 
 void SpecialOfferParent::Callback_ClickClaim() {
