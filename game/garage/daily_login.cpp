@@ -31,14 +31,11 @@ namespace game {
 namespace {
 
 using purchase_detail::SetActive;
+using purchase_detail::SetText;
 
 constexpr std::string_view kRewardInterstitial = "fa6_mbk";
 constexpr std::string_view kDoubleCashPlacement = "daily_login_x2";
 constexpr float kShowStagger = 0.05f;
-
-void SetText(const engine::WeakRef<engine::Text>& label, std::string text) {
-  if (engine::Text* t = label.get()) t->set_text(std::move(text));
-}
 
 void SetSprite(const engine::WeakRef<engine::Image>& image, const std::string& sprite) {
   if (engine::Image* i = image.get()) i->set_sprite(sprite);

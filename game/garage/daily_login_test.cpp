@@ -149,5 +149,14 @@ TEST_F(DailyLoginTest, RewardNamingNoCarIsLoggedAndGrantsNothing) {
   EXPECT_TRUE(UserDaily::IsClaim(7)) << "the day is spent, so the calendar moves on";
 }
 
+TEST_F(DailyLoginTest, ReloadShowsEveryRewardAndSetsTheStaggerBack) {
+  LoadGarage();
+  Calendar()->ReloadContent();
+  for (const auto& element : Calendar()->Elements()) {
+    EXPECT_TRUE(element->ContentReward()->activeSelf());
+    EXPECT_EQ(element->AnimationShow()->BaseOptions().StartDelay, 0.f) << "the delays are set back";
+  }
+}
+
 }  // namespace
 }  // namespace game

@@ -22,14 +22,11 @@ namespace game {
 namespace {
 
 using purchase_detail::SetActive;
+using purchase_detail::SetText;
 
 constexpr std::string_view kBuyCarPlacement = "buy_car";
 constexpr float kFillDelay = 0.2566666f;
 constexpr float kFillDuration = 0.5f;
-
-void SetText(const engine::WeakRef<engine::Text>& label, std::string text) {
-  if (engine::Text* t = label.get()) t->set_text(std::move(text));
-}
 
 // The distance a distance car asks for; none when its mission asset is missing.
 std::optional<float> RequiredKilometer(const GameStats::CarProperties& properties) {

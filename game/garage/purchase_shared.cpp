@@ -1,6 +1,7 @@
 #include "game/garage/purchase_shared.h"
 
 #include "engine/core/log.h"
+#include "engine/ui/graphic.h"
 #include "game/garage/home_garage.h"
 #include "game/garage/magnet_coin_control.h"
 #include "game/garage/special_offer_parent.h"
@@ -8,6 +9,10 @@
 #include "game/ui/scrollers/snap_scroll.h"
 
 namespace game::purchase_detail {
+
+void SetText(const engine::WeakRef<engine::Text>& label, std::string text) {
+  if (engine::Text* t = label.get()) t->set_text(std::move(text));
+}
 
 const GameStats::CarProperties* ShownCar(const HomeGarage* garage) { return garage ? garage->scp : nullptr; }
 

@@ -2,6 +2,7 @@
 // Steps the garage's purchase panels and the daily login share: reaching the shown car through the
 // garage, charging a price at the moment of the purchase, and the coin fly after a payout.
 
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -9,6 +10,10 @@
 #include "engine/core/object.h"
 #include "game/save/game_stats.h"
 #include "game/save/upgrade_types.h"
+
+namespace engine {
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -27,6 +32,9 @@ void SetActive(const engine::WeakRef<T>& ref, bool active) {
     if (engine::GameObject* go = target->gameObject()) go->SetActive(active);
   }
 }
+
+// Writes a label; nothing when it is gone.
+void SetText(const engine::WeakRef<engine::Text>& label, std::string text);
 
 // The catalogue entry of the car the garage shows, or nullptr.
 const GameStats::CarProperties* ShownCar(const HomeGarage* garage);

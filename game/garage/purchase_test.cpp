@@ -8,9 +8,12 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/canvas_group.h"
+#include "game/garage/car_first_selected.h"
 #include "game/garage/confirmation_parent.h"
 #include "game/garage/lock_car_panel.h"
 #include "game/garage/purchase_test_support.h"
+#include "game/garage/reward_ad_success_panel.h"
 #include "game/garage/special_offer_car.h"
 #include "game/garage/special_offer_parent.h"
 #include "game/save/mission_mileage_data.h"
@@ -303,6 +306,47 @@ TEST_F(PurchaseTest, RemoteRewardUnlockCountsItsOwnStepsAndGrantsAtTheCount) {
 
   ShowCar("Car02");
   EXPECT_FALSE(Active(button)) << "a car without a remote entry";
+}
+
+TEST_F(PurchaseTest, FirstCarChooserWrapsRoundAndMakesThePickCurrentWithoutOwningIt) {
+  LoadGarage();
+  const std::string panel = "Purchase/FirstCar/Panel";
+  auto* chooser = At("Purchase/FirstCar")->GetComponent<CarFirstSelected>();
+  chooser->Toggle(true);
+  EXPECT_EQ(TextAt(panel + "/Title"), "SELECT YOUR CAR");
+  const auto preview = [&] { return At(panel + "/Preview")->GetComponent<engine::Image>()->sprite(); };
+  EXPECT_EQ(preview(), "CarIcons/Car01");
+  Tap(panel + "/Buttons/Back");
+  EXPECT_EQ(chooser->currentOrder, 9) << "back from the first car wraps to the last";
+  EXPECT_EQ(preview(), "CarIcons/Car10");
+  Tap(panel + "/Buttons/Next");
+  Tap(panel + "/Buttons/Next");
+  EXPECT_EQ(preview(), "CarIcons/Car02");
+
+  Tap(panel + "/Buttons/Confirm");
+  EXPECT_EQ(TextAt(panel + "/Title"), "Please wait for loading ...");
+  EXPECT_FALSE(Active(panel + "/Buttons"));
+  EXPECT_TRUE(Active(panel + "/Selected"));
+  EXPECT_EQ(engine::PlayerPrefs::GetString("CurrentCarID"), "Car02");
+  EXPECT_EQ(TheManager::currentCarID(), "Car02");
+  EXPECT_TRUE(engine::PlayerPrefs::HasKey("Car02CurrentSuspensionHeightValue"));
+  EXPECT_FALSE(Owned("Car02"));
+  chooser->CheckSelectCar();
+  EXPECT_EQ(engine::PlayerPrefs::GetString("CurrentCarID"), "Car02") << "a pick stands";
+}
+
+TEST_F(PurchaseTest, RewardPanelPopsUpWithTheAmountAndCloses) {
+  LoadGarage();
+  const std::string panel = "Purchase/RewardAdSuccess/Panel";
+  EXPECT_FALSE(Active(panel)) << "hidden once active";
+  At("Purchase/RewardAdSuccess")->GetComponent<RewardAdSuccessPanel>()->ShowPanel(5000);
+  RunFor(0.5);
+  EXPECT_TRUE(Active(panel));
+  EXPECT_EQ(TextAt(panel + "/Box/Value"), "5000");
+  EXPECT_FLOAT_EQ(At(panel)->GetComponent<engine::CanvasGroup>()->alpha(), 1.f);
+  EXPECT_FLOAT_EQ(At(panel + "/Box")->transform()->localScale().x, 1.f);
+  Tap(panel + "/Box/Close");
+  EXPECT_FALSE(Active(panel));
 }
 
 }  // namespace

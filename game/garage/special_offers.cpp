@@ -17,15 +17,12 @@ namespace game {
 namespace {
 
 using purchase_detail::SetActive;
+using purchase_detail::SetText;
 
 constexpr std::string_view kCashOfferPlacement = "special_offer_cash";
 constexpr std::string_view kOfferCarPlacement = "buy_car_offer";
 constexpr std::string_view kCloseOfferInterstitial = "fa4_mb";
 constexpr float kOfferFade = 0.35f;
-
-void SetText(const engine::WeakRef<engine::Text>& label, std::string text) {
-  if (engine::Text* t = label.get()) t->set_text(std::move(text));
-}
 
 }  // namespace
 
