@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/delegate.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/tween/tween.h"
 #include "game/save/game_stats.h"
 #include "game/ui/screens/ui_base.h"
 
@@ -74,8 +76,8 @@ class HomeGarage : public engine::MonoBehaviour {
   engine::WeakRef<game::Kestrum::TweenAnimation::TweenAnimation> driveNowBtn;
   engine::WeakRef<game::Kestrum::TweenAnimation::TweenAnimation> customizeBtn;
   // Audio assets by resources name (absent ones play nothing).
-  const tarn::PlayListAudioChannelSO* bgMusic = nullptr;
-  const tarn::PlayListAudioChannelSO* bgUnlockFirstCarMusic = nullptr;
+  tarn::PlayListAudioChannelSO* bgMusic = nullptr;
+  tarn::PlayListAudioChannelSO* bgUnlockFirstCarMusic = nullptr;
   const tarn::PlayAudioChannelSO* clickSound = nullptr;
   const tarn::PlayAudioChannelSO* buyCarSound = nullptr;
 
@@ -174,6 +176,8 @@ class HomeGarage : public engine::MonoBehaviour {
   // Rim preview copies per wheel (front left, front right, rear left, rear right).
   std::vector<engine::WeakRef<engine::GameObject>> showingRimsFL, showingRimsFR, showingRimsRL, showingRimsRR;
   std::vector<engine::WeakRef<engine::GameObject>> tiresFL, tiresFR, tiresRL, tiresRR;
+  std::vector<engine::Subscription> rowClicks_;
+  engine::Tween repairPulse_;
   bool driving_ = false;
 };
 
