@@ -14,6 +14,7 @@
 #include "game/save/user_inventory.h"
 #include "game/state/resources_warpper.h"
 #include "game/state/the_manager.h"
+#include "game/ui/tween_animation/tween_animation.h"
 
 namespace game {
 namespace {
@@ -53,7 +54,7 @@ class DailyLoginTest : public testing::GarageSceneTest {
 };
 
 TEST_F(DailyLoginTest, FreshInstallCountsDayOneWhichAloneIsClaimable) {
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   EXPECT_EQ(UserDaily::GetCurrentDay(), 1);
   EXPECT_EQ(Cells(), "CLLLLLL");
   EXPECT_EQ(PendingDay(), 1);
@@ -65,7 +66,7 @@ TEST_F(DailyLoginTest, FreshInstallCountsDayOneWhichAloneIsClaimable) {
 }
 
 TEST_F(DailyLoginTest, DaysCountOncePerDateAndSkippedDatesAddOnlyOne) {
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   RunFor(2.0);
   EXPECT_EQ(UserDaily::GetCurrentDay(), 1) << "the same date counts once";
 
@@ -83,7 +84,7 @@ TEST_F(DailyLoginTest, DaysCountOncePerDateAndSkippedDatesAddOnlyOne) {
 
 TEST_F(DailyLoginTest, PlainClaimPaysTheDayAndTheNextClaimableDayGetsTheButtons) {
   Saved(1, {});
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   ASSERT_EQ(Cells(), "CCLLLLL");
   const int before = Cash();
   Tap("DailyLogin/ClaimAndReward");
@@ -94,7 +95,7 @@ TEST_F(DailyLoginTest, PlainClaimPaysTheDayAndTheNextClaimableDayGetsTheButtons)
 }
 
 TEST_F(DailyLoginTest, DoubledClaimPaysTwiceTheCashOnlyForTheReward) {
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   const int before = Cash();
   Tap("DailyLogin/ClaimWithAd");
   CloseAdEarly();
@@ -112,7 +113,7 @@ TEST_F(DailyLoginTest, DoubledClaimPaysTwiceTheCashOnlyForTheReward) {
 
 TEST_F(DailyLoginTest, CarRewardGrantsTheCarAndShowsIt) {
   Saved(6, {1, 2, 3, 4, 5, 6});
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   ASSERT_EQ(PendingDay(), 7);
   EXPECT_EQ(Buttons(), "claim");
   EXPECT_FALSE(Owned("Car04"));
@@ -125,7 +126,7 @@ TEST_F(DailyLoginTest, CarRewardGrantsTheCarAndShowsIt) {
 
 TEST_F(DailyLoginTest, SkinRewardIsBoughtAndChosenForItsCar) {
   Saved(2, {1, 2});
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   ASSERT_EQ(PendingDay(), 3);
   const DailyLoginStats* skin = RewardOf(3);
   ASSERT_TRUE(skin && skin->IsSkinReward());
@@ -138,7 +139,7 @@ TEST_F(DailyLoginTest, SkinRewardIsBoughtAndChosenForItsCar) {
 
 TEST_F(DailyLoginTest, RewardNamingNoCarIsLoggedAndGrantsNothing) {
   Saved(6, {1, 2, 3, 4, 5, 6});
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   RewardOf(7)->carId = "NoSuchCar";
   const std::string shown = TheManager::currentCarID();
   Tap("DailyLogin/Claim");
@@ -150,7 +151,7 @@ TEST_F(DailyLoginTest, RewardNamingNoCarIsLoggedAndGrantsNothing) {
 }
 
 TEST_F(DailyLoginTest, ReloadShowsEveryRewardAndSetsTheStaggerBack) {
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   Calendar()->ReloadContent();
   for (const auto& element : Calendar()->Elements()) {
     EXPECT_TRUE(element->ContentReward()->activeSelf());

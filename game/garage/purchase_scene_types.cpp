@@ -10,7 +10,6 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-#include "engine/ui/selectable.h"
 #include "game/garage/car_first_selected.h"
 #include "game/garage/confirmation_parent.h"
 #include "game/garage/daily_login_manager.h"
@@ -37,25 +36,9 @@ using Kestrum::TweenAnimation::TweenSequenceCustom;
 // The day cell copied once per reward day.
 constexpr const char* kDailyLoginCellTemplate = "DailyLogin/DailyLoginElement";
 
-// The UI pieces the panels are made of; a type another group has registered already is kept.
+// The UI toolkit's sequence and tween pieces the panels use beyond the garage's common UI kinds; a
+// type another group has registered already is kept.
 void RegisterUiPieces() {
-  if (!SceneComponents::Has("Button")) SceneComponents::Register<engine::Button>("Button");
-  if (!SceneComponents::Has("CanvasGroup"))
-    SceneComponents::Register<engine::CanvasGroup>("CanvasGroup", [](engine::CanvasGroup& c, const SceneFields& f) {
-      float alpha = c.alpha();
-      f.Read("alpha", alpha);
-      c.set_alpha(alpha);
-    });
-  // The content is the list the owner fills (the calendar sets its cell parent).
-  if (!SceneComponents::Has("ScrollRect"))
-    SceneComponents::Register<engine::ScrollRect>("ScrollRect", [](engine::ScrollRect& c, const SceneFields& f) {
-      bool horizontal = c.horizontal();
-      bool vertical = c.vertical();
-      f.Read("horizontal", horizontal);
-      f.Read("vertical", vertical);
-      c.set_horizontal(horizontal);
-      c.set_vertical(vertical);
-    });
   if (!SceneComponents::Has("TweenSequenceCustom")) SceneComponents::Register<TweenSequenceCustom>("TweenSequenceCustom");
   if (!SceneComponents::Has("AlphaTween"))
     SceneComponents::Register<AlphaTween>("AlphaTween", [](AlphaTween& c, const SceneFields& f) {
@@ -68,19 +51,6 @@ void RegisterUiPieces() {
       f.Read("from", c.from);
       f.Read("to", c.to);
       f.Read("duration", c.duration);
-    });
-  if (!SceneComponents::Has("TweenAnimation"))
-    SceneComponents::Register<TweenAnimation>("TweenAnimation", [](TweenAnimation& c, const SceneFields& f) {
-      int animation = static_cast<int>(c.Animation());
-      int showOn = static_cast<int>(c.ShowOn());
-      f.Read("animation", animation);
-      f.Read("showOn", showOn);
-      c.set_animation(static_cast<Kestrum::TweenAnimation::EAnimation>(animation));
-      c.set_showOn(static_cast<Kestrum::TweenAnimation::EShow>(showOn));
-      Kestrum::TweenAnimation::BaseOptions options = c.BaseOptions();
-      f.Read("duration", options.Duration);
-      f.Read("startDelay", options.StartDelay);
-      c.set_baseOptions(options);
     });
 }
 
@@ -207,8 +177,7 @@ void RegisterDailyLogin() {
     f.Ref("_claim", c._claim);
   });
   engine::Prefab::Register(
-      kDailyLoginCellTemplate, BuildDailyLoginCell,
-      [] { return std::unique_ptr<engine::Transform>(std::make_unique<engine::RectTransform>()); });
+      kDailyLoginCellTemplate, BuildDailyLoginCell, &engine::MakeRectTransformRoot);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class PurchaseTest : public testing::GarageSceneTest {};
 
 // Car03 is bought with 3 rewarded ads.
 TEST_F(PurchaseTest, AdsCarCountsEachRewardAndTheThirdGrantsIt) {
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   ShowCar("Car03");
   EXPECT_EQ(TextAt(std::string(kLock) + "/AdsPrice/Label"), "WATCH ADS 0/3");
   EXPECT_TRUE(Active(kBuy));
@@ -81,7 +81,7 @@ class DistanceCarTest : public testing::GarageSceneTest, public ::testing::WithP
 
 TEST_P(DistanceCarTest, LabelFillAndClaimFollowTheDistance) {
   const DistanceCase& c = GetParam();
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   GameStats::Ins()->GetCarPropertiesById("Car05")->UnlockMission()->RequireKilometer = c.required;
   UserMission::GetMissionData().Mileage.Kilometer = c.km;
   ShowCar("Car05");
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DistanceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PurchaseTest, DiamondCarAtExactlyTheBalanceLeavesNoDiamondsAndTheCashAlone) {
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   SetBalance(1234, 50);
   ShowCar("Car06");  // 50 diamonds
   EXPECT_EQ(TextAt(std::string(kLock) + "/DiamondPrice/Label"), "50");
@@ -119,7 +119,7 @@ TEST_F(PurchaseTest, DiamondCarAtExactlyTheBalanceLeavesNoDiamondsAndTheCashAlon
 }
 
 TEST_F(PurchaseTest, ShortBalanceChargesNothingAndCashShortOpensTheCashOffer) {
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   SetBalance(4999, 49);
   ShowCar("Car06");
   Tap(kBuy);
@@ -138,7 +138,7 @@ TEST_F(PurchaseTest, ShortBalanceChargesNothingAndCashShortOpensTheCashOffer) {
 }
 
 TEST_F(PurchaseTest, CashOfferPaysFiveThousandOnlyForTheReward) {
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   SetBalance(100, 0);
   SpecialOfferParent::ShowPanel();
   Step();
@@ -189,7 +189,7 @@ class HalfPriceOfferTest : public testing::GarageSceneTest {
  protected:
   void OpenOfferFor(const std::string& carId) {
     OwnEveryCarBut(carId);
-    LoadGarage();
+    ASSERT_NO_FATAL_FAILURE(LoadGarage());
     offer = SpecialOfferCar::Instance();
     ASSERT_NE(offer, nullptr);
     ASSERT_TRUE(offer->ShowSpecialOffer());
@@ -201,7 +201,7 @@ class HalfPriceOfferTest : public testing::GarageSceneTest {
 
 TEST_F(HalfPriceOfferTest, DiamondOfferIsJudgedByItsOwnPriceAndConfirmChargesThenGrants) {
   SetBalance(0, 25);
-  OpenOfferFor("Car06");
+  ASSERT_NO_FATAL_FAILURE(OpenOfferFor("Car06"));
   EXPECT_EQ(TextAt("Purchase/SpecialOfferCar/Panel/DiamondPrice/Label"), "25");
 
   Tap("Purchase/SpecialOfferCar/Panel/Buy");
@@ -223,7 +223,7 @@ TEST_F(HalfPriceOfferTest, DiamondOfferIsJudgedByItsOwnPriceAndConfirmChargesThe
 
 TEST_F(HalfPriceOfferTest, ConfirmChecksTheBalanceAgainAndARefusedChargeGrantsNothing) {
   SetBalance(0, 25);
-  OpenOfferFor("Car06");
+  ASSERT_NO_FATAL_FAILURE(OpenOfferFor("Car06"));
   Tap("Purchase/SpecialOfferCar/Panel/Buy");
   ASSERT_TRUE(Active(kConfirm));
   UserInventory::SetCurrency(CurrencyType::Diamond, 24, true, false);  // spent while the panel showed
@@ -237,7 +237,7 @@ TEST_F(HalfPriceOfferTest, ConfirmChecksTheBalanceAgainAndARefusedChargeGrantsNo
 
 TEST_F(HalfPriceOfferTest, CancelChargesNothingAndShortCashOpensTheCashOffer) {
   SetBalance(2500, 0);
-  OpenOfferFor("Car02");  // 5,000 cash: 2,500 on offer
+  ASSERT_NO_FATAL_FAILURE(OpenOfferFor("Car02"));  // 5,000 cash: 2,500 on offer
   EXPECT_EQ(TextAt("Purchase/SpecialOfferCar/Panel/CashPrice/Label"), "2,500");
   Tap("Purchase/SpecialOfferCar/Panel/Buy");
   ASSERT_TRUE(Active(kConfirm));
@@ -255,7 +255,7 @@ TEST_F(HalfPriceOfferTest, CancelChargesNothingAndShortCashOpensTheCashOffer) {
 }
 
 TEST_F(HalfPriceOfferTest, AdsOfferGrantsAtItsOwnCountAndCloseShowsTheCarBefore) {
-  OpenOfferFor("Car08");  // 8 ads: 4 on offer
+  ASSERT_NO_FATAL_FAILURE(OpenOfferFor("Car08"));  // 8 ads: 4 on offer
   EXPECT_EQ(TextAt("Purchase/SpecialOfferCar/Panel/AdsPrice/Label"), "0/4");
   for (int i = 0; i < 3; ++i) {
     Tap("Purchase/SpecialOfferCar/Panel/Buy");
@@ -270,7 +270,7 @@ TEST_F(HalfPriceOfferTest, AdsOfferGrantsAtItsOwnCountAndCloseShowsTheCarBefore)
 }
 
 TEST_F(HalfPriceOfferTest, CloseShowsTheCarShownBeforeTheOffer) {
-  OpenOfferFor("Car08");
+  ASSERT_NO_FATAL_FAILURE(OpenOfferFor("Car08"));
   Tap("Purchase/SpecialOfferCar/Panel/Close");
   RunFor(0.5);
   EXPECT_NE(TheManager::currentCarID(), "Car08");
@@ -280,7 +280,7 @@ TEST_F(HalfPriceOfferTest, CloseShowsTheCarShownBeforeTheOffer) {
 
 TEST_F(PurchaseTest, NoLockedCarLeftOffersNothing) {
   OwnEveryCarBut("");
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   const std::string before = TheManager::currentCarID();
   EXPECT_FALSE(SpecialOfferCar::Instance()->ShowSpecialOffer());
   EXPECT_EQ(TheManager::currentCarID(), before);
@@ -288,7 +288,7 @@ TEST_F(PurchaseTest, NoLockedCarLeftOffersNothing) {
 
 TEST_F(PurchaseTest, RemoteRewardUnlockCountsItsOwnStepsAndGrantsAtTheCount) {
   engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   ASSERT_NE(GameManager::Ins(), nullptr);
   ASSERT_TRUE(GameManager::Ins()->ApplyCustomConfig(R"({"carUnlockByRewards": [{"carId": "Car04", "rewardUnlockCount": 2}]})"));
   ShowCar("Car04");
@@ -309,7 +309,7 @@ TEST_F(PurchaseTest, RemoteRewardUnlockCountsItsOwnStepsAndGrantsAtTheCount) {
 }
 
 TEST_F(PurchaseTest, FirstCarChooserWrapsRoundAndMakesThePickCurrentWithoutOwningIt) {
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   const std::string panel = "Purchase/FirstCar/Panel";
   auto* chooser = At("Purchase/FirstCar")->GetComponent<CarFirstSelected>();
   chooser->Toggle(true);
@@ -336,7 +336,7 @@ TEST_F(PurchaseTest, FirstCarChooserWrapsRoundAndMakesThePickCurrentWithoutOwnin
 }
 
 TEST_F(PurchaseTest, RewardPanelPopsUpWithTheAmountAndCloses) {
-  LoadGarage();
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
   const std::string panel = "Purchase/RewardAdSuccess/Panel";
   EXPECT_FALSE(Active(panel)) << "hidden once active";
   At("Purchase/RewardAdSuccess")->GetComponent<RewardAdSuccessPanel>()->ShowPanel(5000);
