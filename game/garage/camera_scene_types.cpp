@@ -45,6 +45,8 @@ void RegisterCamera() {
 }
 
 void RegisterScreens() {
+  SceneComponents::Register<ScreenPanelSwitch>("ScreenPanelSwitch",
+                                               [](ScreenPanelSwitch& c, const SceneFields& f) { f.Ref("panel", c.panel); });
   RegisterScreen<HomeUI>("HomeUI", [](HomeUI& c, const SceneFields& f) {
     f.Ref("_carCollection", c._carCollection);
     f.Ref("_carChallenger", c._carChallenger);

@@ -13,6 +13,16 @@
 
 namespace game {
 
+void ScreenPanelSwitch::Show(std::function<void()> callback) {
+  if (engine::GameObject* go = panel.get()) go->SetActive(true);
+  if (callback) callback();
+}
+
+void ScreenPanelSwitch::Hide(std::function<void()> callback) {
+  if (engine::GameObject* go = panel.get()) go->SetActive(false);
+  if (callback) callback();
+}
+
 void HomeUI::OnUIOpen() {
   CameraControl::SetPositionCamera(EPositionType::Home);
   int owned = 0;

@@ -2,8 +2,11 @@
 // The garage's full-screen views, each a screen of the screen registry opened and closed by its
 // identifier: home, garage, customisation, daily login, settings, free car view and the car unlock.
 
+#include <functional>
+
 #include "engine/core/object.h"
 #include "game/ui/screens/ui_base.h"
+#include "game/ui/tween_animation/tween_animation_base.h"
 
 namespace engine {
 class Text;
@@ -13,6 +16,18 @@ namespace game {
 
 class CustomizeTabManager;
 class DailyLoginManager;
+
+// Shows and hides a screen's panel at once. The screen's own object stays active, so the screen stays
+// registered, while its panel and the buttons on it come and go.
+class ScreenPanelSwitch : public Kestrum::TweenAnimation::TweenAnimationBase {
+ public:
+  engine::WeakRef<engine::GameObject> panel;
+
+  void Show(std::function<void()> callback = nullptr) override;
+  void Hide(std::function<void()> callback = nullptr) override;
+  void Kill() override {}
+  void Complete() override {}
+};
 
 // The home screen: the camera's home position and the collection and challenge counts.
 class HomeUI : public UIBase {
