@@ -19,7 +19,7 @@
 #include "game/garage/garage_scene.h"
 #include "game/garage/home_garage.h"
 #include "game/garage/home_garage_button.h"
-#include "game/state/car_customizer.h"
+#include "game/garage/customize_update.h"
 #include "game/ui/scrollers/snap_scroll.h"
 #include "game/ui/tween_animation/tween_animation.h"
 #include "game/ui/widgets/custom_text.h"

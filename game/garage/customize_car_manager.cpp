@@ -9,6 +9,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/garage/camera_control.h"
 #include "game/garage/customize_element.h"
 #include "game/garage/customize_stats.h"
 #include "game/save/game_stats.h"
@@ -101,6 +102,7 @@ void CustomizeCarManager::ShowCustomize() {
     if (animation) animation->Show();
     delay += kRowShowDelay;
   }
+  CameraControl::SetCustomizeCamera(static_cast<int>(_optionType));
   SetupLockAndUse();
 }
 

@@ -51,13 +51,8 @@ void BuildCustomizeElement(GameObject* root) {
   row->_lockView = UiChild(root, "LockView");
 }
 
+// The tabs' two-look buttons; the garage's other UI kinds come with the garage core.
 void RegisterUiTypes() {
-  SceneComponents::Register<engine::Button>("Button");
-  SceneComponents::Register<engine::CanvasGroup>("CanvasGroup", [](engine::CanvasGroup& c, const SceneFields& f) {
-    float alpha = c.alpha();
-    f.Read("alpha", alpha);
-    c.set_alpha(alpha);
-  });
   SceneComponents::Register<ButtonAnimtion>("ButtonAnimtion", [](ButtonAnimtion& c, const SceneFields& f) {
     f.Refs("_activateObjects", c._activateObjects);
     f.Refs("_deActivateObjects", c._deActivateObjects);

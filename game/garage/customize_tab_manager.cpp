@@ -11,18 +11,13 @@
 #include "game/garage/customize_element.h"
 #include "game/garage/customize_stats.h"
 #include "game/garage/customize_update.h"
+#include "game/garage/special_offer_parent.h"
 #include "game/save/user_customize.h"
 #include "game/save/user_inventory.h"
 #include "game/state/the_manager.h"
 #include "game/ui/widgets/button_animtion.h"
 
 namespace game {
-namespace {
-
-// Where cash runs short, the cash offer takes over.
-void OfferCash() { engine::Debug::Log("[CustomizeTabManager] Not enough cash for the item"); }
-
-}  // namespace
 
 void CustomizeTabManager::Awake() {
   for (const auto& manager : _customizeCarManagers)
@@ -135,7 +130,7 @@ void CustomizeTabManager::BuyForCash(int value) {
   }
   // The balance is read now, not when the buttons were laid out: it may have changed since.
   if (UserInventory::GetCurrencyValue(CurrencyType::Cash) < value) {
-    OfferCash();
+    SpecialOfferParent::ShowPanel();
     return;
   }
   UserInventory::ChangeCurrency(CurrencyType::Cash, -value, true, false);

@@ -35,7 +35,7 @@ class CustomizeTest : public DriveTest {
 
   void SetUp() override {
     DriveTest::SetUp();
-    RegisterCustomizeComponents();
+    RegisterGarageScene();
     ShowCar("Car01");
     engine::JsonTree garage;
     std::ifstream(engine::Resources::AssetRoot() / "Scenes/Garage.json") >> garage;
