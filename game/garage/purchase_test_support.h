@@ -12,6 +12,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_file.h"
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/event_systems.h"
@@ -60,6 +61,7 @@ class GarageSceneTest : public testsupport::EngineTest {
     hub->MarkBound("GarageSceneTest");
     RegisterCarTemplates();
     LoadingManager::RegisterOverlayTemplates();
+    engine::SceneComponents::RegisterEngineTypes();
     RegisterGarageScene();
     // A later launch: the first-car reveal has played.
     UserTracking::CompleteTrackFirstUnlockCar();
