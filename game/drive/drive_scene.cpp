@@ -17,6 +17,8 @@
 #include "game/drive/message_board.h"
 #include "game/drive/nos.h"
 #include "game/drive/scene_markers.h"
+#include "game/drive/video_camera_manager.h"
+#include "game/garage/graphic_update.h"
 
 namespace game {
 
@@ -231,6 +233,8 @@ void RegisterDriveScene() {
   RegisterManagers();
   RegisterCustomizeUpdateComponent();
   RegisterMarkers();
+  RegisterGraphicComponents();
+  RegisterVideoCameraComponents();
   engine::SceneFile::Register(kDriveScene);
   // The drive's statics outlive its scene; a reset starts the next run clean.
   engine::Statics::OnReset("game.drive", [] {

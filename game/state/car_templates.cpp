@@ -17,6 +17,7 @@
 #include "game/drive/car_collision.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/garage/graphic_update.h"
 #include "game/save/game_stats.h"
 #include "game/state/car_parts.h"
 #include "game/state/lens_flare_dimmers.h"
@@ -158,6 +159,8 @@ void RegisterSharedCarTemplates() {
     auto* rig = root->AddComponent<VehicleCamera>();
     GameObject* camera = Child(root, "Camera");
     rig->cam = camera->AddComponent<engine::Camera>();
+    // Made after the scene's graphics level was applied, so it asks for the level's far clipping.
+    camera->AddComponent<CameraRegisterGraphic>();
   });
   engine::Prefab::Register("Misc/OffroadSound",
                            [](GameObject* root) { root->AddComponent<engine::AudioSource>()->loop = true; });
