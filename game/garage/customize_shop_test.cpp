@@ -162,7 +162,9 @@ TEST_F(CustomizeShopTest, ACashItemIsChargedAtTheTapAndARefusedChargeGrantsNothi
   TapRow("MainColor", "MainColor_4");
   EXPECT_EQ(BuyLabel(1), "<sprite=0> 500");
   UserInventory::SetCurrency(CurrencyType::Cash, 499, false, false);
+  EXPECT_FALSE(Shows("Purchase/SpecialOfferCash/Popup"));
   TapBuy(1);
+  EXPECT_TRUE(Shows("Purchase/SpecialOfferCash/Popup")) << "short of cash: the cash offer opens";
   EXPECT_EQ(UserInventory::GetCurrencyValue(CurrencyType::Cash), 499);
   EXPECT_FALSE(UserCustomize::GetCustomizeUnlock("Car01", EOptionType::MainColor, "MainColor_4").unlockForCash);
   EXPECT_EQ(UseId(EOptionType::MainColor), "MainColor_1");
