@@ -9,7 +9,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/time.h"
+#include "engine/core/input.h"
+#include "engine/core/scene.h"
+#include "game/garage/garage_scene.h"
 #include "game/garage/magnet_coin_control.h"
+#include "game/garage/magnet_coin_demo.h"
 #include "game/garage/reward_scene_types.h"
 #include "testsupport/engine_fixture.h"
 #include "testsupport/probe.h"
@@ -128,6 +132,39 @@ TEST_F(MagnetCoinControlTest, TheFirstEffectStaysTheInstanceUntilItIsGone) {
   engine::Object::DestroyImmediate(effect->gameObject());
   EXPECT_EQ(MagnetCoinControl::Ins(), nullptr);
   (void)second;
+}
+
+TEST_F(MagnetCoinControlTest, TheDemoPlaysABurstWhenSpaceGoesDown) {
+  auto* demo = engine::GameObject::Create("Demo")->AddComponent<Tarn_Library::MagnetCoin::ManagerDemo>();
+  demo->magnetCoin = effect;
+  Step(2);
+  EXPECT_EQ(Copies(), 0);
+  engine::Input::SimulateKey(engine::KeyCode::Space, true);
+  Step();
+  engine::Input::SimulateKey(engine::KeyCode::Space, false);
+  RunFor(3.0);
+  EXPECT_EQ(Copies(), 10) << "one burst for one key press";
+  EXPECT_EQ(effect->pooledCount(), 10);
+}
+
+// The effect as the garage scene's file places it, flying to its wallet.
+class GarageCoinFlyTest : public testsupport::EngineTest {};
+
+TEST_F(GarageCoinFlyTest, TheGarageSceneHasTheEffectAndItsCoinsReachTheWallet) {
+  RegisterGarageScene();
+  engine::SceneManager::LoadScene(kGarageScene);
+  Step();
+  MagnetCoinControl* effect = MagnetCoinControl::Ins();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->gameObject()->path(), "Rewards/MagnetCoinControl");
+  ASSERT_NE(effect->MagnetTrans(), nullptr);
+  ASSERT_NE(effect->ParentCanvas(), nullptr);
+  int done = 0;
+  effect->Play({}, {}, [&] { ++done; });
+  RunFor(4.0);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(effect->pooledCount(), effect->totalEmission);
+  EXPECT_FALSE(log.Contains("[SceneFile]")) << "every kind and path of the root is known";
 }
 
 }  // namespace

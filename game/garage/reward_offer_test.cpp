@@ -100,6 +100,20 @@ TEST_F(RewardOfferTest, ASecondRewardWhileTheOfferShowsOpensNoNewOne) {
   EXPECT_EQ(offer->currentValue(), 10);
 }
 
+TEST_F(RewardOfferTest, ARewardAfterItsOfferRanOutPaysThatOfferAndLeavesANewOneOpen) {
+  Reward(100);
+  const int x = offer->xValue();
+  Tap();
+  RunFor(0.77 + offer->_duration + 0.1);  // the ad is still showing when its offer runs out
+  ASSERT_FALSE(offer->isShow());
+  Reward(7);
+  ASSERT_TRUE(offer->isShow());
+  pendingReward();
+  EXPECT_EQ(Cash(), 107 + 100 * x) << "the tapped offer's amount, not the new one's";
+  EXPECT_TRUE(offer->isShow()) << "the new offer keeps counting down";
+  EXPECT_EQ(offer->currentValue(), 7);
+}
+
 TEST_F(RewardOfferTest, TheMultiplierIsDrawnFromTheWholeRangeBothEndsIncluded) {
   std::set<int> drawn;
   for (int i = 0; i < 200; ++i) {
