@@ -16,9 +16,13 @@
 #include "engine/ui/selectable.h"
 #include "framework/audio/audio_channel_so.h"
 #include "game/garage/car_upgrade.h"
+#include "game/garage/daily_login_manager.h"
 #include "game/garage/garage_scene.h"
 #include "game/garage/home_garage.h"
 #include "game/garage/home_garage_button.h"
+#include "game/garage/lock_car_panel.h"
+#include "game/garage/special_offer_car.h"
+#include "game/garage/special_offer_parent.h"
 #include "game/state/car_customizer.h"
 #include "game/ui/scrollers/snap_scroll.h"
 #include "game/ui/tween_animation/tween_animation.h"
@@ -106,6 +110,10 @@ void RegisterGarageCoreComponents() {
     f.Ref("StarGroup", c.StarGroup);
     f.Ref("MainCamera", c.MainCamera);
     f.Ref("CustomizeUpdate", c.CustomizeUpdate);
+    f.Ref("DailyLoginManager", c.DailyLoginManager);
+    f.Ref("lockPanel", c.lockPanel);
+    f.Ref("specialOfferCar", c.specialOfferCar);
+    f.Ref("specialOfferCash", c.specialOfferCash);
     f.Ref("carPosition", c.carPosition);
     f.Ref("distanceKm", c.distanceKm);
     f.Ref("carOptionTemplate", c.carOptionTemplate);

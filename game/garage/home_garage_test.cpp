@@ -72,6 +72,8 @@ TEST_F(GarageTest, AShowingCarKeyShowsThatCarOnTheGarageScreenAndIsDeleted) {
   LaterLaunch();
   PlayerPrefs::SetInt("Car02", 1);
   PlayerPrefs::SetString("Showing Car", "Car02");
+  // The first day's reward is claimed already, so no calendar opens in front of the garage screen.
+  PlayerPrefs::SetString("UserDaily", R"({"claimDays": [1], "lastLogin": "", "day": 0})");
   std::vector<float> fades;
   SplashCurtain::Install({[] { return true; }, [&fades](float seconds) { fades.push_back(seconds); }});
   LoadGarage();
