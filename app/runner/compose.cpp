@@ -46,6 +46,13 @@ class BootLoader : public engine::MonoBehaviour {
   void Start() override { tarn::LoadSceneManager::Instance()->LoadScene(kFirstScene); }
 };
 
+// Until the launch sequence exists, the first scene hands straight over to the garage, behind the
+// loading screen.
+class GarageHandOver : public engine::MonoBehaviour {
+ protected:
+  void Start() override { tarn::LoadSceneManager::Instance()->LoadScene(game::kGarageScene); }
+};
+
 // The persistent set-up object of the first scene: the framework's services and the eight channel
 // systems, wired to the ads hub before they wake.
 void BuildSetupObject() {
@@ -125,6 +132,7 @@ void ComposeApp() {
     engine::GameObject::Create("AdjustManager")->AddComponent<tarn::AdjustManager>();
     // Makes the persistent saver that writes the player's stores when the app pauses or quits.
     engine::GameObject::Create("UserDataSave spawner")->AddComponent<game::AutoSpawnUserDataSave>();
+    engine::GameObject::Create("GarageHandOver")->AddComponent<GarageHandOver>();
   });
 }
 

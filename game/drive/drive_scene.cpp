@@ -9,7 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
-#include "game/state/car_customizer.h"
+#include "game/garage/customize_update.h"
 #include "game/drive/car_collision.h"
 #include "game/drive/controls.h"
 #include "game/drive/game_play_manager.h"
@@ -231,6 +231,7 @@ void RegisterDriveScene() {
   SceneComponents::RegisterEngineTypes();
   RegisterControls();
   RegisterManagers();
+  RegisterCustomizeUpdateComponent();
   RegisterMarkers();
   RegisterGraphicComponents();
   RegisterVideoCameraComponents();

@@ -6,6 +6,7 @@
 #include "game/drive/video_camera_manager.h"
 #include "game/garage/camera_control.h"
 #include "game/garage/camera_orbit.h"
+#include "game/garage/customize_tab_manager.h"
 #include "game/garage/garage_scene.h"
 #include "game/garage/garage_screens.h"
 #include "game/garage/garage_setting.h"
@@ -52,7 +53,9 @@ void RegisterScreens() {
     f.Ref("_carChallenger", c._carChallenger);
   });
   RegisterScreen<GarageUI>("GarageUI");
-  RegisterScreen<CustomizeUI>("CustomizeUI");
+  RegisterScreen<CustomizeUI>("CustomizeUI", [](CustomizeUI& c, const SceneFields& f) {
+    f.Ref("_customizeTabManager", c._customizeTabManager);
+  });
   RegisterScreen<DailyLoginUI>("DailyLoginUI");
   RegisterScreen<SettingUI>("SettingUI");
   RegisterScreen<ViewCarUI>("ViewCarUI");

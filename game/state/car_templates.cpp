@@ -138,6 +138,12 @@ void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLay
                                                   {wheelLayout[i].x, layout.wheelY, wheelLayout[i].z}));
 }
 
+// An empty model under the name, where the real rim or tyre model does not exist yet.
+void RegisterPlainWheelModel(const std::string& name) {
+  if (name.empty() || engine::Prefab::Find(name)) return;
+  engine::Prefab::Register(name, [](GameObject*) {});
+}
+
 }  // namespace
 
 void RegisterPlainCarTemplate(const std::string& carId, const PlainCarLayout& layout) {
@@ -183,6 +189,9 @@ void RegisterCarTemplates() {
   RegisterSharedCarTemplates();
   const GameStats* stats = GameStats::Ins();
   if (!stats) return;
+  for (const std::string& rim : stats->rimModelTemplates) RegisterPlainWheelModel(rim);
+  for (const GameStats::CarProperties& car : stats->ListCarProperties)
+    RegisterPlainWheelModel("Wheels/Tires/" + car.stockTireType + "/" + car.stockTireSizeID + "_Tire");
   for (const GameStats::CarProperties& car : stats->ListCarProperties) {
     PlainCarLayout layout;
     if (car.stockFrontPositionX > 0.f) layout.frontWheelX = car.stockFrontPositionX;
