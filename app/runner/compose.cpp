@@ -29,6 +29,7 @@
 #include "framework/tracking/firebase_analytics_bridge.h"
 #include "game/drive/drive_scene.h"
 #include "game/garage/garage_scene.h"
+#include "game/garage/graphic_update.h"
 #include "game/save/user_data_save.h"
 #include "game/state/car_templates.h"
 #include "game/state/game_manager.h"
@@ -133,6 +134,8 @@ void ComposeApp() {
   engine::SceneManager::RegisterScene(kFirstScene, [] {
     BuildSetupObject();
     engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+    // The graphics level the player chose applies from the first scene on.
+    engine::GameObject::Create("Graphics")->AddComponent<game::GraphicUpdate>();
     engine::GameObject::Create("AdjustManager")->AddComponent<tarn::AdjustManager>();
     // Makes the persistent saver that writes the player's stores when the app pauses or quits.
     engine::GameObject::Create("UserDataSave spawner")->AddComponent<game::AutoSpawnUserDataSave>();

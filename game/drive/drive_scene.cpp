@@ -9,7 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
-#include "game/state/car_customizer.h"
+#include "game/garage/customize_update.h"
 #include "game/drive/car_collision.h"
 #include "game/drive/controls.h"
 #include "game/drive/game_play_manager.h"
@@ -17,6 +17,8 @@
 #include "game/drive/message_board.h"
 #include "game/drive/nos.h"
 #include "game/drive/scene_markers.h"
+#include "game/drive/video_camera_manager.h"
+#include "game/garage/graphic_update.h"
 
 namespace game {
 
@@ -229,7 +231,10 @@ void RegisterDriveScene() {
   SceneComponents::RegisterEngineTypes();
   RegisterControls();
   RegisterManagers();
+  RegisterCustomizeUpdateComponent();
   RegisterMarkers();
+  RegisterGraphicComponents();
+  RegisterVideoCameraComponents();
   engine::SceneFile::Register(kDriveScene);
   // The drive's statics outlive its scene; a reset starts the next run clean.
   engine::Statics::OnReset("game.drive", [] {
