@@ -31,7 +31,7 @@
 #include "game/save/mission_mileage_data.h"
 #include "game/save/user_mission.h"
 #include "game/save/user_tracking.h"
-#include "game/state/car_customizer.h"
+#include "game/garage/customize_update.h"
 #include "game/state/car_parts.h"
 #include "game/state/game_manager.h"
 #include "game/state/lens_flare_dimmers.h"
@@ -113,7 +113,6 @@ void HomeGarage::Awake() {
   garageLoaded = false;
   engine::Application::set_targetFrameRate(80);
   TheManager::currentScene = "Garage";
-  TheManager::GetMaterials();
 
   PlayerPrefs::SetInt("MainGarageOpenedNew", PlayerPrefs::GetInt("MainGarageOpenedNew", 0) + 1);
 
@@ -136,6 +135,8 @@ void HomeGarage::Awake() {
     PlayerPrefs::SetInt("GameStatus", 1);
   }
 
+  // The shared materials include the stored car's brake lights, so they load once a car is stored.
+  TheManager::GetMaterials();
   TheManager::set_currentCarID(PlayerPrefs::GetString("CurrentCarID", ""));
 
   BuildCars();
@@ -297,7 +298,7 @@ void HomeGarage::ShowBuiltCar(int index) {
     FrontLens::pivot = keeper->headLensPivot;
   }
   TheManager::currentHeadLensFlareStrenght = scp->headLensStrenght;
-  if (CarCustomizer* customizer = CustomizeUpdate.get()) customizer->UpdateCarCustomize(currentPartKeeper.get());
+  if (game::CustomizeUpdate* customizer = CustomizeUpdate.get()) customizer->UpdateCarCustomize(currentPartKeeper.get());
   StartCoroutine(KeepCarSamePlace());
 }
 
@@ -484,7 +485,7 @@ void HomeGarage::UpdateShowingCar(int order) {
     HideButton(driveNowBtn.get());
     HideButton(customizeBtn.get());
   }
-  if (CarCustomizer* customizer = CustomizeUpdate.get()) customizer->UpdateCarCustomize(currentPartKeeper.get());
+  if (game::CustomizeUpdate* customizer = CustomizeUpdate.get()) customizer->UpdateCarCustomize(currentPartKeeper.get());
 }
 
 void HomeGarage::GetCar() {

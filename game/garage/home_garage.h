@@ -33,7 +33,7 @@ namespace Kestrum::TweenAnimation {
 class TweenAnimation;
 }
 
-class CarCustomizer;
+class CustomizeUpdate;
 class CarKeeper;
 class CarOptionUI;
 class CarUpgrade;
@@ -63,7 +63,7 @@ class HomeGarage : public engine::MonoBehaviour {
   engine::WeakRef<game::CustomText> CarNameText;
   engine::WeakRef<game::StarGroup> StarGroup;
   engine::WeakRef<engine::Camera> MainCamera;
-  engine::WeakRef<game::CarCustomizer> CustomizeUpdate;
+  engine::WeakRef<game::CustomizeUpdate> CustomizeUpdate;
   engine::WeakRef<game::DailyLoginManager> DailyLoginManager;
   engine::WeakRef<game::LockCarPanel> lockPanel;
   engine::WeakRef<game::SpecialOfferCar> specialOfferCar;
