@@ -4,35 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "testsupport/trace_reader.h"
+#include "app/runner/scenario_run_test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class GaragePurchaseTest : public ::testing::Test {
+class GaragePurchaseTest : public app::testing::ScenarioRunTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tarn-purchase-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  testsupport::TraceReader Run(const std::string& scenario, const std::string& trace) {
-    const std::string cmd = std::string(TARN_APP_BINARY) + " --quiet --data-dir '" + (dir / "data").string() +
-                            "' --trace '" + (dir / trace).string() + "' --scenario '" + TARN_SCENARIO_DIR + "/" +
-                            scenario + "' 2>'" + (dir / "err.txt").string() + "'";
-    const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    return testsupport::TraceReader((dir / trace).string());
-  }
+  GaragePurchaseTest() : ScenarioRunTest("tarn-purchase-") {}
 
   // Every value the trace stored under the int key, in order.
   static std::vector<int> Stored(const testsupport::TraceReader& trace, const std::string& key) {
@@ -47,8 +28,6 @@ class GaragePurchaseTest : public ::testing::Test {
       if (r["name"].get<std::string>().rfind(prefix, 0) == 0) names.push_back(r["name"]);
     return names;
   }
-
-  fs::path dir;
 };
 
 TEST_F(GaragePurchaseTest, CashOfferAndDoubledDailyCashPayForACarAndASecondLaunchKeepsThem) {
