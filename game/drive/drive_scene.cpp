@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "game/garage/customize_update.h"
 #include "game/drive/car_collision.h"
 #include "game/drive/controls.h"
@@ -19,6 +20,8 @@
 #include "game/drive/scene_markers.h"
 #include "game/drive/video_camera_manager.h"
 #include "game/garage/graphic_update.h"
+#include "game/garage/reward_scene_types.h"
+#include "game/ui/tween_animation/tween_animation_base.h"
 
 namespace game {
 
@@ -56,8 +59,12 @@ void RegisterControls() {
     f.Ref("_useCountDownFill", c._useCountDownFill);
     f.Ref("_useCountDown", c._useCountDown);
   });
-  SceneComponents::Register<MessageBoard>("MessageBoard",
-                                          [](MessageBoard& c, const SceneFields& f) { f.Ref("_messageText", c._messageText); });
+  SceneComponents::Register<MessageBoard>("MessageBoard", [](MessageBoard& c, const SceneFields& f) {
+    f.Read("_margin", c._margin);
+    f.Ref("_messageContent", c._messageContent);
+    f.Ref("_messageText", c._messageText);
+    f.Ref("_animation", c._animation);
+  });
 }
 
 void RegisterManagers() {
@@ -233,6 +240,7 @@ void RegisterDriveScene() {
   RegisterManagers();
   RegisterCustomizeUpdateComponent();
   RegisterMarkers();
+  RegisterDriveRewardComponents();
   RegisterGraphicComponents();
   RegisterVideoCameraComponents();
   engine::SceneFile::Register(kDriveScene);
