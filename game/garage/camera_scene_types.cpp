@@ -7,6 +7,7 @@
 #include "game/garage/camera_control.h"
 #include "game/garage/camera_orbit.h"
 #include "game/garage/customize_tab_manager.h"
+#include "game/garage/daily_login_manager.h"
 #include "game/garage/garage_scene.h"
 #include "game/garage/garage_screens.h"
 #include "game/garage/garage_setting.h"
@@ -56,7 +57,9 @@ void RegisterScreens() {
   RegisterScreen<CustomizeUI>("CustomizeUI", [](CustomizeUI& c, const SceneFields& f) {
     f.Ref("_customizeTabManager", c._customizeTabManager);
   });
-  RegisterScreen<DailyLoginUI>("DailyLoginUI");
+  RegisterScreen<DailyLoginUI>("DailyLoginUI", [](DailyLoginUI& c, const SceneFields& f) {
+    f.Ref("_dailyLoginManager", c._dailyLoginManager);
+  });
   RegisterScreen<SettingUI>("SettingUI");
   RegisterScreen<ViewCarUI>("ViewCarUI");
   RegisterScreen<UnlockCarUI>("UnlockCarUI");

@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "game/garage/camera_control.h"
 #include "game/garage/customize_tab_manager.h"
+#include "game/garage/daily_login_manager.h"
 #include "game/save/game_stats.h"
 #include "game/save/user_event.h"
 #include "game/state/camera_capture.h"
@@ -52,7 +53,7 @@ void CustomizeUI::OnUIClose() {
 }
 
 void DailyLoginUI::OnUIOpen() {
-  // The calendar's content comes with the daily login.
+  if (DailyLoginManager* calendar = _dailyLoginManager.get()) calendar->ReloadContent();
   CameraBake::BreakCameraRenderer();
 }
 

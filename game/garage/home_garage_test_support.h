@@ -72,8 +72,11 @@ class GarageTest : public testsupport::EngineTest {
   // The screens the garage opens, as stand-ins recording into the journal.
   void MakeScreens() {
     for (EUIName name : {EUIName::HOME, EUIName::GARAGE, EUIName::UNLOCK_CAR, EUIName::CUSTOMIZE,
-                         EUIName::DAILY_LOGIN, EUIName::SETTING})
+                         EUIName::DAILY_LOGIN, EUIName::SETTING}) {
+      // The scene's own screen of that name makes way for the stand-in.
+      if (UIBase* sceneScreen = UIAnyWhere::Get(name)) UIAnyWhere::UnRegisterPopup(sceneScreen);
       MakeScreen(name, &journal);
+    }
   }
   bool Opened(EUIName name) const {
     const std::string line = ToString(name) + ".OnUIOpen";
