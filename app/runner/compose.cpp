@@ -50,7 +50,14 @@ class BootLoader : public engine::MonoBehaviour {
 // loading screen.
 class GarageHandOver : public engine::MonoBehaviour {
  protected:
-  void Start() override { tarn::LoadSceneManager::Instance()->LoadScene(game::kGarageScene); }
+  void Start() override { StartCoroutine(HandOver()); }
+
+ private:
+  // The first scene's own load finishes first, so the two loads do not overlap.
+  engine::Routine HandOver() {
+    co_await engine::WaitWhile([] { return tarn::LoadSceneManager::IsLoading(); });
+    tarn::LoadSceneManager::Instance()->LoadScene(game::kGarageScene);
+  }
 };
 
 // The persistent set-up object of the first scene: the framework's services and the eight channel

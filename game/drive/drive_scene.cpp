@@ -240,9 +240,9 @@ void RegisterDriveScene() {
   RegisterManagers();
   RegisterCustomizeUpdateComponent();
   RegisterMarkers();
-  RegisterDriveRewardComponents();
   RegisterGraphicComponents();
   RegisterVideoCameraComponents();
+  RegisterDriveRewardComponents();
   engine::SceneFile::Register(kDriveScene);
   // The drive's statics outlive its scene; a reset starts the next run clean.
   engine::Statics::OnReset("game.drive", [] {

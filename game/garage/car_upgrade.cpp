@@ -11,6 +11,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "game/garage/noti_customize_toggle.h"
+#include "game/garage/special_offer_parent.h"
 #include "game/save/user_car.h"
 #include "game/save/user_inventory.h"
 #include "game/ui/widgets/custom_text.h"
@@ -29,8 +31,10 @@ void SetActive(const engine::WeakRef<engine::GameObject>& object, bool active) {
   if (engine::GameObject* go = object.get()) go->SetActive(active);
 }
 
-// The short of cash go to the cash offer; the offer lives with the purchase panels.
-void OpenCashOffer() { engine::Debug::Log("[CarUpgrade] Not enough cash"); }
+void OpenCashOffer() {
+  engine::Debug::Log("[CarUpgrade] Not enough cash");
+  SpecialOfferParent::ShowPanel();
+}
 
 }  // namespace
 
@@ -223,11 +227,15 @@ void CarUpgrade::SetCarProperties(const GameStats::CarProperties& properties) {
 
 // ---- CarOptionUI ----
 
-void CarOptionUI::Initialized(const std::string& carId) { carId_ = carId; }
+void CarOptionUI::Initialized(const std::string& carId) {
+  carId_ = carId;
+  if (NotiCustomizeToggle* badge = notiCustomizeToggle.get()) badge->SetCarId(carId);
+}
 
 void CarOptionUI::UpdateUnlock(bool unlocked) {
   SetActive(unlockObj, unlocked);
   SetActive(lockObj, !unlocked);
+  if (NotiCustomizeToggle* badge = notiCustomizeToggle.get()) badge->gameObject()->SetActive(unlocked);
 }
 
 void CarOptionUI::UpdateUnlockKm(bool unlocked) { SetActive(unlockKmObj, unlocked); }

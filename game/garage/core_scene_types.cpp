@@ -15,6 +15,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "framework/audio/audio_channel_so.h"
+#include "game/drive/video_camera_manager.h"
 #include "game/garage/car_upgrade.h"
 #include "game/garage/daily_login_manager.h"
 #include "game/garage/garage_scene.h"
@@ -22,6 +23,7 @@
 #include "game/garage/home_garage_button.h"
 #include "game/garage/customize_update.h"
 #include "game/garage/lock_car_panel.h"
+#include "game/garage/noti_customize_toggle.h"
 #include "game/garage/special_offer_car.h"
 #include "game/garage/special_offer_parent.h"
 #include "game/ui/scrollers/snap_scroll.h"
@@ -62,6 +64,12 @@ void BuildCarOptionRow(GameObject* root) {
   row->lockObj = UiChild(root, "Lock");
   for (const auto& mark : {row->unselectFrame, row->selectFrame, row->unlockObj, row->unlockKmObj, row->lockObj})
     mark->AddComponent<engine::Image>();
+  // The badge of untapped customisation items of the row's car, over every option.
+  GameObject* badge = UiChild(root, "Noti");
+  badge->AddComponent<engine::CanvasGroup>();
+  auto* noti = badge->AddComponent<NotiCustomizeToggle>();
+  noti->_checkAllOption = true;
+  row->notiCustomizeToggle = noti;
 }
 
 void RegisterUiKinds() {
@@ -105,6 +113,7 @@ void RegisterGarageCoreComponents() {
   engine::Prefab::Register("Garage/CarOption", &BuildCarOptionRow, &engine::MakeRectTransformRoot);
 
   SceneComponents::Register<HomeGarage>("HomeGarage", [](HomeGarage& c, const SceneFields& f) {
+    f.Ref("VideoCameraManager", c.VideoCameraManager);
     f.Ref("CarUpgrade", c.CarUpgrade);
     f.Ref("CarNameText", c.CarNameText);
     f.Ref("StarGroup", c.StarGroup);

@@ -173,17 +173,17 @@ TEST_F(CustomizeShopTest, TabsSwitchOnceAndShowOnlyTheirOwnRows) {
 
 TEST_F(CustomizeShopTest, OpeningTheShopOnAnotherCarRebuildsTheSkinsFromThatCar) {
   TapTab("Skin");
-  ASSERT_NE(row("Skin", "Skin_Car01_1"), nullptr);
+  ASSERT_NE(row("Skin", "Car01_Skin_1"), nullptr);
   shop()->ToggleCustomize(false);
 
   ShowCar("Car02");
   shop()->ToggleCustomize(true);
   TapTab("Skin");
   Step();  // the old rows go at the end of the frame
-  EXPECT_EQ(row("Skin", "Skin_Car01_1"), nullptr);
+  EXPECT_EQ(row("Skin", "Car01_Skin_1"), nullptr);
   std::vector<std::string> ids;
   for (CustomizeElement* element : tab("Skin")->AllElements()) ids.push_back(element->CustomizeStats()->GetId());
-  EXPECT_EQ(ids, (std::vector<std::string>{"Skin_Car02_0", "Skin_Car02_1", "Skin_Car02_2"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"Car02_Skin_0", "Car02_Skin_1", "Car02_Skin_2"}));
 }
 
 TEST_F(CustomizeShopTest, ATypeBadgeGoesOnlyWhenEveryItemButTheDefaultWasTapped) {

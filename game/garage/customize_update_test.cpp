@@ -69,7 +69,7 @@ TEST_F(CustomizeUpdateTest, TheStoredChoiceComesBackAfterAPreviewOnBothColourPro
 TEST_F(CustomizeUpdateTest, EveryTypeReachesItsMaterial) {
   UserCustomize::SetUse("Car01", EOptionType::RimColor, "RimColor_3");
   UserCustomize::SetUse("Car01", EOptionType::WindowColor, "WindowColor_2");
-  UserCustomize::SetUse("Car01", EOptionType::Skin, "Skin_Car01_2");
+  UserCustomize::SetUse("Car01", EOptionType::Skin, "Car01_Skin_2");
   UserCustomize::SetUse("Car01", EOptionType::CaliperColor, "CaliperColor_4");
   applier()->UpdateCarCustomize(nullptr);
   EXPECT_EQ(Material("CarMaterials/rim")->color(), Item(EOptionType::RimColor, "RimColor_3")->Color);
@@ -84,7 +84,7 @@ TEST_F(CustomizeUpdateTest, EveryTypeReachesItsMaterial) {
 // choice stays as it was.
 TEST_F(CustomizeUpdateTest, AStoredIdWithNoItemFallsBackToTheDefault) {
   UserCustomize::SetUse("Car01", EOptionType::MainColor, "MainColor_99");
-  UserCustomize::SetUse("Car01", EOptionType::Rim, "Skin_Car02_1");  // an item, but of another folder
+  UserCustomize::SetUse("Car01", EOptionType::Rim, "Car02_Skin_1");  // an item, but of another folder
   applier()->UpdateMaterial(Item(EOptionType::Rim, "Rim_03"));
   Material("CarMaterials/car_body")->SetColor(CustomizeUpdate::MainColor1, {1.f, 0.f, 1.f, 1.f});
   log.Clear();

@@ -14,6 +14,7 @@
 #include "game/save/user_inventory.h"
 #include "game/state/resources_warpper.h"
 #include "game/state/the_manager.h"
+#include "game/ui/screens/ui_base.h"
 #include "game/ui/tween_animation/tween_animation.h"
 
 namespace game {
@@ -122,6 +123,8 @@ TEST_F(DailyLoginTest, CarRewardGrantsTheCarAndShowsIt) {
   EXPECT_EQ(TheManager::currentCarID(), "Car04");
   EXPECT_TRUE(UserDaily::IsClaim(7));
   EXPECT_EQ(ads.front(), "FA fa6_mbk");
+  ASSERT_NE(UIAnyWhere::currentUIBase(), nullptr);
+  EXPECT_EQ(UIAnyWhere::currentUIBase()->UIName, EUIName::GARAGE);
 }
 
 TEST_F(DailyLoginTest, SkinRewardIsBoughtAndChosenForItsCar) {
@@ -135,6 +138,8 @@ TEST_F(DailyLoginTest, SkinRewardIsBoughtAndChosenForItsCar) {
   EXPECT_TRUE(UserCustomize::GetCustomizeUnlock(skin->carId, EOptionType::Skin, skin->carSkin).unlockForCash);
   EXPECT_EQ(TheManager::currentCarID(), skin->carId);
   EXPECT_TRUE(UserDaily::IsClaim(3));
+  ASSERT_NE(UIAnyWhere::currentUIBase(), nullptr);
+  EXPECT_EQ(UIAnyWhere::currentUIBase()->UIName, EUIName::CUSTOMIZE);
 }
 
 TEST_F(DailyLoginTest, RewardNamingNoCarIsLoggedAndGrantsNothing) {

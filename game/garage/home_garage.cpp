@@ -113,7 +113,6 @@ void HomeGarage::Awake() {
   garageLoaded = false;
   engine::Application::set_targetFrameRate(80);
   TheManager::currentScene = "Garage";
-  TheManager::GetMaterials();
 
   PlayerPrefs::SetInt("MainGarageOpenedNew", PlayerPrefs::GetInt("MainGarageOpenedNew", 0) + 1);
 
@@ -136,6 +135,8 @@ void HomeGarage::Awake() {
     PlayerPrefs::SetInt("GameStatus", 1);
   }
 
+  // The shared materials include the stored car's brake lights, so they load once a car is stored.
+  TheManager::GetMaterials();
   TheManager::set_currentCarID(PlayerPrefs::GetString("CurrentCarID", ""));
 
   BuildCars();

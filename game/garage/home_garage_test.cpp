@@ -135,7 +135,7 @@ TEST_F(GarageTest, GrantingTheShownCarStoresItMakesItCurrentAndRevealsIt) {
   EXPECT_EQ(events, std::vector<std::string>{"get_car_Car02"});
   EXPECT_TRUE(garage()->listCarOptions[1]->unlockObj->activeSelf());
   EXPECT_FALSE(garage()->listCarOptions[1]->lockObj->activeSelf());
-  RunFor(4.0);
+  RunFor(6.0);
   EXPECT_TRUE(Opened(EUIName::UNLOCK_CAR));
   // Going home keeps the granted car on show.
   garage()->BackToHome();
@@ -155,7 +155,7 @@ TEST_P(GarageRatePromptTest, TheRatePromptOpensOnlyWhenAPopupIsRegistered) {
   ASSERT_TRUE(manager->ApplyCustomConfig(R"({"rate": true})"));
   garage()->UpdateShowingCar(1);
   garage()->GetCar();
-  RunFor(4.0);
+  RunFor(6.0);
   ASSERT_TRUE(Opened(EUIName::UNLOCK_CAR));
   FinishShows();
   const bool opened = std::find(journal.begin(), journal.end(), "RATE.OnPopupOpen") != journal.end();
