@@ -277,6 +277,10 @@ TEST_F(CustomizeShopTest, ACarBadgeFollowsTheCarItIsGiven) {
                            EOptionType::Skin, EOptionType::CaliperColor})
     for (CustomizeStats* item : CustomizeCarManager::GetStatsForCarId(type, "Car02")) UserCustomize::Click(type, item->GetId());
   EXPECT_FALSE(badge->IsShown()) << "the last tap hides it through ClickChanged";
+
+  // A destroyed badge hears no more taps.
+  engine::Object::DestroyImmediate(go);
+  UserCustomize::Click(EOptionType::Rim, "Rim_02");
 }
 
 struct BuyLabelCase {
