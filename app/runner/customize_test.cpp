@@ -14,6 +14,8 @@ namespace {
 
 class CustomizeShopRunTest : public app::testing::ScenarioRunTest {
  protected:
+  CustomizeShopRunTest() : ScenarioRunTest("tarn-customize-") {}
+
   // The car's stored record of the option type, from the last save of the store in the trace.
   static nlohmann::json Stored(const testsupport::TraceReader& trace, int optionType) {
     nlohmann::json last;

@@ -15,6 +15,8 @@ namespace {
 
 class GarageSessionTest : public app::testing::ScenarioRunTest {
  protected:
+  GarageSessionTest() : ScenarioRunTest("tarn-garage-") {}
+
   // The game's own analytics events (the ad framework's start with "ad_" or "tarn_").
   static std::vector<std::string> GameEvents(const testsupport::TraceReader& trace) {
     std::vector<std::string> names;

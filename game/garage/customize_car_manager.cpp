@@ -94,13 +94,12 @@ void CustomizeCarManager::ShowCustomize() {
   Initialized();
   gameObject()->SetActive(true);
   if (engine::ScrollRect* scroll = _scrollRect.get()) scroll->set_normalizedPosition({0.f, 0.f});
-  float delay = 0.f;
-  for (CustomizeElement* row : AllElements()) {
-    Kestrum::TweenAnimation::TweenAnimationBase* animation = row->Animation();
+  const std::vector<CustomizeElement*> rows = AllElements();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Kestrum::TweenAnimation::TweenAnimationBase* animation = rows[i]->Animation();
     if (auto* single = dynamic_cast<Kestrum::TweenAnimation::TweenAnimation*>(animation))
-      single->baseOptionsRecord().StartDelay = delay;
+      single->baseOptionsRecord().StartDelay = kRowShowDelay * static_cast<float>(i);
     if (animation) animation->Show();
-    delay += kRowShowDelay;
   }
   CameraControl::SetCustomizeCamera(static_cast<int>(_optionType));
   SetupLockAndUse();

@@ -18,6 +18,7 @@
 #include "game/garage/customize_update.h"
 #include "game/garage/garage_scene.h"
 #include "game/garage/noti_customize_toggle.h"
+#include "game/ui/tween_animation/tween_animation.h"
 #include "game/ui/widgets/button_animtion.h"
 
 namespace game {
@@ -49,6 +50,12 @@ void BuildCustomizeElement(GameObject* root) {
   row->_unlockView = UiChild(root, "UnlockView");
   row->_newView = UiChild(root, "NewView");
   row->_lockView = UiChild(root, "LockView");
+  // Rows grow in, one after another, each time their tab shows.
+  auto* grow = root->AddComponent<Kestrum::TweenAnimation::TweenAnimation>();
+  grow->set_animation(Kestrum::TweenAnimation::EAnimation::Scale);
+  grow->set_showOn(Kestrum::TweenAnimation::EShow::None);
+  grow->set_vector3Options({{0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}});
+  row->_animation = grow;
 }
 
 // The tabs' two-look buttons; the garage's other UI kinds come with the garage core.

@@ -13,6 +13,7 @@
 #include "game/garage/noti_customize_toggle.h"
 #include "game/save/user_customize.h"
 #include "game/save/user_inventory.h"
+#include "game/ui/tween_animation/tween_animation.h"
 #include "game/ui/widgets/button_animtion.h"
 
 namespace game {
@@ -68,6 +69,28 @@ TEST_F(CustomizeShopTest, TheDefaultRowIsOwnedAndTappingItStoresIt) {
   TapRow("MainColor", "Default");
   EXPECT_EQ(UseId(EOptionType::MainColor), "MainColor_0");
   EXPECT_EQ(BuyLabel(1), "(hidden)");
+
+  // The default row outlives every rebuild of its tab and still counts one tap as one.
+  shop()->ToggleCustomize(false);
+  shop()->ToggleCustomize(true);
+  Step();
+  TapRow("MainColor", "Default");
+  const auto& clicks = UserCustomize::GetData().clicks;
+  EXPECT_EQ(std::count(clicks.begin(), clicks.end(), "MainColor_0"), 2);
+}
+
+TEST_F(CustomizeShopTest, RowsGrowInOneAfterAnother) {
+  TapTab("RimColor");
+  const std::vector<CustomizeElement*> rows = tab("RimColor")->AllElements();
+  ASSERT_EQ(rows.size(), 6u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    auto* grow = dynamic_cast<Kestrum::TweenAnimation::TweenAnimation*>(rows[i]->Animation());
+    ASSERT_NE(grow, nullptr);
+    EXPECT_TRUE(grow->IsShow());
+    EXPECT_FLOAT_EQ(grow->BaseOptions().StartDelay, 0.05f * static_cast<float>(i)) << "row " << i;
+  }
+  RunFor(1.0);
+  EXPECT_FLOAT_EQ(rows.back()->transform()->localScale().x, 1.f);
 }
 
 TEST_F(CustomizeShopTest, AnItemBoughtWithAdsOverSeveralRewardsDressesTheGarageAndTheDriveCar) {
@@ -139,7 +162,9 @@ TEST_F(CustomizeShopTest, ACashItemIsChargedAtTheTapAndARefusedChargeGrantsNothi
   TapRow("MainColor", "MainColor_4");
   EXPECT_EQ(BuyLabel(1), "<sprite=0> 500");
   UserInventory::SetCurrency(CurrencyType::Cash, 499, false, false);
+  EXPECT_FALSE(Shows("Purchase/SpecialOfferCash/Popup"));
   TapBuy(1);
+  EXPECT_TRUE(Shows("Purchase/SpecialOfferCash/Popup")) << "short of cash: the cash offer opens";
   EXPECT_EQ(UserInventory::GetCurrencyValue(CurrencyType::Cash), 499);
   EXPECT_FALSE(UserCustomize::GetCustomizeUnlock("Car01", EOptionType::MainColor, "MainColor_4").unlockForCash);
   EXPECT_EQ(UseId(EOptionType::MainColor), "MainColor_1");

@@ -1,6 +1,6 @@
 #pragma once
-// Test support for the customisation shop: the garage file's "Customize" root on its own, over a
-// showroom stand-in with four wheel anchors, the app's items and catalogue, and the drive test's ad
+// Test support for the customisation shop: the garage file's "Customize" and "Purchase" roots (the
+// shop and the cash offer it opens) on their own, over a showroom stand-in with four wheel anchors, the app's items and catalogue, and the drive test's ad
 // stand-in (interstitials refused, rewarded ads handed to the test).
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ class CustomizeTest : public DriveTest {
     engine::JsonTree doc;
     doc["objects"] = engine::JsonTree::array();
     for (const engine::JsonTree& root : garage["objects"])
-      if (root["name"] == "Customize") doc["objects"].push_back(root);
+      if (root["name"] == "Customize" || root["name"] == "Purchase") doc["objects"].push_back(root);
     engine::SceneManager::RegisterScene("CustomizeTest", [doc] {
       std::string error;
       ASSERT_TRUE(engine::SceneFile::Build(doc, error)) << error;
