@@ -90,6 +90,17 @@ TEST_F(GarageTest, AShowingCarKeyShowsThatCarOnTheGarageScreenAndIsDeleted) {
   EXPECT_TRUE(events.empty()) << "no first-run event on a later launch";
 }
 
+TEST_F(GarageTest, AStoredCarOutsideTheCatalogueShowsTheFirstCarAndDrivesIt) {
+  LaterLaunch();
+  PlayerPrefs::SetString("CurrentCarID", "NoSuchCar");
+  LoadGarage();
+  EXPECT_EQ(ActiveCars(), std::vector<int>{0});
+  EXPECT_EQ(TheManager::currentCarID(), "Car01");
+  EXPECT_TRUE(log.Contains("[HomeGarage] No car \"NoSuchCar\""));
+  garage()->DriveButton();
+  EXPECT_EQ(PlayerPrefs::GetString("CurrentCarID"), "Car01");
+}
+
 TEST_F(GarageTest, BrowsingKeepsTheCurrentCarOnTheShownCarAndHomeShowsTheLastOwnedOne) {
   LaterLaunch();
   LoadGarage();
