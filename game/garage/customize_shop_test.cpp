@@ -147,6 +147,25 @@ TEST_F(CustomizeShopTest, AnItemBoughtWithAdsOverSeveralRewardsDressesTheGarageA
   }
 }
 
+// The player taps on while the ad plays; the reward still counts for the item the ad was for.
+TEST_F(CustomizeShopTest, ALateRewardCountsForTheItemItsAdWasShownFor) {
+  TapRow("MainColor", "MainColor_2");
+  TapBuy(2);
+  ASSERT_TRUE(pendingReward);
+  TapRow("MainColor", "MainColor_5");
+  std::exchange(pendingReward, nullptr)();
+  EXPECT_EQ(UserCustomize::UnlockAdsCount("Car01", EOptionType::MainColor, "MainColor_2"), 1);
+  EXPECT_EQ(UserCustomize::UnlockAdsCount("Car01", EOptionType::MainColor, "MainColor_5"), 0);
+  EXPECT_EQ(BuyLabel(2), "WATCH AD <color=white>(0/3)") << "the buttons still show the tapped item";
+
+  // A reward that arrives after the shop is gone is still counted.
+  TapRow("MainColor", "MainColor_2");
+  TapBuy(2);
+  engine::Object::DestroyImmediate(At("Customize"));
+  std::exchange(pendingReward, nullptr)();
+  EXPECT_EQ(UserCustomize::UnlockAdsCount("Car01", EOptionType::MainColor, "MainColor_2"), 2);
+}
+
 TEST_F(CustomizeShopTest, ACashItemIsChargedAtTheTapAndARefusedChargeGrantsNothing) {
   UserInventory::SetCurrency(CurrencyType::Cash, 600, false, false);
   TapRow("MainColor", "MainColor_1");
