@@ -9,6 +9,8 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/virtual_camera.h"
+#include "game/drive/vehicle_controller.h"
+#include "game/state/the_manager.h"
 #include "testsupport/engine_fixture.h"
 
 namespace game {
@@ -193,6 +195,16 @@ TEST_F(VideoCameraManagerTest, AShotThatIsNotThereStartsNothing) {
   EXPECT_FALSE(manager->Play(EVideoOption::MUSIC, 0)) << "a path without a profile";
   EXPECT_FALSE(camera->enabled());
   EXPECT_EQ(log.Messages(engine::LogType::Error).size(), 2u);
+}
+
+TEST_F(VideoCameraManagerTest, AProfileSetToTheCarLooksAtThePlayersCar) {
+  GameObject* car = GameObject::Create("PlayerCar");
+  car->SetActive(false);
+  TheManager::vehicle_controller = car->AddComponent<VehicleController>();
+  engine::SmoothPath* path = manager->GetVideoGroup(EVideoOption::VIEW)->DollySmoothPaths[0].get();
+  path->gameObject()->AddComponent<SetTargetProfile>();
+  Step();
+  EXPECT_EQ(path->GetComponent<NormalVideoProfile>()->LookAt.get(), car->transform());
 }
 
 }  // namespace
