@@ -139,6 +139,12 @@ TEST_F(CameraControlTest, TheFirstDragOutsideTheFreeViewSwitchesToItAndOpensTheC
   EXPECT_TRUE(journal.empty()) << "a drag in the free view only orbits";
 }
 
+TEST_F(CameraControlTest, AFirstDragWithoutACarViewScreenStillSwitchesToTheFreeView) {
+  ASSERT_EQ(engine::ExecuteEvents::BeginDrag(surface->gameObject(), {}), 1);
+  EXPECT_EQ(control->currentPositionType(), static_cast<int>(EPositionType::Drag));
+  EXPECT_TRUE(log.Contains("Cant find popup VIEW_CAR in available popup in games"));
+}
+
 TEST_F(CameraControlTest, ADragDuringCustomisationNeitherMovesTheCameraNorOpensTheCarView) {
   testing::MakeScreen(EUIName::CUSTOMIZE, &journal, true);
   testing::MakeScreen(EUIName::VIEW_CAR, &journal);

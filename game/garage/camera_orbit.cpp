@@ -57,7 +57,10 @@ engine::Vector2 DragScreen::ToPointerUnits(engine::Vector2 screenPosition) {
   return {(screenPosition.x - halfWidth) / 500.f, (screenPosition.y - halfHeight) / 500.f};
 }
 
+// Presses and drags reach the surface only while it takes input; a release always does, so a press
+// is never left held.
 void DragScreen::OnPointerDown(const engine::PointerEventData& data) {
+  if (!EnableRaycastTarget()) return;
   touching = true;
   currentPointer = ToPointerUnits(data.position);
   if (Event_OnPointerDown) Event_OnPointerDown(data);
@@ -69,10 +72,12 @@ void DragScreen::OnPointerUp(const engine::PointerEventData& data) {
 }
 
 void DragScreen::OnBeginDrag(const engine::PointerEventData& data) {
-  if (Event_OnBeginDrag) Event_OnBeginDrag(data);
+  if (EnableRaycastTarget() && Event_OnBeginDrag) Event_OnBeginDrag(data);
 }
 
-void DragScreen::OnDrag(const engine::PointerEventData& data) { currentPointer = ToPointerUnits(data.position); }
+void DragScreen::OnDrag(const engine::PointerEventData& data) {
+  if (EnableRaycastTarget()) currentPointer = ToPointerUnits(data.position);
+}
 
 engine::Vector2 CameraRotateAround::CurrentPitchYaw() const {
   const engine::Vector3 e = transform()->eulerAngles();
