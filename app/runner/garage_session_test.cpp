@@ -4,36 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "app/runner/scenario_run_test_support.h"
 #include "testsupport/trace_reader.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class GarageSessionTest : public ::testing::Test {
+class GarageSessionTest : public app::testing::ScenarioRunTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tarn-garage-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  testsupport::TraceReader Run(const std::string& scenario, const std::string& trace) {
-    const std::string cmd = std::string(TARN_APP_BINARY) + " --quiet --data-dir '" + (dir / "data").string() +
-                            "' --trace '" + (dir / trace).string() + "' --scenario '" + TARN_SCENARIO_DIR + "/" +
-                            scenario + "' 2>'" + (dir / "err.txt").string() + "'";
-    const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    return testsupport::TraceReader((dir / trace).string());
-  }
+  GarageSessionTest() : ScenarioRunTest("tarn-garage-") {}
 
   // The game's own analytics events (the ad framework's start with "ad_" or "tarn_").
   static std::vector<std::string> GameEvents(const testsupport::TraceReader& trace) {
@@ -75,7 +57,6 @@ class GarageSessionTest : public ::testing::Test {
     return {};
   }
 
-  fs::path dir;
 };
 
 TEST_F(GarageSessionTest, AFirstLaunchBuysUpgradesCustomisesAndDrivesAndTheNextLaunchFindsIt) {

@@ -8,6 +8,8 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/material.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "game/garage/customize_buy_button.h"
 #include "game/garage/customize_test_support.h"
 #include "game/garage/noti_customize_toggle.h"
@@ -205,6 +207,10 @@ TEST_F(CustomizeShopTest, TabsSwitchOnceAndShowOnlyTheirOwnRows) {
   for (std::size_t i = 0; i < shop()->_tabBtns.size(); ++i)
     EXPECT_EQ(shop()->_tabBtns[i]->IsActivate(), i == 3) << i;
 
+  engine::ScrollRect* scroll = tab("WindowColor")->_scrollRect.get();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->content(), tab("WindowColor")->_parent.get()) << "the rows are what the tab scrolls";
+
   shop()->OpenTab(3);
   EXPECT_EQ(interstitials.size(), 1u) << "the open tab does not reopen";
 
@@ -271,6 +277,10 @@ TEST_F(CustomizeShopTest, ACarBadgeFollowsTheCarItIsGiven) {
                            EOptionType::Skin, EOptionType::CaliperColor})
     for (CustomizeStats* item : CustomizeCarManager::GetStatsForCarId(type, "Car02")) UserCustomize::Click(type, item->GetId());
   EXPECT_FALSE(badge->IsShown()) << "the last tap hides it through ClickChanged";
+
+  // A destroyed badge hears no more taps.
+  engine::Object::DestroyImmediate(go);
+  UserCustomize::Click(EOptionType::Rim, "Rim_02");
 }
 
 struct BuyLabelCase {
