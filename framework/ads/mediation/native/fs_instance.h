@@ -71,6 +71,8 @@ class FSInstance {
   void DestroyAd();
 
   Events& events() const;
+  // The events, kept alive as long as the handle is held (a callback may still be raising them).
+  std::shared_ptr<Events> EventsHandle() const;
   const std::string& id() const { return id_; }
   const std::vector<std::string>& ids() const { return ids_; }
   const std::string& orientation() const { return orientation_; }

@@ -78,6 +78,8 @@ class RectAdInstance {
   std::string GetPuLayout() const;
 
   Events& events() const;
+  // The events, kept alive as long as the handle is held (a callback may still be raising them).
+  std::shared_ptr<Events> EventsHandle() const;
   E_Format format() const { return format_; }
   const std::vector<std::string>& ids() const { return ids_; }
   const std::string& layout() const { return layout_; }
