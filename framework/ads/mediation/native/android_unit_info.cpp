@@ -27,3 +27,12 @@ Android_BNInfo::Android_BNInfo(std::string id, const std::vector<std::string>& i
 }
 
 }  // namespace tarn
+
+namespace tarn {
+
+// The view instances come with the native view instance; until then no unit builds one.
+std::shared_ptr<RectAdInstance> Android_BNInfo::CreateAdInstance() const { return nullptr; }
+std::shared_ptr<RectAdInstance> Android_PUInfo::CreateAdInstance() const { return nullptr; }
+std::shared_ptr<RectAdInstance> Android_CLInfo::CreateAdInstance() const { return nullptr; }
+
+}  // namespace tarn
