@@ -116,7 +116,9 @@ void Android_RectGroupController<T>::Rect_PuUpdatePos(float xDp, float yDp, floa
     return Format("adtype={0} x={1:0.##} y={2:0.##} w={3:0.##} h={4:0.##}", this->Adtype(), xDp, yDp, width, height);
   };
   auto scope = FDS::Flow(kLayer, kModule, this->Title("Group.PU_UpdatePos "), message);
-  if (HasLogic("PU_UpdatePos")) androidLogic_->UpdatePUPosition(xDp, yDp, width, height);
+  // The game may place its pop-up before the group starts; the logic keeps the rectangle until then.
+  if (!androidLogic_) androidLogic_ = std::make_unique<Logic>(*this);
+  androidLogic_->UpdatePUPosition(xDp, yDp, width, height);
 }
 
 template <class T>

@@ -164,7 +164,6 @@ TEST_F(AndroidRectGroupTest, APaidViewWithoutACurrencyIsReportedInDollars) {
 TEST_F(AndroidRectGroupTest, OperationsWithoutAnInstanceOnlyWarn) {
   auto cl = std::make_unique<Android_CLGroupController>(Android_CLInfo("", "", {}, 0, 0, 0, false), "Collap",
                                                         "android_collap", "android_sdk");
-  cl->Pu_UpdatePos(1, 2, 3, 4);
   EXPECT_FALSE(cl->Expand(true));
   EXPECT_THAT(cl->GetDebugInfo(), HasSubstr("\n=== Android Rect Extra ===\nlogicCreated: False"));
   auto pu = Popup();

@@ -63,19 +63,19 @@ FSInstance::FSInstance(std::vector<std::string> ids, const std::optional<LayoutG
     return std::shared_ptr<const std::remove_reference_t<decltype(event)>>(shared, &event);
   };
   const std::function<void(const NativeAdInfo&)> note = [shared](const NativeAdInfo& info) {
-    shared->source.Record(SourceOf(info));
+    shared->source.Store(SourceOf(info));
   };
   FSNAInstance& fsna = bridge_->fsna;
   Events& e = shared->events;
   engine::SubscriptionBag& subs = bridge_->subscriptions;
-  subs += ForwardInfo<NativeAdInfo>(fsna.OnFSNALoaded, ref(e.OnAdLoadedEvent), note);
-  subs += ForwardFailed(fsna.OnFSNAFailedToLoad, ref(e.OnAdLoadFailedEvent));
-  subs += ForwardInfo<NativeAdInfo>(fsna.OnFSNADisplayed, ref(e.OnAdDisplayedEvent), note);
-  subs += ForwardInfo<NativeAdInfo>(fsna.OnFSNAClicked, ref(e.OnAdClicked), note);
-  subs += ForwardPaid<NativeAdInfo, NativeAdPaidInfo>(fsna.OnFSNAPaidImpression, ref(e.OnPaidAdImpressionEvent), note);
-  subs += ForwardInfo<NativeAdInfo>(fsna.OnFSNAClosed, ref(e.OnAdHiddenEvent), note);
-  subs += ForwardInfo<NativeAdInfo>(fsna.OnFSNAOpened, ref(e.OnAdOpenedEvent), note);
-  subs += ForwardPlain(fsna.OnFSNADisplayable, ref(e.OnAdDisplayableEvent));
+  subs += ForwardInfo<NativeAdInfo>(fsna.OnFSNALoaded(), ref(e.OnAdLoadedEvent), note);
+  subs += ForwardFailed(fsna.OnFSNAFailedToLoad(), ref(e.OnAdLoadFailedEvent));
+  subs += ForwardInfo<NativeAdInfo>(fsna.OnFSNADisplayed(), ref(e.OnAdDisplayedEvent), note);
+  subs += ForwardInfo<NativeAdInfo>(fsna.OnFSNAClicked(), ref(e.OnAdClicked), note);
+  subs += ForwardPaid<NativeAdInfo, NativeAdPaidInfo>(fsna.OnFSNAPaidImpression(), ref(e.OnPaidAdImpressionEvent), note);
+  subs += ForwardInfo<NativeAdInfo>(fsna.OnFSNAClosed(), ref(e.OnAdHiddenEvent), note);
+  subs += ForwardInfo<NativeAdInfo>(fsna.OnFSNAOpened(), ref(e.OnAdOpenedEvent), note);
+  subs += ForwardPlain(fsna.OnFSNADisplayable(), ref(e.OnAdDisplayableEvent));
 }
 
 FSInstance::~FSInstance() = default;
@@ -86,7 +86,7 @@ std::shared_ptr<FSInstance::Events> FSInstance::EventsHandle() const {
   return std::shared_ptr<Events>(shared_, &shared_->events);
 }
 
-LoadedAdSource::Texts FSInstance::LoadedSource() const { return shared_->source.Read(); }
+LoadedAdSourceTexts FSInstance::LoadedSource() const { return shared_->source.Load(); }
 
 std::string FSInstance::Alias() const { return bridge_ ? bridge_->fsna.Alias() : std::string(); }
 
@@ -114,7 +114,7 @@ AdGroupEntry* FSInstance::ChoosePool(const std::optional<std::string>& adSourceI
 
 bool FSInstance::ShowAd() {
   if (!bridge_) return false;
-  const LoadedAdSource::Texts source = shared_->source.Read();
+  const LoadedAdSourceTexts source = shared_->source.Load();
   AdGroupEntry* pool = ChoosePool(source.adSourceId);
   if (pool == nullptr) {
     engine::Debug::LogWarning(engine::text::Format("AdChecker > {0} > no layout configured -> show not sent",

@@ -33,16 +33,16 @@ class FSInstance {
  public:
   // The events of an instance; they outlive it while a callback is still being raised.
   struct Events {
-    InstanceEvent<const AndroidSDK::AdInfo*> OnAdLoadedEvent;
+    ConcurrentEvent<const AndroidSDK::AdInfo*> OnAdLoadedEvent;
     // Ad unit, error code, error message.
-    InstanceEvent<const std::optional<std::string>&, std::int32_t, const std::optional<std::string>&>
+    ConcurrentEvent<const std::optional<std::string>&, std::int32_t, const std::optional<std::string>&>
         OnAdLoadFailedEvent;
-    InstanceEvent<const AndroidSDK::AdInfo*> OnAdDisplayedEvent;
-    InstanceEvent<const AndroidSDK::AdInfo*> OnAdClicked;
-    InstanceEvent<const AndroidSDK::AdInfo*, const AndroidSDK::AdValue*> OnPaidAdImpressionEvent;
-    InstanceEvent<const AndroidSDK::AdInfo*> OnAdHiddenEvent;
-    InstanceEvent<const AndroidSDK::AdInfo*> OnAdOpenedEvent;
-    InstanceEvent<> OnAdDisplayableEvent;
+    ConcurrentEvent<const AndroidSDK::AdInfo*> OnAdDisplayedEvent;
+    ConcurrentEvent<const AndroidSDK::AdInfo*> OnAdClicked;
+    ConcurrentEvent<const AndroidSDK::AdInfo*, const AndroidSDK::AdValue*> OnPaidAdImpressionEvent;
+    ConcurrentEvent<const AndroidSDK::AdInfo*> OnAdHiddenEvent;
+    ConcurrentEvent<const AndroidSDK::AdInfo*> OnAdOpenedEvent;
+    ConcurrentEvent<> OnAdDisplayableEvent;
   };
 
   // A missing layout group counts as one without layouts. An empty orientation takes the screen's at
@@ -81,7 +81,7 @@ class FSInstance {
   const AdGroupEntry& adGroupDefault() const { return adGroupDefault_; }
   const std::vector<AdGroupEntry>& adGroups() const { return adGroups_; }
   // The source of the last callback that described an ad.
-  LoadedAdSource::Texts LoadedSource() const;
+  LoadedAdSourceTexts LoadedSource() const;
   // The wrapper's alias on the Java side; empty without a wrapper.
   std::string Alias() const;
 

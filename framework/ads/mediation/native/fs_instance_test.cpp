@@ -29,6 +29,8 @@ class FSInstanceTest : public NativeAdsTest {
   std::string ShowOnce(FSInstance& instance, const std::string& sourceId = "sim-source-1") {
     LoadFrom(instance, sourceId);
     EXPECT_TRUE(instance.ShowAd());
+    // The show's own callbacks describe its ad too; the next load starts after them.
+    RunFor(4);
     const std::vector<nlohmann::json> shows = Shows();
     return shows.empty() ? std::string() : shows.back()["layoutNames"][0].get<std::string>();
   }

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "framework/ads/bridge/interstitial_wrappers.h"
+#include "framework/ads/bridge/text_lists.h"
 #include "framework/ads/mediation/native/native_event_mapping.h"
-#include "framework/ads/mediation/native/rect_ad_instance.h"
 
 namespace tarn {
 
@@ -14,18 +14,9 @@ struct InterstitialsInstance::Shared {
   Events events;
 };
 
-namespace {
-
-std::vector<std::string> SingleId(const std::string& id) {
-  const std::vector<std::string> cleaned = RectAdInstance::NormalizeIds({id});
-  return cleaned;
-}
-
-}  // namespace
-
 InterstitialsInstance::InterstitialsInstance(const std::string& id, bool autoReload, std::int32_t preloadBufferSize,
                                              bool immersiveMode)
-    : InterstitialsInstance(SingleId(id), autoReload, preloadBufferSize, immersiveMode) {}
+    : InterstitialsInstance(CleanTextList({id}, true), autoReload, preloadBufferSize, immersiveMode) {}
 
 InterstitialsInstance::InterstitialsInstance(const std::vector<std::string>& ids, bool autoReload,
                                              std::int32_t preloadBufferSize, bool immersiveMode)
@@ -34,7 +25,7 @@ InterstitialsInstance::InterstitialsInstance(const std::vector<std::string>& ids
       shared_(std::make_shared<Shared>()),
       subscriptions_(std::make_unique<engine::SubscriptionBag>()) {
   interstitial_ = std::make_unique<InterstitialAdInstance>(InterstitialAdInstance::InterstitialConfig(
-      RectAdInstance::NormalizeIds(ids), autoReload, preloadBufferSize_));
+      CleanTextList(ids, true), autoReload, preloadBufferSize_));
 
   // The handlers hold the shared state only: the instance may be gone when a late callback comes.
   const std::shared_ptr<Shared>& shared = shared_;
@@ -44,15 +35,15 @@ InterstitialsInstance::InterstitialsInstance(const std::vector<std::string>& ids
   Events& e = shared->events;
   InterstitialAdInstance& w = *interstitial_;
   engine::SubscriptionBag& subs = *subscriptions_;
-  subs += ForwardInfo<InterstitialInfo>(w.OnInterstitialLoaded, ref(e.OnAdLoadedEvent));
-  subs += ForwardFailed(w.OnInterstitialFailedToLoad, ref(e.OnAdLoadFailedEvent));
-  subs += ForwardInfo<InterstitialInfo>(w.OnInterstitialDisplayed, ref(e.OnAdDisplayedEvent));
-  subs += ForwardInfo<InterstitialInfo>(w.OnInterstitialClicked, ref(e.OnAdClicked));
-  subs += ForwardPaid<InterstitialInfo, InterstitialPaidInfo>(w.OnInterstitialPaidImpression,
+  subs += ForwardInfo<InterstitialInfo>(w.OnInterstitialLoaded(), ref(e.OnAdLoadedEvent));
+  subs += ForwardFailed(w.OnInterstitialFailedToLoad(), ref(e.OnAdLoadFailedEvent));
+  subs += ForwardInfo<InterstitialInfo>(w.OnInterstitialDisplayed(), ref(e.OnAdDisplayedEvent));
+  subs += ForwardInfo<InterstitialInfo>(w.OnInterstitialClicked(), ref(e.OnAdClicked));
+  subs += ForwardPaid<InterstitialInfo, InterstitialPaidInfo>(w.OnInterstitialPaidImpression(),
                                                               ref(e.OnPaidAdImpressionEvent));
-  subs += ForwardInfo<InterstitialInfo>(w.OnInterstitialClosed, ref(e.OnAdHiddenEvent));
-  subs += ForwardInfo<InterstitialInfo>(w.OnInterstitialOpened, ref(e.OnAdOpenedEvent));
-  subs += ForwardPlain(w.OnInterstitialDisplayable, ref(e.OnAdDisplayableEvent));
+  subs += ForwardInfo<InterstitialInfo>(w.OnInterstitialClosed(), ref(e.OnAdHiddenEvent));
+  subs += ForwardInfo<InterstitialInfo>(w.OnInterstitialOpened(), ref(e.OnAdOpenedEvent));
+  subs += ForwardPlain(w.OnInterstitialDisplayable(), ref(e.OnAdDisplayableEvent));
 }
 
 InterstitialsInstance::~InterstitialsInstance() {

@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/ads/bridge/interstitial_wrappers.h"
 #include "framework/ads/mediation/native/fs_instance.h"
-
-namespace tarn {
-class InterstitialAdInstance;
-}  // namespace tarn
 
 namespace tarn {
 
@@ -45,9 +42,15 @@ class InterstitialsInstance {
   void DestroyAd();
 
   Events& events() const;
-  // The wrapper itself, whose AdMob-shaped events (load failure, paid value, click, opened, closed,
-  // show failure) subscribers take directly.
-  InterstitialAdInstance* interstitial() const { return interstitial_.get(); }
+  // The wrapper's AdMob-shaped events, which subscribers take directly.
+  ConcurrentEvent<const platform::LoadAdError&>& OnAdLoadFailedCompat() { return interstitial_->OnAdLoadFailedCompat(); }
+  ConcurrentEvent<const platform::AdValue&>& OnAdPaid() { return interstitial_->OnAdPaid(); }
+  ConcurrentEvent<>& OnAdClickedCompat() { return interstitial_->OnAdClicked(); }
+  ConcurrentEvent<>& OnAdFullScreenContentOpened() { return interstitial_->OnAdFullScreenContentOpened(); }
+  ConcurrentEvent<>& OnAdFullScreenContentClosed() { return interstitial_->OnAdFullScreenContentClosed(); }
+  ConcurrentEvent<const platform::AdError&>& OnAdFullScreenContentFailed() {
+    return interstitial_->OnAdFullScreenContentFailed();
+  }
   bool immersiveMode() const { return immersiveMode_; }
   std::int32_t preloadBufferSize() const { return preloadBufferSize_; }
 

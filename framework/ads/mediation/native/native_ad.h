@@ -5,15 +5,10 @@
 // AdInfo and AdValueInfo that the ad event bus carries.
 
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "engine/core/delegate.h"
+#include "framework/ads/bridge/concurrent_event.h"
 
 namespace tarn::AndroidSDK {
 
@@ -46,87 +41,13 @@ struct AdValue {
 
 namespace tarn {
 
-// A multicast event raised on any thread. Subscribing and unsubscribing swap the handler list whole,
-// so they are safe against a raise in progress, which calls the list it read.
-template <class... Args>
-class InstanceEvent {
- public:
-  using Fn = std::function<void(Args...)>;
-
-  InstanceEvent() : state_(std::make_shared<State>()) {}
-  InstanceEvent(const InstanceEvent&) = delete;
-  InstanceEvent& operator=(const InstanceEvent&) = delete;
-
-  // The handler stays until the subscription ends.
-  [[nodiscard]] engine::Subscription Subscribe(Fn fn) {
-    if (!fn) return {};
-    const std::uint64_t key = state_->Add(std::move(fn));
-    std::weak_ptr<State> weak = state_;
-    return engine::Subscription(
-        [weak, key] {
-          if (auto s = weak.lock()) s->Remove(key);
-        },
-        weak);
-  }
-
-  bool HasListeners() const { return !state_->Snapshot()->empty(); }
-
-  void Invoke(Args... args) const {
-    const std::shared_ptr<const List> snapshot = state_->Snapshot();
-    for (const auto& entry : *snapshot) entry.second(args...);
-  }
-
- private:
-  using List = std::vector<std::pair<std::uint64_t, Fn>>;
-  struct State {
-    std::uint64_t Add(Fn fn) {
-      std::lock_guard lock(mutex);
-      auto next = std::make_shared<List>(*list);
-      next->emplace_back(++lastKey, std::move(fn));
-      list = std::move(next);
-      return lastKey;
-    }
-    void Remove(std::uint64_t key) {
-      std::lock_guard lock(mutex);
-      auto next = std::make_shared<List>(*list);
-      std::erase_if(*next, [key](const auto& entry) { return entry.first == key; });
-      list = std::move(next);
-    }
-    std::shared_ptr<const List> Snapshot() const {
-      std::lock_guard lock(mutex);
-      return list;
-    }
-
-    mutable std::mutex mutex;
-    std::shared_ptr<const List> list = std::make_shared<List>();
-    std::uint64_t lastKey = 0;
-  };
-  std::shared_ptr<State> state_;
-};
-
 // The loaded ad's source as the instances record it on the callback thread and read it on the main
-// thread: three texts written and read together under one lock.
-class LoadedAdSource {
- public:
-  struct Texts {
-    std::optional<std::string> adSource;
-    std::optional<std::string> adSourceId;
-    std::optional<std::string> mediationAdapter;
-  };
-
-  // All three become absent for an ad the SDK did not describe.
-  void Record(Texts next) {
-    std::lock_guard lock(mutex_);
-    texts_ = std::move(next);
-  }
-  Texts Read() const {
-    std::lock_guard lock(mutex_);
-    return texts_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  Texts texts_;
+// thread: three texts written and read together.
+struct LoadedAdSourceTexts {
+  std::optional<std::string> adSource;
+  std::optional<std::string> adSourceId;
+  std::optional<std::string> mediationAdapter;
 };
+using LoadedAdSource = CrossThreadValue<LoadedAdSourceTexts>;
 
 }  // namespace tarn

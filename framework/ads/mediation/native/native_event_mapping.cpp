@@ -25,8 +25,8 @@ AndroidSDK::AdValue ToAdValue(const InterstitialPaidInfo& paid) {
   return AndroidSDK::AdValue{static_cast<double>(paid.revenueMicros), paid.currencyCode, 0};
 }
 
-LoadedAdSource::Texts SourceOf(const NativeAdInfo& info) {
-  return LoadedAdSource::Texts{info.adSource, info.adSourceId, info.mediationAdapter};
+LoadedAdSourceTexts SourceOf(const NativeAdInfo& info) {
+  return LoadedAdSourceTexts{info.adSource, info.adSourceId, info.mediationAdapter};
 }
 
 }  // namespace tarn

@@ -24,11 +24,11 @@ AndroidSDK::AdInfo ToAdInfo(const InterstitialInfo& info);
 AndroidSDK::AdValue ToAdValue(const NativeAdPaidInfo& paid);
 AndroidSDK::AdValue ToAdValue(const InterstitialPaidInfo& paid);
 // The three texts a native instance records of a described ad.
-LoadedAdSource::Texts SourceOf(const NativeAdInfo& info);
+LoadedAdSourceTexts SourceOf(const NativeAdInfo& info);
 
 // The instance's event, holding the instance's shared state alive (an aliasing pointer into it).
 template <class... Args>
-using EventRef = std::shared_ptr<const InstanceEvent<Args...>>;
+using EventRef = std::shared_ptr<const ConcurrentEvent<Args...>>;
 
 // Forwards a described callback; note (may be empty) runs first, whether or not anyone listens.
 template <class Info, class From>

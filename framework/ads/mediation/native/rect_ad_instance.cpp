@@ -7,38 +7,10 @@
 
 #include "engine/core/delegate.h"
 #include "framework/ads/bridge/native_wrappers.h"
+#include "framework/ads/bridge/text_lists.h"
 #include "framework/ads/mediation/native/native_event_mapping.h"
 
 namespace tarn {
-
-namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string Trim(const std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsSpace(text[begin])) ++begin;
-  while (end > begin && IsSpace(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
-// Blank entries dropped, the rest trimmed, repeats of an entry already in out dropped.
-void AppendCleaned(std::vector<std::string>& out, const std::vector<std::string>& entries) {
-  for (const std::string& entry : entries) {
-    std::string trimmed = Trim(entry);
-    if (trimmed.empty() || std::find(out.begin(), out.end(), trimmed) != out.end()) continue;
-    out.push_back(std::move(trimmed));
-  }
-}
-
-}  // namespace
-
-// The pop-up's wrapper as this instance builds it.
-class ONAPopupInstace final : public ONAPopupInstance {
- public:
-  using ONAPopupInstance::ONAPopupInstance;
-};
 
 struct RectAdInstance::Shared {
   Events events;
@@ -54,17 +26,16 @@ struct RectAdInstance::Bridge {
 };
 
 std::vector<std::string> RectAdInstance::NormalizeIds(const std::vector<std::string>& ids) {
-  std::vector<std::string> out;
-  AppendCleaned(out, ids);
-  return out;
+  return CleanTextList(ids, true);
 }
 
 std::vector<std::string> RectAdInstance::NormalizeLayouts(const std::string& fallback,
                                                           const std::vector<std::string>& layouts) {
-  std::vector<std::string> out;
-  AppendCleaned(out, {fallback});
-  AppendCleaned(out, layouts);
-  return out;
+  std::vector<std::string> all;
+  all.reserve(layouts.size() + 1);
+  all.push_back(fallback);
+  all.insert(all.end(), layouts.begin(), layouts.end());
+  return CleanTextList(all, true);
 }
 
 RectAdInstance::RectAdInstance(const std::vector<std::string>& ids, std::string layout,
@@ -85,11 +56,11 @@ RectAdInstance::RectAdInstance(const std::vector<std::string>& ids, std::string 
       bridge_(std::make_unique<Bridge>()) {
   if (isPU) {
     bridge_->popupInstance = std::make_unique<ONAPopupInstace>(AndroidNAConfig(ids_, autoReload));
-    Wire();
   } else {
+    // A banner always reloads by itself; the autoReload argument plays no part.
     bridge_->bnnaInstance = std::make_unique<BNNAInstance>(ids_);
-    Wire();
   }
+  Wire();
 }
 
 RectAdInstance::RectAdInstance(const std::string& id, std::string layout, const std::vector<std::string>& layouts,
@@ -119,39 +90,39 @@ void RectAdInstance::Wire() {
   };
   // Only a load changes the recorded source.
   const std::function<void(const NativeAdInfo&)> noteLoaded = [shared](const NativeAdInfo& info) {
-    shared->source.Record(SourceOf(info));
+    shared->source.Store(SourceOf(info));
   };
   Events& e = shared->events;
   engine::SubscriptionBag& subs = bridge_->subscriptions;
   if (BNNAInstance* w = bridge_->bnnaInstance.get()) {
-    subs += ForwardInfo<NativeAdInfo>(w->OnBannerLoaded, ref(e.OnAdLoadedEvent), noteLoaded);
-    subs += ForwardFailed(w->OnBannerFailedToLoad, ref(e.OnAdLoadFailedEvent));
-    subs += ForwardInfo<NativeAdInfo>(w->OnBannerClicked, ref(e.OnAdClicked));
-    subs += ForwardPaid<NativeAdInfo, NativeAdPaidInfo>(w->OnBannerPaidImpression, ref(e.OnPaidAdImpressionEvent));
-    subs += ForwardInfo<NativeAdInfo>(w->OnBannerDisplayed, ref(e.OnAdDisplayedEvent));
-    subs += ForwardInfo<NativeAdInfo>(w->OnBannerClosed, ref(e.OnAdClosedEvent));
-    subs += ForwardInfo<NativeAdInfo>(w->OnBannerOpened, ref(e.OnAdOpenedEvent));
-    subs += ForwardPlain(w->OnBannerDisplayable, ref(e.OnAdDisplayableEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnBannerLoaded(), ref(e.OnAdLoadedEvent), noteLoaded);
+    subs += ForwardFailed(w->OnBannerFailedToLoad(), ref(e.OnAdLoadFailedEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnBannerClicked(), ref(e.OnAdClicked));
+    subs += ForwardPaid<NativeAdInfo, NativeAdPaidInfo>(w->OnBannerPaidImpression(), ref(e.OnPaidAdImpressionEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnBannerDisplayed(), ref(e.OnAdDisplayedEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnBannerClosed(), ref(e.OnAdClosedEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnBannerOpened(), ref(e.OnAdOpenedEvent));
+    subs += ForwardPlain(w->OnBannerDisplayable(), ref(e.OnAdDisplayableEvent));
   } else if (ONAPopupInstace* w = bridge_->popupInstance.get()) {
-    subs += ForwardInfo<NativeAdInfo>(w->OnONAPopupLoaded, ref(e.OnAdLoadedEvent), noteLoaded);
-    subs += ForwardFailed(w->OnONAPopupFailedToload, ref(e.OnAdLoadFailedEvent));
-    subs += ForwardInfo<NativeAdInfo>(w->OnONAPopupClicked, ref(e.OnAdClicked));
-    subs += ForwardPaid<NativeAdInfo, NativeAdPaidInfo>(w->OnONAPopupPaidImpression, ref(e.OnPaidAdImpressionEvent));
-    subs += ForwardInfo<NativeAdInfo>(w->OnONAPopupDisplayed, ref(e.OnAdDisplayedEvent));
-    subs += ForwardInfo<NativeAdInfo>(w->OnONAPopupClosed, ref(e.OnAdClosedEvent));
-    subs += ForwardInfo<NativeAdInfo>(w->OnONAPopupOpened, ref(e.OnAdOpenedEvent));
-    subs += ForwardPlain(w->OnONAPopupDisplayable, ref(e.OnAdDisplayableEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnONAPopupLoaded(), ref(e.OnAdLoadedEvent), noteLoaded);
+    subs += ForwardFailed(w->OnONAPopupFailedToload(), ref(e.OnAdLoadFailedEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnONAPopupClicked(), ref(e.OnAdClicked));
+    subs += ForwardPaid<NativeAdInfo, NativeAdPaidInfo>(w->OnONAPopupPaidImpression(), ref(e.OnPaidAdImpressionEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnONAPopupDisplayed(), ref(e.OnAdDisplayedEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnONAPopupClosed(), ref(e.OnAdClosedEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnONAPopupOpened(), ref(e.OnAdOpenedEvent));
+    subs += ForwardPlain(w->OnONAPopupDisplayable(), ref(e.OnAdDisplayableEvent));
   } else if (ONACollapseReloadByTimeClickInstance* w = bridge_->collapInstance.get()) {
-    subs += ForwardInfo<NativeAdInfo>(w->OnCollapseReloadLoaded, ref(e.OnAdLoadedEvent), noteLoaded);
-    subs += ForwardFailed(w->OnCollapseReloadFailedToLoad, ref(e.OnAdLoadFailedEvent));
-    subs += ForwardInfo<NativeAdInfo>(w->OnCollapseReloadClicked, ref(e.OnAdClicked));
-    subs += ForwardPaid<NativeAdInfo, NativeAdPaidInfo>(w->OnCollapseReloadPaidImpression,
+    subs += ForwardInfo<NativeAdInfo>(w->OnCollapseReloadLoaded(), ref(e.OnAdLoadedEvent), noteLoaded);
+    subs += ForwardFailed(w->OnCollapseReloadFailedToLoad(), ref(e.OnAdLoadFailedEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnCollapseReloadClicked(), ref(e.OnAdClicked));
+    subs += ForwardPaid<NativeAdInfo, NativeAdPaidInfo>(w->OnCollapseReloadPaidImpression(),
                                                         ref(e.OnPaidAdImpressionEvent));
-    subs += ForwardInfo<NativeAdInfo>(w->OnCollapseReloadDisplayed, ref(e.OnAdDisplayedEvent));
-    subs += ForwardInfo<NativeAdInfo>(w->OnCollapseReloadClosed, ref(e.OnAdClosedEvent));
-    subs += ForwardInfo<NativeAdInfo>(w->OnAdClickCloseButton, ref(e.OnAdClickCloseButtonEvent));
-    subs += ForwardInfo<NativeAdInfo>(w->OnCollapseReloadOpened, ref(e.OnAdOpenedEvent));
-    subs += ForwardPlain(w->OnCollapseReloadDisplayable, ref(e.OnAdDisplayableEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnCollapseReloadDisplayed(), ref(e.OnAdDisplayedEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnCollapseReloadClosed(), ref(e.OnAdClosedEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnAdClickCloseButton(), ref(e.OnAdClickCloseButtonEvent));
+    subs += ForwardInfo<NativeAdInfo>(w->OnCollapseReloadOpened(), ref(e.OnAdOpenedEvent));
+    subs += ForwardPlain(w->OnCollapseReloadDisplayable(), ref(e.OnAdDisplayableEvent));
   }
 }
 
@@ -161,7 +132,7 @@ std::shared_ptr<RectAdInstance::Events> RectAdInstance::EventsHandle() const {
   return std::shared_ptr<Events>(shared_, &shared_->events);
 }
 
-LoadedAdSource::Texts RectAdInstance::LoadedSource() const { return shared_->source.Read(); }
+LoadedAdSourceTexts RectAdInstance::LoadedSource() const { return shared_->source.Load(); }
 
 void RectAdInstance::LoadAd() {
   if (bridge_->bnnaInstance) bridge_->bnnaInstance->LoadAd();
@@ -170,15 +141,14 @@ void RectAdInstance::LoadAd() {
 }
 
 void RectAdInstance::LoadAd(const std::string& adUnitId) {
-  const std::string id = Trim(adUnitId);
-  if (id.empty()) return LoadAd();
+  if (CleanTextList({adUnitId}, false).empty()) return LoadAd();
   if (bridge_->bnnaInstance) bridge_->bnnaInstance->LoadAd(adUnitId);
   if (bridge_->popupInstance) bridge_->popupInstance->PreloadOne(adUnitId);
   if (bridge_->collapInstance) bridge_->collapInstance->PreloadOne(adUnitId);
 }
 
 std::string RectAdInstance::GetPuLayout() const {
-  const std::optional<std::string> sourceId = shared_->source.Read().adSourceId;
+  const std::optional<std::string> sourceId = shared_->source.Load().adSourceId;
   if (sourceId) {
     for (const AdSourceLayout& entry : adSourceLayouts_) {
       const std::vector<std::string>& sources = entry.AdSources();
@@ -244,11 +214,11 @@ std::string RectAdInstance::GetLatestNativeMediationAdapter() const {
   if (bridge_->popupInstance) fromBridge = bridge_->popupInstance->GetLatestNativeMediationAdapter();
   if (bridge_->collapInstance) fromBridge = bridge_->collapInstance->GetLatestNativeMediationAdapter();
   if (fromBridge && !fromBridge->empty()) return *fromBridge;
-  return shared_->source.Read().mediationAdapter.value_or(std::string());
+  return shared_->source.Load().mediationAdapter.value_or(std::string());
 }
 
 std::string RectAdInstance::GetLatestNativeAdSource() const {
-  return shared_->source.Read().adSource.value_or(std::string());
+  return shared_->source.Load().adSource.value_or(std::string());
 }
 
 }  // namespace tarn

@@ -26,18 +26,18 @@ class RectAdInstance {
 
   // The events of an instance; they outlive it while a callback is still being raised.
   struct Events {
-    InstanceEvent<const AndroidSDK::AdInfo*> OnAdLoadedEvent;
+    ConcurrentEvent<const AndroidSDK::AdInfo*> OnAdLoadedEvent;
     // Ad unit, error code, error message.
-    InstanceEvent<const std::optional<std::string>&, std::int32_t, const std::optional<std::string>&>
+    ConcurrentEvent<const std::optional<std::string>&, std::int32_t, const std::optional<std::string>&>
         OnAdLoadFailedEvent;
-    InstanceEvent<const AndroidSDK::AdInfo*> OnAdClicked;
-    InstanceEvent<const AndroidSDK::AdInfo*, const AndroidSDK::AdValue*> OnPaidAdImpressionEvent;
-    InstanceEvent<const AndroidSDK::AdInfo*> OnAdDisplayedEvent;
-    InstanceEvent<const AndroidSDK::AdInfo*> OnAdClosedEvent;
+    ConcurrentEvent<const AndroidSDK::AdInfo*> OnAdClicked;
+    ConcurrentEvent<const AndroidSDK::AdInfo*, const AndroidSDK::AdValue*> OnPaidAdImpressionEvent;
+    ConcurrentEvent<const AndroidSDK::AdInfo*> OnAdDisplayedEvent;
+    ConcurrentEvent<const AndroidSDK::AdInfo*> OnAdClosedEvent;
     // The collapsible's close button.
-    InstanceEvent<const AndroidSDK::AdInfo*> OnAdClickCloseButtonEvent;
-    InstanceEvent<const AndroidSDK::AdInfo*> OnAdOpenedEvent;
-    InstanceEvent<> OnAdDisplayableEvent;
+    ConcurrentEvent<const AndroidSDK::AdInfo*> OnAdClickCloseButtonEvent;
+    ConcurrentEvent<const AndroidSDK::AdInfo*> OnAdOpenedEvent;
+    ConcurrentEvent<> OnAdDisplayableEvent;
   };
 
   // A banner (isPU false) or a pop-up (isPU true). Ids and layouts are cleaned (blanks and repeats
@@ -92,7 +92,7 @@ class RectAdInstance {
   float pu_w() const { return pu_w_; }
   float pu_h() const { return pu_h_; }
   // The source of the last loaded ad.
-  LoadedAdSource::Texts LoadedSource() const;
+  LoadedAdSourceTexts LoadedSource() const;
   // The class name of the format's wrapper, for debug texts.
   static const char* ClassName() { return "RectAdInstance"; }
 

@@ -32,7 +32,7 @@ class RectAdInstanceTest : public NativeAdsTest {
   void Load(Rect& instance, const std::string& sourceId) {
     Script("pu-1", [&](platform::AndroidAdsUnitScript& s) { s.adSourceId = sourceId; });
     instance.LoadAd();
-    ASSERT_TRUE(RunUntil([&] { return instance.IsReady(); }));
+    ASSERT_TRUE(RunUntil([&] { return instance.LoadedSource().adSourceId == sourceId; }));
   }
 };
 
