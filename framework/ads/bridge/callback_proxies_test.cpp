@@ -115,6 +115,23 @@ TEST_F(CallbackProxiesTest, RecordsAreReadOnlyForListenedEventsButTheInterstitia
   EXPECT_EQ(ad->totalCalls(), 4);
 }
 
+TEST_F(CallbackProxiesTest, RecordsReadEachFieldFromItsOwnGetter) {
+  const NativeAdInfo info = NativeAdInfo::FromJava(NativeAd("S9"));
+  const std::vector<std::optional<std::string>> fields{info.adUnitId,  info.headline,         info.body,
+                                                       info.callToAction, info.advertiser,    info.store,
+                                                       info.price,     info.mediationAdapter, info.responseId,
+                                                       info.adSource,  info.adSourceId};
+  const std::vector<std::optional<std::string>> expected{"AdUnitId", "Headline", "Body", "CallToAction", "Advertiser",
+                                                         "Store", "Price", "MediationAdapter", "ResponseId",
+                                                         "AdSource", "S9"};
+  EXPECT_EQ(fields, expected);
+  EXPECT_FALSE(info.revenueMicros || info.currencyCode || info.precisionType) << "the bridge never fills these";
+  const InterstitialPaidInfo paid = InterstitialPaidInfo::FromJava(Paid(42, "JPY"));
+  EXPECT_EQ(paid, (InterstitialPaidInfo{"AdUnitId", 42, "JPY", "MediationAdapter", "AdSource", "ResponseId"}));
+  EXPECT_EQ(NativeAdPaidInfo::FromJava(Paid(-1, "USD")), (NativeAdPaidInfo{-1, "USD"}));
+  EXPECT_EQ(NativeAdPaidInfo::FromJava(nullptr), NativeAdPaidInfo{});
+}
+
 TEST_F(CallbackProxiesTest, NullAndOddArgumentsAreCoerced) {
   auto popup = std::make_shared<ONAPopupCallback>();
   std::vector<NativeAdInfo> loaded;
