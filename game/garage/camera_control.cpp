@@ -57,7 +57,8 @@ void CameraControl::SetPositionCamera(int positionType) {
   for (const CameraPosition& entry : self->cameraPositions) {
     if (static_cast<int>(entry.PositionType) != positionType) continue;
     if (entry.IsRotation) self->RotatePivot(entry.Rotation);
-    self->MoveCamera(entry.IsCarPosition ? GetPositionByCar(entry, TheManager::currentCarID()) : ToVector(entry.Position));
+    self->MoveCamera(entry.IsCarPosition ? GetPositionByCar(entry, TheManager::currentCarID())
+                                         : ToVector(entry.Position));
   }
 }
 

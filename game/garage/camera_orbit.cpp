@@ -86,9 +86,10 @@ engine::Vector2 CameraRotateAround::CurrentPitchYaw() const {
 
 void CameraRotateAround::Start() {
   if (DragScreen* surface = dragScreen.get()) {
-    surface->Event_OnPointerDown = [self = engine::WeakRef<CameraRotateAround>(this)](const engine::PointerEventData& data) {
-      if (CameraRotateAround* orbit = self.get()) orbit->OnPointerDown(data);
-    };
+    surface->Event_OnPointerDown =
+        [self = engine::WeakRef<CameraRotateAround>(this)](const engine::PointerEventData& data) {
+          if (CameraRotateAround* orbit = self.get()) orbit->OnPointerDown(data);
+        };
   }
   startEulerAngle = CurrentPitchYaw();
 }
@@ -118,8 +119,8 @@ void CameraRotateAround::LateUpdate() {
   difference = currentPos - startedPos;
   rotateTo.x = -difference.y * kPitchPerUnit + startEulerAngle.x;
   rotateTo.y = difference.x * kYawPerUnit + startEulerAngle.y;
-  pivot->set_rotation(Nlerp(pivot->rotation(), engine::Quaternion::Euler(rotateTo),
-                            kFollowRate * engine::Time::deltaTime()));
+  pivot->set_rotation(
+      Nlerp(pivot->rotation(), engine::Quaternion::Euler(rotateTo), kFollowRate * engine::Time::deltaTime()));
 
   if (a > kHighestPitch && a < kWrapLimit) {
     if (a > kWrapSplit) {
@@ -146,7 +147,9 @@ void CameraRotateAround::RotateTo(float x, float y, float z, std::function<void(
       });
 }
 
-void CameraRotateAround::ResetCam(std::function<void()> onComplete) { RotateTo(0.f, 0.f, 0.f, std::move(onComplete), false); }
+void CameraRotateAround::ResetCam(std::function<void()> onComplete) {
+  RotateTo(0.f, 0.f, 0.f, std::move(onComplete), false);
+}
 
 void CameraRotateAround::ResetCamInstance() { transform()->set_localEulerAngles(engine::Vector3::zero()); }
 
