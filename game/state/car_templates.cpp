@@ -8,6 +8,7 @@
 #include "engine/core/prefab.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/audio_source.h"
 #include "engine/render/camera.h"
@@ -17,6 +18,7 @@
 #include "game/drive/car_collision.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/garage/graphic_update.h"
 #include "game/save/game_stats.h"
 #include "game/state/car_parts.h"
 #include "game/state/lens_flare_dimmers.h"
@@ -60,6 +62,7 @@ std::shared_ptr<engine::Mesh> BoxMesh(Vector3 size) {
 }
 
 void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLayout& layout) {
+  root->set_layer(kVehicleLayer);
   auto* body = root->AddComponent<engine::Rigidbody>();
   body->mass = 1350.f;
   auto* controller = root->AddComponent<VehicleController>();
@@ -77,6 +80,7 @@ void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLay
   controller->chassis = Child(root, "Chassis", {0.f, 0.5f, 0.f});
   controller->centerOfMassMarker = Child(root, "COM", {0.f, layout.centerOfMassY, 0.f});
   GameObject* shell = Child(controller->chassis.get(), "Body", {0.f, 0.1f, 0.f});
+  shell->set_layer(kVehicleLayer);
   shell->AddComponent<engine::MeshFilter>()->sharedMesh = BoxMesh(layout.bodySize);
   shell->AddComponent<engine::MeshRenderer>();
   auto* shape = shell->AddComponent<engine::BoxCollider>();
@@ -137,9 +141,16 @@ void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLay
                                                   {wheelLayout[i].x, layout.wheelY, wheelLayout[i].z}));
 }
 
+// An empty model under the name, where the real rim or tyre model does not exist yet.
+void RegisterPlainWheelModel(const std::string& name) {
+  if (name.empty() || engine::Prefab::Find(name)) return;
+  engine::Prefab::Register(name, [](GameObject*) {});
+}
+
 }  // namespace
 
 void RegisterPlainCarTemplate(const std::string& carId, const PlainCarLayout& layout) {
+  engine::LayerMask::SetLayerName(kVehicleLayer, "Vehicle");
   engine::Prefab::Register("CarTemplates/" + carId + "_Car",
                            [carId, layout](GameObject* root) { BuildPlainCar(root, carId, layout); });
   engine::Prefab::Register("CarShadows/" + carId, [size = layout.shadowSize](GameObject* root) {
@@ -152,6 +163,8 @@ void RegisterSharedCarTemplates() {
     auto* rig = root->AddComponent<VehicleCamera>();
     GameObject* camera = Child(root, "Camera");
     rig->cam = camera->AddComponent<engine::Camera>();
+    // Made after the scene's graphics level was applied, so it asks for the level's far clipping.
+    camera->AddComponent<CameraRegisterGraphic>();
   });
   engine::Prefab::Register("Misc/OffroadSound",
                            [](GameObject* root) { root->AddComponent<engine::AudioSource>()->loop = true; });
@@ -180,6 +193,9 @@ void RegisterCarTemplates() {
   RegisterSharedCarTemplates();
   const GameStats* stats = GameStats::Ins();
   if (!stats) return;
+  for (const std::string& rim : stats->rimModelTemplates) RegisterPlainWheelModel(rim);
+  for (const GameStats::CarProperties& car : stats->ListCarProperties)
+    RegisterPlainWheelModel("Wheels/Tires/" + car.stockTireType + "/" + car.stockTireSizeID + "_Tire");
   for (const GameStats::CarProperties& car : stats->ListCarProperties) {
     PlainCarLayout layout;
     if (car.stockFrontPositionX > 0.f) layout.frontWheelX = car.stockFrontPositionX;

@@ -32,11 +32,15 @@ struct PlainCarLayout {
   std::vector<float> enginePitch;
 };
 
+// The layer of the player's car body, named "Vehicle": world pickups count only what is on it.
+inline constexpr int kVehicleLayer = 8;
+
 // Registers "CarTemplates/<carId>_Car" and the car's display shadow "CarShadows/<carId>".
 void RegisterPlainCarTemplate(const std::string& carId, const PlainCarLayout& layout = {});
 // Registers "VehicleCamera", the "Misc/..." effect templates and "Events/EventsParent".
 void RegisterSharedCarTemplates();
-// Both, for every car of the catalogue, with the catalogue's stock wheel positions.
+// Both, for every car of the catalogue, with the catalogue's stock wheel positions; and empty rim and
+// tyre models for the catalogue's rim templates and its cars' stock tyres.
 void RegisterCarTemplates();
 
 }  // namespace game

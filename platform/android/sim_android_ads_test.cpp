@@ -167,6 +167,17 @@ TEST_F(SimAndroidAdsTest, ScriptedCallsAndDestroyedAliases) {
   EXPECT_EQ(ads.environment(), "staging");
 }
 
+TEST_F(SimAndroidAdsTest, TheScenarioSectionReachesTheSimulationAndAResetForgetsIt) {
+  Sdks::Configure(nlohmann::json::parse(R"({"android_ads": {"units": {"u": {"fill": false, "errorCode": 2}}}})"));
+  EXPECT_FALSE(ads.script().ForUnit("u").fill);
+  EXPECT_EQ(ads.script().ForUnit("u").errorCode, 2);
+  EXPECT_TRUE(ads.script().ForUnit("v").fill);
+  engine::Statics::ResetAll();
+  EXPECT_TRUE(JavaBridge::SimulatedAds().script().units.empty());
+  // The bridge class is there again after the reset.
+  EXPECT_NO_THROW(JavaBridge::Current().FindClass(kAdsBridgeClass));
+}
+
 TEST_F(SimAndroidAdsTest, BadScriptsAreRefusedWithTheirPath) {
   const char* bad[] = {R"({"default": {"fill": 1}})", R"({"default": {"show": [{"event": "rewarded"}]}})",
                        R"({"default": {"revenueMicros": 1.5}})", R"({"calls": [{"method": "show"}]})",

@@ -275,6 +275,7 @@ JavaValue SimJavaBridge::CallStatic(const JavaClass& cls, std::string_view metho
   const std::string call = SimpleName(cls.name()) + "." + std::string(method);
   Body body;
   std::optional<State::Script> script;
+  std::string missing;
   {
     std::lock_guard lock(state_->mutex);
     auto c = state_->classes.find(cls.name());
@@ -290,12 +291,11 @@ JavaValue SimJavaBridge::CallStatic(const JavaClass& cls, std::string_view metho
       }
     }
     if (!found) {
-      std::string error = "java.lang.NoSuchMethodError: no static " + std::string(JavaKindName(result)) + " " +
-                          cls.name() + "." + std::string(method) + "(" + KindsText(args) + ")";
-      SdkCalls::Record(kSdk, call, {{"args", ArgsJson(args)}, {"threw", error}});
-      throw AndroidJavaException(error);
+      missing = "java.lang.NoSuchMethodError: no static " + std::string(JavaKindName(result)) + " " + cls.name() + "." +
+                std::string(method) + "(" + KindsText(args) + ")";
+    } else {
+      body = found->body;
     }
-    body = found->body;
     for (auto it = state_->scripts.rbegin(); it != state_->scripts.rend(); ++it) {
       if (it->javaClass == cls.name() && it->method == method &&
           (it->argCount < 0 || it->argCount == static_cast<int>(args.size()))) {
@@ -303,6 +303,11 @@ JavaValue SimJavaBridge::CallStatic(const JavaClass& cls, std::string_view metho
         break;
       }
     }
+  }
+  // Records go out after the lock: an observer may call the bridge again.
+  if (!missing.empty()) {
+    SdkCalls::Record(kSdk, call, {{"args", ArgsJson(args)}, {"threw", missing}});
+    throw AndroidJavaException(missing);
   }
   JavaValue answer;
   try {

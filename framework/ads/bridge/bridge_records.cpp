@@ -1,13 +1,20 @@
 #include "framework/ads/bridge/bridge_records.h"
 
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
 namespace tarn {
 
 namespace {
 
 using platform::JavaKind;
 
-std::optional<std::string> Text(const platform::JavaObjectRef& o, std::string_view getter) {
-  return o->Call(getter, JavaKind::String).asString();
+// Fills the record's text fields from their getters, in the order given.
+template <class Record>
+void ReadTexts(const platform::JavaObjectRef& o, Record& record,
+               std::initializer_list<std::pair<std::string_view, std::optional<std::string> Record::*>> fields) {
+  for (const auto& [getter, field] : fields) record.*field = o->Call(getter, JavaKind::String).asString();
 }
 
 std::int64_t Long(const platform::JavaObjectRef& o, std::string_view getter) {
@@ -19,39 +26,44 @@ std::int64_t Long(const platform::JavaObjectRef& o, std::string_view getter) {
 InterstitialInfo InterstitialInfo::FromJava(const platform::JavaObjectRef& ad) {
   InterstitialInfo info;
   if (!ad) return info;
-  info.adUnitId = Text(ad, "getAdUnitId");
-  info.mediationAdapter = Text(ad, "getMediationAdapter");
-  info.responseId = Text(ad, "getResponseId");
-  info.adSource = Text(ad, "getAdSource");
+  ReadTexts(ad, info,
+            {{"getAdUnitId", &InterstitialInfo::adUnitId},
+             {"getMediationAdapter", &InterstitialInfo::mediationAdapter},
+             {"getResponseId", &InterstitialInfo::responseId},
+             {"getAdSource", &InterstitialInfo::adSource}});
   return info;
 }
 
 InterstitialPaidInfo InterstitialPaidInfo::FromJava(const platform::JavaObjectRef& paidInfo) {
-  InterstitialPaidInfo paid;
+  using P = InterstitialPaidInfo;
+  P paid;
   if (!paidInfo) return paid;
-  paid.adUnitId = Text(paidInfo, "getAdUnitId");
+  ReadTexts(paidInfo, paid, {{"getAdUnitId", &P::adUnitId}});
   paid.revenueMicros = Long(paidInfo, "getRevenueMicros");
-  paid.currencyCode = Text(paidInfo, "getCurrencyCode");
-  paid.mediationAdapter = Text(paidInfo, "getMediationAdapter");
-  paid.adSource = Text(paidInfo, "getAdSource");
-  paid.responseId = Text(paidInfo, "getResponseId");
+  ReadTexts(paidInfo, paid,
+            {{"getCurrencyCode", &P::currencyCode},
+             {"getMediationAdapter", &P::mediationAdapter},
+             {"getAdSource", &P::adSource},
+             {"getResponseId", &P::responseId}});
   return paid;
 }
 
 NativeAdInfo NativeAdInfo::FromJava(const platform::JavaObjectRef& ad) {
-  NativeAdInfo info;
+  using N = NativeAdInfo;
+  N info;
   if (!ad) return info;
-  info.adUnitId = Text(ad, "getAdUnitId");
-  info.headline = Text(ad, "getHeadline");
-  info.body = Text(ad, "getBody");
-  info.callToAction = Text(ad, "getCallToAction");
-  info.advertiser = Text(ad, "getAdvertiser");
-  info.store = Text(ad, "getStore");
-  info.price = Text(ad, "getPrice");
-  info.mediationAdapter = Text(ad, "getMediationAdapter");
-  info.responseId = Text(ad, "getResponseId");
-  info.adSource = Text(ad, "getAdSource");
-  info.adSourceId = Text(ad, "getAdSourceId");
+  ReadTexts(ad, info,
+            {{"getAdUnitId", &N::adUnitId},
+             {"getHeadline", &N::headline},
+             {"getBody", &N::body},
+             {"getCallToAction", &N::callToAction},
+             {"getAdvertiser", &N::advertiser},
+             {"getStore", &N::store},
+             {"getPrice", &N::price},
+             {"getMediationAdapter", &N::mediationAdapter},
+             {"getResponseId", &N::responseId},
+             {"getAdSource", &N::adSource},
+             {"getAdSourceId", &N::adSourceId}});
   return info;
 }
 
@@ -59,7 +71,7 @@ NativeAdPaidInfo NativeAdPaidInfo::FromJava(const platform::JavaObjectRef& paidI
   NativeAdPaidInfo paid;
   if (!paidInfo) return paid;
   paid.revenueMicros = Long(paidInfo, "getRevenueMicros");
-  paid.currencyCode = Text(paidInfo, "getCurrencyCode");
+  ReadTexts(paidInfo, paid, {{"getCurrencyCode", &NativeAdPaidInfo::currencyCode}});
   return paid;
 }
 
