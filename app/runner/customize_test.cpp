@@ -2,7 +2,6 @@
 // item for cash and watches rewarded ads for another across two launches on the same data folder, and
 // drives off with the result.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,8 +14,7 @@ namespace {
 
 class CustomizeShopRunTest : public app::testing::ScenarioRunTest {
  protected:
-  // The process id keeps the folder apart from the same test run by another checkout at the same time.
-  CustomizeShopRunTest() : ScenarioRunTest("tarn-customize-" + std::to_string(::getpid()) + "-") {}
+  CustomizeShopRunTest() : ScenarioRunTest("tarn-customize-") {}
 
   // The car's stored record of the option type, from the last save of the store in the trace.
   static nlohmann::json Stored(const testsupport::TraceReader& trace, int optionType) {
