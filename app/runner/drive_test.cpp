@@ -77,7 +77,8 @@ TEST_F(DriveSceneTest, HoldingGasDrivesAKilometreOverTheRampAndStoresTheDistance
   }
   EXPECT_TRUE(airborne);
   EXPECT_TRUE(landed);
-  EXPECT_FALSE(trace.FindLog("[CarCollision] Nothing reacts to \"speedCamera\" yet").is_null());
+  // The speed camera on the straight asks for more than the car has there.
+  EXPECT_FALSE(trace.FindLog("[MenuController] Too slow: ").is_null());
 
   const double trip = cars.back()["tripKM"].get<double>();
   EXPECT_GT(trip, 1.0);

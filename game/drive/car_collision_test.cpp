@@ -21,6 +21,9 @@ namespace game {
 namespace {
 
 class TriggerDispatchTest : public testing::DriveTest {
+ public:
+  using testing::DriveTest::log;
+
  protected:
   void SetUp() override {
     testing::DriveTest::SetUp();
@@ -39,11 +42,16 @@ class TriggerDispatchTest : public testing::DriveTest {
     box->isTrigger = true;
     return go;
   }
-  void Enter() { FixedSteps(2); }
-  static int Cash() { return UserInventory::GetCurrencyValue(CurrencyType::Cash); }
+  // Frames rather than fixed steps: a capture stops the game clock.
+  void Enter() { Step(4); }
+
+ public:
   static int Diamonds() { return UserInventory::GetCurrencyValue(CurrencyType::Diamond); }
   MenuController* menu = nullptr;
 };
+
+using Test = TriggerDispatchTest;
+using Ref = engine::WeakRef<engine::GameObject>;
 
 struct DispatchCase {
   std::string name;
@@ -51,15 +59,10 @@ struct DispatchCase {
   // Dresses the trigger as the world would.
   std::function<void(engine::GameObject*)> dress;
   // What reacting to it did.
-  std::function<void(TriggerDispatchTest&, engine::GameObject*, engine::WeakRef<engine::GameObject>)> check;
+  std::function<void(Test&, engine::GameObject*, Ref)> check;
 };
 
-class TagDispatchTest : public TriggerDispatchTest, public ::testing::WithParamInterface<DispatchCase> {
- public:
-  using TriggerDispatchTest::Diamonds;
-  using TriggerDispatchTest::menu;
-  using TriggerDispatchTest::log;
-};
+class TagDispatchTest : public TriggerDispatchTest, public ::testing::WithParamInterface<DispatchCase> {};
 
 TEST_P(TagDispatchTest, EachTagReachesItsTarget) {
   const DispatchCase& c = GetParam();
@@ -70,9 +73,6 @@ TEST_P(TagDispatchTest, EachTagReachesItsTarget) {
   c.check(*this, go, ref);
   EXPECT_FALSE(log.Contains("Nothing reacts to \"" + c.tag + "\"")) << c.tag;
 }
-
-using Test = TagDispatchTest;
-using Ref = engine::WeakRef<engine::GameObject>;
 
 const auto kCases = ::testing::Values(
     DispatchCase{"Cash", "cash", nullptr,

@@ -67,7 +67,9 @@ TEST_P(SpeedCameraPassTest, TheSpeedDecidesBetweenCaptureTooSlowAndNothing) {
     EXPECT_EQ(menu->tooSlowCapturedSpeedLabel->text(), c.measured) << "rounded down";
     EXPECT_EQ(menu->tooSlowRequiredSpeedLabel->text(), c.required) << "rounded half to even";
   }
-  if (c.captured) EXPECT_EQ(menu->speedCapturedSpeedLabel->text(), c.measured) << "rounded up";
+  if (c.captured) {
+    EXPECT_EQ(menu->speedCapturedSpeedLabel->text(), c.measured) << "rounded up";
+  }
   Step();
   EXPECT_EQ(At(kCamera) == nullptr, c.captured) << "a captured camera is gone for the drive";
 }
@@ -84,7 +86,7 @@ TEST_F(SpeedCameraTest, ACapturePaysTwiceCountsLevelPointsAndTheContinueButtonRe
   const int cash = Cash();
   const int points = TheManager::currentLevelPoint();
   engine::Time::set_timeScale(0.5f);  // a slowed scene
-  Pass(130.f);
+  Pass(170.f);
   EXPECT_EQ(Cash(), cash + 1500) << "paid at capture";
   EXPECT_EQ(TheManager::currentLevelPoint() - points,
             engine::text::RoundToInt((1500.f / 10.f + 1.f * 10.f) * TheManager::currentLevelPointMultiplier()));
@@ -111,7 +113,7 @@ TEST_F(SpeedCameraTest, ACapturePaysTwiceCountsLevelPointsAndTheContinueButtonRe
 TEST_F(SpeedCameraTest, AnUnboundAdFacadeStillResumesTheDriveAndPays) {
   tarn::NetHubLocator::Hub()->ClearAllDelegates();
   const int cash = Cash();
-  Pass(130.f);
+  Pass(170.f);
   Step();
   menu->DisableCapturedSpeed();
   EXPECT_EQ(engine::Time::timeScale(), 1.f);
@@ -122,7 +124,7 @@ TEST_F(SpeedCameraTest, AnUnboundAdFacadeStillResumesTheDriveAndPays) {
 TEST_F(SpeedCameraTest, ACaptureRestoresTheBoostWidenedFieldOfViewOnContinue) {
   VehicleCamera* rig = TheManager::vehicle_camera();
   rig->TPSMaximumFOV = MenuController::defMaxFOV + 14.f;
-  Pass(130.f);
+  Pass(170.f);
   Step();
   menu->DisableCapturedSpeed();
   EXPECT_FLOAT_EQ(rig->TPSMaximumFOV, MenuController::defMaxFOV);
@@ -134,7 +136,7 @@ TEST_F(SpeedCameraTest, TheAnnouncementShowsTheRequiredSpeedRoundedUpInTheDispla
   menu->EventInfo(camera);
   EXPECT_TRUE(menu->fastEventInfoParent->activeSelf());
   EXPECT_EQ(menu->fastEventNameLabel->text(), "SPEED CAMERA");
-  EXPECT_EQ(menu->fastEventPurposeLabel->text(), "75 mph");
+  EXPECT_EQ(menu->fastEventPurposeLabel->text(), "100 mph");
   EXPECT_EQ(menu->fastEventCashLabel->text(), "1500");
   menu->fastEventInfoParent->SetActive(false);
   camera->GetComponent<EventProperties>()->eventName = "TimeTrial";

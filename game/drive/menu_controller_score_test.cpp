@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/drive_test_support.h"
