@@ -96,6 +96,16 @@ class SceneFields {
     });
   }
 
+  // A path read from inside a nested record of the field `name` (the name only labels errors). The
+  // reference must stay where it is until the build has finished.
+  template <class T>
+  void RefAt(std::string_view name, std::string path, WeakRef<T>& field) const {
+    scene_detail::Build& build = build_;
+    scene_detail::Defer(build, [&build, &field, path = std::move(path), key = std::string(name)] {
+      field = scene_detail::Pick<T>(scene_detail::Resolve(build, path, key));
+    });
+  }
+
   // A list of paths; entries that name nothing stay empty references.
   template <class T>
   void Refs(std::string_view name, std::vector<WeakRef<T>>& field) const {

@@ -2,7 +2,9 @@
 
 #include "engine/core/scene_file.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/assets/resources.h"
 #include "engine/physics/collider.h"
@@ -10,7 +12,9 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/virtual_camera.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 
 namespace engine {
 
@@ -53,6 +57,8 @@ void SceneComponents::RegisterEngineTypes() {
   });
   Register<Camera>("Camera", [](Camera& c, const SceneFields& f) {
     f.Read("fieldOfView", c.fieldOfView);
+    f.Read("nearClipPlane", c.nearClipPlane);
+    f.Read("farClipPlane", c.farClipPlane);
     f.Read("orthographic", c.orthographic);
     f.Read("orthographicSize", c.orthographicSize);
     f.Read("depth", c.depth);
@@ -62,7 +68,22 @@ void SceneComponents::RegisterEngineTypes() {
     f.Read("color", c.color);
     f.Read("intensity", c.intensity);
     f.Read("range", c.range);
+    f.Read("lightType", c.type);
+    f.Read("shadows", c.shadows);
   });
+  // "waypoints": [[x, y, z, roll], ...] in the path's own space.
+  Register<SmoothPath>("SmoothPath", [](SmoothPath& c, const SceneFields& f) {
+    std::vector<std::array<float, 4>> waypoints;
+    f.Read("waypoints", waypoints);
+    c.m_Waypoints.clear();
+    for (const auto& w : waypoints) c.m_Waypoints.push_back({Vector3(w[0], w[1], w[2]), w[3]});
+  });
+  Register<TrackedDolly>("TrackedDolly", [](TrackedDolly& c, const SceneFields& f) {
+    f.Ref("path", c.m_Path);
+    f.Read("pathPosition", c.m_PathPosition);
+    f.Read("cameraUp", c.m_CameraUp);
+  });
+  Register<VirtualCamera>("VirtualCamera", [](VirtualCamera& c, const SceneFields& f) { f.Ref("lookAt", c.LookAt); });
   Register<Image>("Image", [](Image& c, const SceneFields& f) {
     std::string sprite;
     f.Read("sprite", sprite);
@@ -76,6 +97,17 @@ void SceneComponents::RegisterEngineTypes() {
     Color color = c.color();
     f.Read("color", color);
     c.set_color(color);
+  });
+  Register<Slider>("Slider", [](Slider& c, const SceneFields& f) {
+    float minValue = c.minValue();
+    float maxValue = c.maxValue();
+    float value = c.value();
+    f.Read("minValue", minValue);
+    f.Read("maxValue", maxValue);
+    f.Read("value", value);
+    c.set_minValue(minValue);
+    c.set_maxValue(maxValue);
+    c.SetValueWithoutNotify(value);
   });
   Register<Text>("Text", [](Text& c, const SceneFields& f) {
     std::string text;
