@@ -20,18 +20,12 @@
 namespace game {
 namespace {
 
-class TriggerDispatchTest : public testing::DriveTest {
+class TriggerDispatchTest : public testing::DriveControllerTest {
  public:
-  using testing::DriveTest::log;
+  using testing::DriveControllerTest::log;
+  using testing::DriveControllerTest::menu;
 
  protected:
-  void SetUp() override {
-    testing::DriveTest::SetUp();
-    LoadDrive();
-    FixedSteps(60);
-    menu = MenuController::Ins();
-    ASSERT_NE(menu, nullptr);
-  }
   // A trigger of that tag around the car, away from the scene's own; the car finds it on the next step.
   engine::GameObject* Trigger(const std::string& tag, engine::Transform* parent = nullptr) {
     engine::GameObject* go = engine::GameObject::Create("Trigger", parent);
@@ -47,7 +41,6 @@ class TriggerDispatchTest : public testing::DriveTest {
 
  public:
   static int Diamonds() { return UserInventory::GetCurrencyValue(CurrencyType::Diamond); }
-  MenuController* menu = nullptr;
 };
 
 using Test = TriggerDispatchTest;

@@ -20,13 +20,10 @@ namespace {
 
 constexpr const char* kCamera = "Markers/Events/SpeedCamera01/Marker";
 
-class SpeedCameraTest : public testing::DriveTest {
+class SpeedCameraTest : public testing::DriveControllerTest {
  protected:
   void SetUp() override {
-    testing::DriveTest::SetUp();
-    LoadDrive();
-    menu = MenuController::Ins();
-    ASSERT_NE(menu, nullptr);
+    testing::DriveControllerTest::SetUp();
     camera = At(kCamera);
     ASSERT_NE(camera, nullptr);
     menu->mileMultiplier = 1.f;
@@ -40,7 +37,6 @@ class SpeedCameraTest : public testing::DriveTest {
   }
   static int Cash() { return UserInventory::GetCurrencyValue(CurrencyType::Cash); }
   static int Int(const std::string& key) { return engine::PlayerPrefs::GetInt(key, 0); }
-  MenuController* menu = nullptr;
   engine::GameObject* camera = nullptr;
 };
 
