@@ -125,8 +125,8 @@ TEST_F(DriveSceneTest, TheSameDriveTwiceGivesTheSameCarTrace) {
 }
 
 // The score scenario reverses the car through a diamond, a map piece and a speed camera it captures,
-// goes on past the capture panel, then drives through a cash pick-up, a speed camera it is too slow for
-// and over the ramp.
+// goes on past the capture panel, then drives through a cash pick-up, a speed camera it is too slow for,
+// over the ramp and into a handbrake turn.
 constexpr const char* kScore = "drive_score.json";
 
 TEST_F(DriveSceneTest, TheScoreDriveCapturesPaysCollectsOnceAndScoresTheJump) {
@@ -160,6 +160,17 @@ TEST_F(DriveSceneTest, TheScoreDriveCapturesPaysCollectsOnceAndScoresTheJump) {
   const std::vector<double> best = Stored(trace, "Car01BestJump");
   ASSERT_FALSE(best.empty());
   EXPECT_GT(best[0], 20.0);
+  // Then a handbrake turn: a drift run with its captions, the car's best drift and its distance.
+  const auto has = [&](const std::string& caption) {
+    return std::find(captions.begin(), captions.end(), "[MenuController] Score " + caption) != captions.end();
+  };
+  EXPECT_TRUE(has("DRIFT"));
+  EXPECT_TRUE(has("GOOD DRIFT!"));
+  const std::vector<double> bestDrift = Stored(trace, "Car01BestDrift");
+  ASSERT_FALSE(bestDrift.empty());
+  EXPECT_GT(bestDrift[0], 20.0);
+  EXPECT_GT(LastStored(trace, "Car01TotalDrift"), bestDrift[0] / 1000.0 - 1e-6);
+
   // Each bonus paid is a cash change of its own amount; the jump's is ten times its metres.
   const std::vector<std::string> bonus = Lines(trace, "[MenuController] Cash bonus ");
   ASSERT_FALSE(bonus.empty());
