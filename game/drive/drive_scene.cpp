@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "game/state/car_customizer.h"
 #include "game/drive/car_collision.h"
 #include "game/drive/controls.h"
@@ -17,6 +18,8 @@
 #include "game/drive/message_board.h"
 #include "game/drive/nos.h"
 #include "game/drive/scene_markers.h"
+#include "game/garage/reward_scene_types.h"
+#include "game/ui/tween_animation/tween_animation_base.h"
 
 namespace game {
 
@@ -54,8 +57,12 @@ void RegisterControls() {
     f.Ref("_useCountDownFill", c._useCountDownFill);
     f.Ref("_useCountDown", c._useCountDown);
   });
-  SceneComponents::Register<MessageBoard>("MessageBoard",
-                                          [](MessageBoard& c, const SceneFields& f) { f.Ref("_messageText", c._messageText); });
+  SceneComponents::Register<MessageBoard>("MessageBoard", [](MessageBoard& c, const SceneFields& f) {
+    f.Read("_margin", c._margin);
+    f.Ref("_messageContent", c._messageContent);
+    f.Ref("_messageText", c._messageText);
+    f.Ref("_animation", c._animation);
+  });
 }
 
 void RegisterManagers() {
@@ -230,6 +237,7 @@ void RegisterDriveScene() {
   RegisterControls();
   RegisterManagers();
   RegisterMarkers();
+  RegisterDriveRewardComponents();
   engine::SceneFile::Register(kDriveScene);
   // The drive's statics outlive its scene; a reset starts the next run clean.
   engine::Statics::OnReset("game.drive", [] {

@@ -8,6 +8,7 @@
 #include "engine/core/prefab.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/audio_source.h"
 #include "engine/render/camera.h"
@@ -60,6 +61,7 @@ std::shared_ptr<engine::Mesh> BoxMesh(Vector3 size) {
 }
 
 void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLayout& layout) {
+  root->set_layer(kVehicleLayer);
   auto* body = root->AddComponent<engine::Rigidbody>();
   body->mass = 1350.f;
   auto* controller = root->AddComponent<VehicleController>();
@@ -77,6 +79,7 @@ void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLay
   controller->chassis = Child(root, "Chassis", {0.f, 0.5f, 0.f});
   controller->centerOfMassMarker = Child(root, "COM", {0.f, layout.centerOfMassY, 0.f});
   GameObject* shell = Child(controller->chassis.get(), "Body", {0.f, 0.1f, 0.f});
+  shell->set_layer(kVehicleLayer);
   shell->AddComponent<engine::MeshFilter>()->sharedMesh = BoxMesh(layout.bodySize);
   shell->AddComponent<engine::MeshRenderer>();
   auto* shape = shell->AddComponent<engine::BoxCollider>();
@@ -140,6 +143,7 @@ void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLay
 }  // namespace
 
 void RegisterPlainCarTemplate(const std::string& carId, const PlainCarLayout& layout) {
+  engine::LayerMask::SetLayerName(kVehicleLayer, "Vehicle");
   engine::Prefab::Register("CarTemplates/" + carId + "_Car",
                            [carId, layout](GameObject* root) { BuildPlainCar(root, carId, layout); });
   engine::Prefab::Register("CarShadows/" + carId, [size = layout.shadowSize](GameObject* root) {

@@ -32,6 +32,9 @@ struct PlainCarLayout {
   std::vector<float> enginePitch;
 };
 
+// The layer of the player's car body, named "Vehicle": world pickups count only what is on it.
+inline constexpr int kVehicleLayer = 8;
+
 // Registers "CarTemplates/<carId>_Car" and the car's display shadow "CarShadows/<carId>".
 void RegisterPlainCarTemplate(const std::string& carId, const PlainCarLayout& layout = {});
 // Registers "VehicleCamera", the "Misc/..." effect templates and "Events/EventsParent".
