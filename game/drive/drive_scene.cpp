@@ -18,6 +18,7 @@
 #include "game/drive/message_board.h"
 #include "game/drive/nos.h"
 #include "game/drive/scene_markers.h"
+#include "game/events/events_scene.h"
 #include "game/garage/reward_scene_types.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
 
