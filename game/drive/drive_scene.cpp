@@ -239,6 +239,7 @@ void RegisterDriveScene() {
   RegisterManagers();
   RegisterMarkers();
   RegisterDriveRewardComponents();
+  RegisterEventComponents();
   engine::SceneFile::Register(kDriveScene);
   // The drive's statics outlive its scene; a reset starts the next run clean.
   engine::Statics::OnReset("game.drive", [] {

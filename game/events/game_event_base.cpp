@@ -14,7 +14,8 @@ namespace game {
 void GameEventBase::Initialized(GameEventManager* manager, std::string eventId) {
   _gameEventManager = manager;
   _eventId = std::move(eventId);
-  if (const engine::Prefab* icon = ResourcesWarpper::GetGameEventIcon(GetEventType())) engine::Instantiate(icon, transform());
+  if (const engine::Prefab* icon = ResourcesWarpper::GetGameEventIcon(GetEventType()))
+    if (engine::GameObject* go = engine::Instantiate(icon, transform())) go->set_name(GetEventType() + "Icon");
 }
 
 void GameEventBase::ActiveEventPopup() {
