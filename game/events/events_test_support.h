@@ -29,6 +29,7 @@ class EventsTest : public DriveTest {
   static constexpr const char* kCanvas = "GameEventManager/Canvas";
 
   void SetUp() override {
+    challengeOffers = true;
     DriveTest::SetUp();
     tarn::NetEventsHub* hub = tarn::NetHubLocator::Hub();
     hub->LogEvent = [this](std::string_view name) { analytics.emplace_back(name); };
