@@ -53,17 +53,22 @@ class AppBinaryTest : public ::testing::Test {
 };
 
 TEST_F(AppBinaryTest, DefaultSessionBootsTheFirstSceneAndStoresPrefs) {
-  ASSERT_EQ(Run("--seconds 3"), 0) << Read("err.txt");
+  ASSERT_EQ(Run("--seconds 6"), 0) << Read("err.txt");
   testsupport::TraceReader trace((dir / "trace.jsonl").string());
   std::vector<std::string> scenes;
   for (const auto& s : trace.OfType("scene")) scenes.push_back(s["name"]);
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Boot", "Splash"}));
-  // The first scene comes in behind the loading screen, whose stages the trace shows in order.
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Boot", "Splash", "Garage"}));
+  // The first scene comes in behind the loading screen, whose stages the trace shows in order; once
+  // it is ready it hands over to the garage the same way.
   std::vector<std::string> stages;
   for (const auto& s : trace.OfType("scene_stage")) stages.push_back(s["stage"]);
-  EXPECT_EQ(stages, (std::vector<std::string>{"BeforeExitScene", "OnLoadingScene", "OnLoadSceneDone", "OnSceneReady"}));
+  const std::vector<std::string> load{"BeforeExitScene", "OnLoadingScene", "OnLoadSceneDone", "OnSceneReady"};
+  std::vector<std::string> twice = load;
+  twice.insert(twice.end(), load.begin(), load.end());
+  EXPECT_EQ(stages, twice);
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
   EXPECT_NE(Read("out.txt").find("scene Splash loaded"), std::string::npos);
+  EXPECT_NE(Read("out.txt").find("scene Garage loaded"), std::string::npos);
 }
 
 TEST_F(AppBinaryTest, ScenarioStepsShowInTheTrace) {
@@ -76,10 +81,13 @@ TEST_F(AppBinaryTest, ScenarioStepsShowInTheTrace) {
   auto marks = trace.OfType("mark");
   ASSERT_EQ(marks.size(), 2u);
   EXPECT_NEAR(marks[0]["real"].get<double>(), 1.0, 1e-6);
-  // Paused from 2 s to 5 s: three seconds of real time, none of game time.
+  // Paused from 2 s to 5 s: three seconds of real time, none of game time. The second at half speed
+  // is cut short by the garage, which comes in during it and sets the time scale back to 1.
   EXPECT_NEAR(marks[1]["real"].get<double>(), 6.0, 1e-6);
-  EXPECT_NEAR(marks[1]["time"].get<double>(), 2.0 + 0.5, 1e-6);
-  // The splash scene has nothing that takes taps yet: the list is there, and empty.
+  EXPECT_GT(marks[1]["time"].get<double>(), 2.0 + 0.5);
+  EXPECT_LT(marks[1]["time"].get<double>(), 2.0 + 1.0);
+  // The splash scene has nothing that takes taps, and the pause holds it before its hand-over to the
+  // garage: the list is there, and empty.
   auto tappables = trace.OfType("tappables");
   ASSERT_EQ(tappables.size(), 1u);
   EXPECT_NEAR(tappables[0]["real"].get<double>(), 5.0, 1e-6);

@@ -29,6 +29,7 @@
 #include "framework/tracking/firebase_analytics_bridge.h"
 #include "game/drive/drive_scene.h"
 #include "game/garage/garage_scene.h"
+#include "game/garage/graphic_update.h"
 #include "game/save/user_data_save.h"
 #include "game/state/car_templates.h"
 #include "game/state/game_manager.h"
@@ -43,6 +44,20 @@ namespace {
 class BootLoader : public engine::MonoBehaviour {
  protected:
   void Start() override { tarn::LoadSceneManager::Instance()->LoadScene(kFirstScene); }
+};
+
+// Until the launch sequence exists, the first scene hands straight over to the garage, behind the
+// loading screen.
+class GarageHandOver : public engine::MonoBehaviour {
+ protected:
+  void Start() override { StartCoroutine(HandOver()); }
+
+ private:
+  // The first scene's own load finishes first, so the two loads do not overlap.
+  engine::Routine HandOver() {
+    co_await engine::WaitWhile([] { return tarn::LoadSceneManager::IsLoading(); });
+    tarn::LoadSceneManager::Instance()->LoadScene(game::kGarageScene);
+  }
 };
 
 // The persistent set-up object of the first scene: the framework's services and the eight channel
@@ -119,9 +134,12 @@ void ComposeApp() {
   engine::SceneManager::RegisterScene(kFirstScene, [] {
     BuildSetupObject();
     engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+    // The graphics level the player chose applies from the first scene on.
+    engine::GameObject::Create("Graphics")->AddComponent<game::GraphicUpdate>();
     engine::GameObject::Create("AdjustManager")->AddComponent<tarn::AdjustManager>();
     // Makes the persistent saver that writes the player's stores when the app pauses or quits.
     engine::GameObject::Create("UserDataSave spawner")->AddComponent<game::AutoSpawnUserDataSave>();
+    engine::GameObject::Create("GarageHandOver")->AddComponent<GarageHandOver>();
   });
 }
 

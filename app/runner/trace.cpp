@@ -23,6 +23,22 @@ bool IsBridgeEventLine(std::string_view text) {
   return rest.starts_with("event=") || rest.starts_with("cached event=");
 }
 
+// The event name after the marker, up to the next space.
+std::string_view NameAfter(std::string_view text, std::string_view marker) {
+  const std::size_t at = text.find(marker);
+  if (at == std::string_view::npos) return {};
+  std::string_view rest = text.substr(at + marker.size());
+  return rest.substr(0, rest.find(' '));
+}
+
+// A tracking line that announces an event: "[tracking][<module>] Event <name> ..." or "... Revenue <name>".
+std::string_view AnnouncedEvent(std::string_view text) {
+  static const std::string prefix = "[" + std::string(tarn::ToString(tarn::Layer::tracking)) + "][";
+  if (!text.starts_with(prefix)) return {};
+  const std::string_view event = NameAfter(text, "] Event ");
+  return event.empty() ? NameAfter(text, "] Revenue ") : event;
+}
+
 }  // namespace
 
 Trace::Trace(const std::string& path, bool console) : path_(path), console_(console) {
@@ -97,11 +113,35 @@ void Trace::Say(const std::string& text) {
   std::fflush(stdout);
 }
 
+bool TraceLogSink::Untold(std::string_view line) {
+  const bool held = line.find("] FirebaseAnalytics cached event=") != std::string_view::npos;
+  const std::string_view name = NameAfter(line, "event=");
+  std::lock_guard lock(mutex_);
+  auto decrement = [&](auto& counts) {
+    auto it = counts.find(name);
+    if (it == counts.end()) return false;
+    if (--it->second == 0) counts.erase(it);
+    return true;
+  };
+  if (held) {
+    // Told now only when no tracking line did; its later send is then already told.
+    if (announced_.contains(name)) return false;
+    ++held_[std::string(name)];
+    return true;
+  }
+  if (decrement(announced_) || decrement(held_)) return false;
+  return true;
+}
+
 void TraceLogSink::Write(const engine::LogRecord& record) {
   std::string level(engine::LogTypeName(record.type));
   trace_.Write("log", {{"level", level}, {"text", record.message}});
   if (record.type == engine::LogType::Log) {
-    if (!IsBridgeEventLine(record.message)) trace_.Say(record.message);
+    if (const std::string_view name = AnnouncedEvent(record.message); !name.empty()) {
+      std::lock_guard lock(mutex_);
+      ++announced_[std::string(name)];
+    }
+    if (!IsBridgeEventLine(record.message) || Untold(record.message)) trace_.Say(record.message);
   } else {
     trace_.Say(level + ": " + record.message);
   }

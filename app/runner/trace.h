@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -53,14 +54,21 @@ class Trace {
 };
 
 // Feeds every engine log line into the trace and the account. The account leaves out the analytics
-// bridge's per-event lines: the tracking line already names the event and its parameters.
+// bridge's per-event lines where a tracking line already named the event; the game's own events have
+// no tracking line, so their bridge line stands in for it (once, when held and sent later).
 class TraceLogSink final : public engine::LogSink {
  public:
   explicit TraceLogSink(Trace& trace) : trace_(trace) {}
   void Write(const engine::LogRecord& record) override;
 
  private:
+  // Whether the bridge line names an event the account has not told yet.
+  bool Untold(std::string_view bridgeLine);
+
   Trace& trace_;
+  std::mutex mutex_;
+  std::map<std::string, int, std::less<>> announced_;  // tracking lines not yet matched by a send
+  std::map<std::string, int, std::less<>> held_;       // game events told when held, not yet sent
 };
 
 }  // namespace app

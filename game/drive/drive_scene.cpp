@@ -10,7 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "game/state/car_customizer.h"
+#include "game/garage/customize_update.h"
 #include "game/drive/car_collision.h"
 #include "game/drive/controls.h"
 #include "game/drive/game_play_manager.h"
@@ -18,7 +18,9 @@
 #include "game/drive/message_board.h"
 #include "game/drive/nos.h"
 #include "game/drive/scene_markers.h"
+#include "game/drive/video_camera_manager.h"
 #include "game/events/events_scene.h"
+#include "game/garage/graphic_update.h"
 #include "game/garage/reward_scene_types.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
 
@@ -237,7 +239,10 @@ void RegisterDriveScene() {
   SceneComponents::RegisterEngineTypes();
   RegisterControls();
   RegisterManagers();
+  RegisterCustomizeUpdateComponent();
   RegisterMarkers();
+  RegisterGraphicComponents();
+  RegisterVideoCameraComponents();
   RegisterDriveRewardComponents();
   RegisterEventComponents();
   engine::SceneFile::Register(kDriveScene);

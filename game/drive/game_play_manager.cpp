@@ -17,7 +17,7 @@
 #include "game/drive/vehicle_camera.h"
 #include "game/save/game_stats.h"
 #include "game/save/user_tracking.h"
-#include "game/state/car_customizer.h"
+#include "game/garage/customize_update.h"
 #include "game/state/the_manager.h"
 
 namespace game {

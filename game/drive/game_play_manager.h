@@ -15,7 +15,7 @@ class Material;
 
 namespace game {
 
-class CarCustomizer;
+class CustomizeUpdate;
 class EventProperties;
 class MenuController;
 
@@ -31,7 +31,7 @@ class GamePlayManager : public engine::MonoBehaviour {
   static GamePlayManager* Ins() { return ins_.get(); }
   static void set_Ins(GamePlayManager* manager) { ins_ = manager; }
 
-  engine::WeakRef<CarCustomizer> customizeUpdate;
+  engine::WeakRef<CustomizeUpdate> customizeUpdate;
   engine::WeakRef<MenuController> menuController;
   engine::WeakRef<engine::Transform> carStartPositionMain;
   engine::WeakRef<engine::GameObject> detailAreasParent;

@@ -13,7 +13,6 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "game/drive/video_camera_manager.h"
 #include "game/events/check_point_trigger.h"
 #include "game/events/event_popup.h"
 #include "game/events/finish_event_gameplay.h"
@@ -88,7 +87,6 @@ void RegisterSharedKinds() {
       c.set_baseOptions(options);
     });
   }
-  if (!SceneComponents::Has("VideoCameraManager")) RegisterVideoCameraComponents();
 }
 
 void RegisterManager() {

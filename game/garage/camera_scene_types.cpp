@@ -6,6 +6,8 @@
 #include "game/drive/video_camera_manager.h"
 #include "game/garage/camera_control.h"
 #include "game/garage/camera_orbit.h"
+#include "game/garage/customize_tab_manager.h"
+#include "game/garage/daily_login_manager.h"
 #include "game/garage/garage_scene.h"
 #include "game/garage/garage_screens.h"
 #include "game/garage/garage_setting.h"
@@ -52,8 +54,12 @@ void RegisterScreens() {
     f.Ref("_carChallenger", c._carChallenger);
   });
   RegisterScreen<GarageUI>("GarageUI");
-  RegisterScreen<CustomizeUI>("CustomizeUI");
-  RegisterScreen<DailyLoginUI>("DailyLoginUI");
+  RegisterScreen<CustomizeUI>("CustomizeUI", [](CustomizeUI& c, const SceneFields& f) {
+    f.Ref("_customizeTabManager", c._customizeTabManager);
+  });
+  RegisterScreen<DailyLoginUI>("DailyLoginUI", [](DailyLoginUI& c, const SceneFields& f) {
+    f.Ref("_dailyLoginManager", c._dailyLoginManager);
+  });
   RegisterScreen<SettingUI>("SettingUI");
   RegisterScreen<ViewCarUI>("ViewCarUI");
   RegisterScreen<UnlockCarUI>("UnlockCarUI");

@@ -23,12 +23,11 @@ inline ::testing::AssertionResult Near(engine::Vector3 actual, engine::Vector3 e
                                        << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
-class GarageCameraTest : public testsupport::EngineTest {
- protected:
+// The camera rig: drag surface, pivot with its camera, and (by MakeControl) the controller.
+struct CameraRig {
   using Position = CameraControl::CameraPosition;
 
-  void SetUp() override {
-    engine::Screen::Configure(1081, 721, 320.f);
+  CameraRig() {
     engine::GameObject* surfaceObject = engine::GameObject::Create("DragScreen");
     surface = surfaceObject->AddComponent<DragScreen>();
     surface->img = surfaceObject->AddComponent<engine::Image>();
@@ -71,6 +70,12 @@ class GarageCameraTest : public testsupport::EngineTest {
   CameraRotateAround* orbit = nullptr;
   engine::Camera* camera = nullptr;
   CameraControl* control = nullptr;
+};
+
+class GarageCameraTest : public testsupport::EngineTest, public CameraRig {
+ protected:
+  GarageCameraTest() : CameraRig() {}
+  void SetUp() override { engine::Screen::Configure(1081, 721, 320.f); }
 };
 
 }  // namespace game::testing

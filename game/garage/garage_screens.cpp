@@ -6,6 +6,8 @@
 #include "engine/text/format.h"
 #include "engine/ui/graphic.h"
 #include "game/garage/camera_control.h"
+#include "game/garage/customize_tab_manager.h"
+#include "game/garage/daily_login_manager.h"
 #include "game/save/game_stats.h"
 #include "game/save/user_event.h"
 #include "game/state/camera_capture.h"
@@ -43,13 +45,15 @@ void GarageUI::OnUIOpen() { CameraControl::SetPositionCamera(EPositionType::Gara
 
 void CustomizeUI::OnUIOpen() {
   CameraControl::ToggleDrag(true);
-  // The shop's tabs come with the customisation shop.
+  if (CustomizeTabManager* shop = _customizeTabManager.get()) shop->ToggleCustomize(true);
 }
 
-void CustomizeUI::OnUIClose() {}
+void CustomizeUI::OnUIClose() {
+  if (CustomizeTabManager* shop = _customizeTabManager.get()) shop->ToggleCustomize(false);
+}
 
 void DailyLoginUI::OnUIOpen() {
-  // The calendar's content comes with the daily login.
+  if (DailyLoginManager* calendar = _dailyLoginManager.get()) calendar->ReloadContent();
   CameraBake::BreakCameraRenderer();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/statics.h"
 #include "engine/render/camera.h"
 #include "engine/render/quality_settings.h"
+#include "engine/text/format.h"
 #include "game/save/user_setting.h"
 #include "game/state/resources_warpper.h"
 
@@ -41,6 +42,10 @@ void GraphicUpdate::InitializedQuality() {
     return;
   }
   engine::QualitySettings::SetQualityLevel(_graphicData->QualityLevel);
+  engine::Debug::Log([this] {
+    return engine::text::Format("[GraphicUpdate] {0}: quality level {1}, far clipping {2}", _graphicData->GetID(),
+                                _graphicData->QualityLevel, _graphicData->FarClipPlane);
+  });
   // A light authored without shadows stays without them at every level.
   for (const auto& ref : _directionalLights)
     if (engine::Light* light = ref.get(); light && light->shadows != engine::LightShadows::None)

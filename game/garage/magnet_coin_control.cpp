@@ -8,7 +8,6 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
-#include "framework/common/delay_call_master.h"
 
 namespace game {
 namespace {
@@ -65,14 +64,12 @@ void MagnetCoinControl::Play(UnitAction onSpawnUnit, UnitAction onUnitFinish, st
   StartCoroutine(Emit(std::move(burst)));
 }
 
-void MagnetCoinControl::Play(engine::Transform* startTrans, UnitAction onSpawnUnit, std::function<void()> onUnitFinish,
+void MagnetCoinControl::Play(engine::Transform& startTrans, UnitAction onSpawnUnit, std::function<void()> onUnitFinish,
                              std::function<void()> onComplete) {
   auto burst = std::make_shared<Burst>();
-  burst->fromStart = startTrans != nullptr;
-  if (startTrans) {
-    const engine::Vector3 from = startTrans->position();
-    burst->start = {from.x, from.y, transform()->position().z};
-  }
+  burst->fromStart = true;
+  const engine::Vector3 from = startTrans.position();
+  burst->start = {from.x, from.y, transform()->position().z};
   burst->onSpawnUnit = std::move(onSpawnUnit);
   burst->onUnitFinishPlain = std::move(onUnitFinish);
   burst->onComplete = std::move(onComplete);
@@ -92,25 +89,29 @@ engine::GameObject* MagnetCoinControl::GetParticleObj() {
 engine::Routine MagnetCoinControl::Emit(std::shared_ptr<Burst> burst) {
   caledDistance_ = minDistance * CanvasScaleX() * 100.f;
   burst->total = totalEmission;
-  // A rate of 0 or less would never get past the first icon: emit the rest at once instead.
-  const float interval = emissionsPerSecond > 0.f ? 1.f / emissionsPerSecond : 0.f;
-  engine::Routine emission = tarn::DelayCallMaster::RepeatCall(
-      interval, burst->total,
-      [this, burst](int) {
-        engine::GameObject* icon = GetParticleObj();
-        if (!icon) {
-          // No template to copy: the icon is done before it flies, so the burst still completes.
-          if (++burst->count == burst->total && burst->onComplete) burst->onComplete();
-          return;
-        }
-        icon->transform()->set_localPosition(engine::Vector3::zero());
-        icon->SetActive(true);
-        if (burst->fromStart) icon->transform()->set_position(burst->start);
-        if (burst->onSpawnUnit) burst->onSpawnUnit(icon);
-        StartCoroutine(Explode(icon, burst));
-      },
-      true);
-  co_await std::move(emission);
+  // Each icon is due at its own time from the start of the burst, so waiting for whole frames does
+  // not add up over the burst. A rate of 0 or less emits every icon at once.
+  const double interval = emissionsPerSecond > 0.f ? 1.0 / emissionsPerSecond : 0.0;
+  const double start = engine::Time::realtimeSinceStartupAsDouble();
+  for (int i = 0; i < burst->total; ++i) {
+    const double due = start + interval * i - 1e-6;
+    while (engine::Time::realtimeSinceStartupAsDouble() < due) co_await engine::NextFrame{};
+    Spawn(burst);
+  }
+}
+
+void MagnetCoinControl::Spawn(const std::shared_ptr<Burst>& burst) {
+  engine::GameObject* icon = GetParticleObj();
+  if (!icon) {
+    // No template to copy: the icon is done before it flies, so the burst still completes.
+    if (++burst->count == burst->total && burst->onComplete) burst->onComplete();
+    return;
+  }
+  icon->transform()->set_localPosition(engine::Vector3::zero());
+  icon->SetActive(true);
+  if (burst->fromStart) icon->transform()->set_position(burst->start);
+  if (burst->onSpawnUnit) burst->onSpawnUnit(icon);
+  StartCoroutine(Explode(icon, burst));
 }
 
 engine::Routine MagnetCoinControl::Explode(engine::WeakRef<engine::GameObject> icon, std::shared_ptr<Burst> burst) {

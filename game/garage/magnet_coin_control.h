@@ -59,7 +59,7 @@ class MagnetCoinControl : public engine::MonoBehaviour {
   void Play(UnitAction onSpawnUnit = {}, UnitAction onUnitFinish = {}, std::function<void()> onComplete = {});
   // A burst from startTrans's x and y (the effect's own z). The callbacks run as an icon's explode leg
   // ends: onComplete for the burst's last one, onUnitFinish for the others.
-  void Play(engine::Transform* startTrans, UnitAction onSpawnUnit, std::function<void()> onUnitFinish = {},
+  void Play(engine::Transform& startTrans, UnitAction onSpawnUnit, std::function<void()> onUnitFinish = {},
             std::function<void()> onComplete = {});
   void PlayEditor() { Play(); }
 
@@ -76,6 +76,7 @@ class MagnetCoinControl : public engine::MonoBehaviour {
  private:
   struct Burst;
   engine::Routine Emit(std::shared_ptr<Burst> burst);
+  void Spawn(const std::shared_ptr<Burst>& burst);
   engine::Routine Explode(engine::WeakRef<engine::GameObject> icon, std::shared_ptr<Burst> burst);
   engine::Routine Magnet(engine::WeakRef<engine::GameObject> icon, std::shared_ptr<Burst> burst);
   float CanvasScaleX() const;

@@ -87,10 +87,10 @@ void MoreGold::Claim() {
   const auto product = static_cast<std::int64_t>(_xValue) * _currentValue;
   const int extra = static_cast<int>(std::clamp<std::int64_t>(product, std::numeric_limits<int>::min(),
                                                                std::numeric_limits<int>::max()));
-  engine::WeakRef<MoreGold> self(this);
-  tarn::NetCallerAPI::RW_Show(kRewardPlacement, [self, extra] {
-    if (MoreGold* offer = self.get())
-      if (offer->_tweener) offer->_tweener.Complete();
+  // The reward closes the offer that was tapped, not one opened for a later reward meanwhile.
+  engine::Tween countDown = _tweener;
+  tarn::NetCallerAPI::RW_Show(kRewardPlacement, [countDown, extra]() mutable {
+    if (countDown.IsActive()) countDown.Complete();
     UserInventory::ChangeCurrency(CurrencyType::Cash, extra, true, false);
     GoldFly::Show(extra);
     if (MagnetCoinControl* coins = MagnetCoinControl::Ins()) coins->Play();

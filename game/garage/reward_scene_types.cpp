@@ -16,6 +16,7 @@
 #include "game/garage/cash_pickup.h"
 #include "game/garage/garage_scene.h"
 #include "game/garage/magnet_coin_control.h"
+#include "game/garage/magnet_coin_demo.h"
 #include "game/garage/reward_offer.h"
 #include "game/garage/reward_scene_types.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
@@ -92,8 +93,9 @@ void RegisterDriveRewardComponents() {
   engine::Prefab::Register(
       "Misc/CoinIcon", [](engine::GameObject* root) { root->AddComponent<engine::Image>(); },
       [] { return std::make_unique<engine::RectTransform>(); });
-  SceneComponents::Register<engine::Canvas>("Canvas");
-  SceneComponents::Register<engine::Button>("Button");
+  // Plain engine kinds the reward pieces need, unless a fuller reader is registered already.
+  if (!SceneComponents::Has("Canvas")) SceneComponents::Register<engine::Canvas>("Canvas");
+  if (!SceneComponents::Has("Button")) SceneComponents::Register<engine::Button>("Button");
   RegisterPickups();
   SceneComponents::Register<MagnetCoinControl>("MagnetCoinControl", [](MagnetCoinControl& c, const SceneFields& f) {
     ReadMoveSession(f, "explodeSession", c.explodeSession);
@@ -108,6 +110,11 @@ void RegisterDriveRewardComponents() {
     f.Read("rangeY", c.rangeY);
     f.Ref("parentCanvas", c.parentCanvas);
   });
+  SceneComponents::Register<Tarn_Library::MagnetCoin::ManagerDemo>(
+      "ManagerDemo", [](Tarn_Library::MagnetCoin::ManagerDemo& c, const SceneFields& f) {
+        f.Ref("trans", c.trans);
+        f.Ref("magnetCoin", c.magnetCoin);
+      });
 }
 
 void RegisterRewardComponents() { RegisterDriveRewardComponents(); }

@@ -18,6 +18,7 @@
 #include "game/drive/car_collision.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/garage/graphic_update.h"
 #include "game/save/game_stats.h"
 #include "game/state/car_parts.h"
 #include "game/state/lens_flare_dimmers.h"
@@ -140,6 +141,12 @@ void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLay
                                                   {wheelLayout[i].x, layout.wheelY, wheelLayout[i].z}));
 }
 
+// An empty model under the name, where the real rim or tyre model does not exist yet.
+void RegisterPlainWheelModel(const std::string& name) {
+  if (name.empty() || engine::Prefab::Find(name)) return;
+  engine::Prefab::Register(name, [](GameObject*) {});
+}
+
 }  // namespace
 
 void RegisterPlainCarTemplate(const std::string& carId, const PlainCarLayout& layout) {
@@ -156,6 +163,8 @@ void RegisterSharedCarTemplates() {
     auto* rig = root->AddComponent<VehicleCamera>();
     GameObject* camera = Child(root, "Camera");
     rig->cam = camera->AddComponent<engine::Camera>();
+    // Made after the scene's graphics level was applied, so it asks for the level's far clipping.
+    camera->AddComponent<CameraRegisterGraphic>();
   });
   engine::Prefab::Register("Misc/OffroadSound",
                            [](GameObject* root) { root->AddComponent<engine::AudioSource>()->loop = true; });
@@ -184,6 +193,9 @@ void RegisterCarTemplates() {
   RegisterSharedCarTemplates();
   const GameStats* stats = GameStats::Ins();
   if (!stats) return;
+  for (const std::string& rim : stats->rimModelTemplates) RegisterPlainWheelModel(rim);
+  for (const GameStats::CarProperties& car : stats->ListCarProperties)
+    RegisterPlainWheelModel("Wheels/Tires/" + car.stockTireType + "/" + car.stockTireSizeID + "_Tire");
   for (const GameStats::CarProperties& car : stats->ListCarProperties) {
     PlainCarLayout layout;
     if (car.stockFrontPositionX > 0.f) layout.frontWheelX = car.stockFrontPositionX;

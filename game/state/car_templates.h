@@ -39,7 +39,8 @@ inline constexpr int kVehicleLayer = 8;
 void RegisterPlainCarTemplate(const std::string& carId, const PlainCarLayout& layout = {});
 // Registers "VehicleCamera", the "Misc/..." effect templates and "Events/EventsParent".
 void RegisterSharedCarTemplates();
-// Both, for every car of the catalogue, with the catalogue's stock wheel positions.
+// Both, for every car of the catalogue, with the catalogue's stock wheel positions; and empty rim and
+// tyre models for the catalogue's rim templates and its cars' stock tyres.
 void RegisterCarTemplates();
 
 }  // namespace game

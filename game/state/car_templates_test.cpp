@@ -13,7 +13,7 @@
 #include "game/drive/vehicle_controller.h"
 #include "game/save/game_stats.h"
 #include "game/save/user_car.h"
-#include "game/state/car_customizer.h"
+#include "game/garage/customize_update.h"
 #include "game/state/the_manager.h"
 #include "testsupport/engine_fixture.h"
 
@@ -23,7 +23,7 @@ namespace {
 using engine::GameObject;
 
 // Applies nothing; the drive scene needs a customisation component to hand to the build.
-class NoCustomizer : public CarCustomizer {
+class NoCustomizer : public CustomizeUpdate {
  public:
   void UpdateCarCustomize(PartKeeperSimple*) override { ++calls; }
   int calls = 0;

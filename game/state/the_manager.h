@@ -28,7 +28,7 @@ namespace game {
 
 class CarCollision;
 class CarKeeper;
-class CarCustomizer;
+class CustomizeUpdate;
 class MenuController;
 class PartKeeperSimple;
 class ShopManager;
@@ -349,13 +349,13 @@ class TheManager {
 
   // The car build for the drive scene, in its fixed order. False (with an error line) when a template,
   // catalogue entry or component it needs is missing; the build stops there.
-  static bool CreateCarForGamePlay(engine::Transform* startTransform, CarCustomizer* customizeUpdate);
+  static bool CreateCarForGamePlay(engine::Transform* startTransform, CustomizeUpdate* customizeUpdate);
   // Loads the shared car materials; a missing one is logged and left empty.
   static void GetMaterials();
   static void GetCurrentCarValues(std::string_view carId);
   static bool InstantiateVehicleCamera();
   static bool InstantiateCarTemplate(engine::Transform* carPosition);
-  static bool InstantiateBodyParts(CarCustomizer* customizeUpdate);
+  static bool InstantiateBodyParts(CustomizeUpdate* customizeUpdate);
   static void SetSuspension(float camberValue, float heightValue);
   static float RimSize(std::string_view tireSizeID);
   // Paint setters; an index outside the catalogue's list, or a material that was not loaded, changes

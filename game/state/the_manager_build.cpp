@@ -17,7 +17,7 @@
 #include "game/drive/car_collision.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
-#include "game/state/car_customizer.h"
+#include "game/garage/customize_update.h"
 #include "game/state/car_parts.h"
 #include "game/state/lens_flare_dimmers.h"
 #include "game/state/scene_scripts.h"
@@ -108,7 +108,7 @@ engine::GameObject* CopyAsLedProjector(engine::GameObject* shadow, engine::Mater
 
 }  // namespace
 
-bool TheManager::CreateCarForGamePlay(engine::Transform* startTransform, CarCustomizer* customizeUpdate) {
+bool TheManager::CreateCarForGamePlay(engine::Transform* startTransform, CustomizeUpdate* customizeUpdate) {
   if (!startTransform) return Missing("start transform");
   GetMaterials();
   GetCurrentCarValues(currentCarID());
@@ -268,7 +268,7 @@ bool TheManager::InstantiateCarTemplate(engine::Transform* carPosition) {
   return true;
 }
 
-bool TheManager::InstantiateBodyParts(CarCustomizer* customizeUpdate) {
+bool TheManager::InstantiateBodyParts(CustomizeUpdate* customizeUpdate) {
   PartKeeperSimple* partKeeper = currentPartKeeperSimple.get();
   VehicleController* controller = vehicle_controller.get();
   if (!partKeeper || !controller) return Missing("built car for its body parts");

@@ -16,7 +16,7 @@
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
 #include "game/save/user_car.h"
-#include "game/state/car_customizer.h"
+#include "game/garage/customize_update.h"
 #include "game/state/car_parts.h"
 #include "game/state/car_templates.h"
 #include "game/state/lens_flare_dimmers.h"
@@ -39,7 +39,7 @@ void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what) {
 }
 
 // Notes what the build has done by the time it asks for the stored customisation.
-class RecordingCustomizer : public CarCustomizer {
+class RecordingCustomizer : public CustomizeUpdate {
  public:
   void UpdateCarCustomize(PartKeeperSimple* partKeeper) override {
     ++calls;
@@ -367,7 +367,7 @@ TEST_F(CarBuildTest, MissingPiecesStopTheBuildWithAnErrorNamingThem) {
 }
 
 // Untags two of the car's calipers while the build asks for the customisation, before it looks for them.
-class CaliperRemovingCustomizer : public CarCustomizer {
+class CaliperRemovingCustomizer : public CustomizeUpdate {
  public:
   void UpdateCarCustomize(PartKeeperSimple*) override {
     std::vector<GameObject*> calipers = GameObject::FindGameObjectsWithTag("caliper");

@@ -8,6 +8,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
+#include "engine/text/date_time.h"
 #include "platform/sdk/script_reader.h"
 
 namespace platform {
@@ -65,6 +66,18 @@ std::vector<ConnectivityChange> ReadConnectivity(const nlohmann::json& list, con
   return out;
 }
 
+// The start of the run's wall clock: a date and time with its zone, so that the phone's local time is
+// what the scenario says.
+void ReadClock(ScriptReader& r, DeviceScript& s) {
+  std::string text;
+  r.Read("clock", text);
+  engine::text::DateTime start;
+  if (!engine::text::DateTime::TryParse(text, start) || start.Kind() == engine::text::DateTimeKind::Unspecified)
+    r.Fail("clock", "must be an ISO 8601 date and time with \"Z\" or an offset, such as \"2027-01-01T12:00:00+07:00\"");
+  s.clockStartUnixMs = start.ToUnixMilliseconds();
+  s.clockUtcOffsetMinutes = start.Kind() == engine::text::DateTimeKind::Local ? start.UtcOffsetMinutes() : 0;
+}
+
 }  // namespace
 
 Device& Device::Current() {
@@ -100,6 +113,7 @@ void Device::Configure(const nlohmann::json& section) {
   r.Read("os", s.os);
   if (const nlohmann::json* screen = r.Find("screen")) ReadScreen(*screen, r.PathOf("screen"), s.screen);
   if (const nlohmann::json* list = r.Find("connectivity")) s.connectivity = ReadConnectivity(*list, r.PathOf("connectivity"));
+  if (r.Has("clock")) ReadClock(r, s);
   r.Finish();
   SetScript(std::move(s));
 }
@@ -153,6 +167,15 @@ void Device::Apply() {
     screen = script_.screen;
     changesApplied_ = ChangesPassed(now);
   }
+  std::optional<std::int64_t> clockStart;
+  int clockOffset = 0;
+  {
+    std::lock_guard lock(mutex_);
+    clockStart = script_.clockStartUnixMs;
+    clockOffset = script_.clockUtcOffsetMinutes;
+  }
+  // The script gives the time at the start of the run, the engine takes the time now.
+  if (clockStart) engine::WallClock::SetVirtual(*clockStart + static_cast<std::int64_t>(now * 1000.0), clockOffset);
   engine::Screen::Configure(screen.width, screen.height, screen.dpi);
   if (screen.safeArea) engine::Screen::set_safeArea(*screen.safeArea);
   ApplyConnectivity(now);

@@ -13,8 +13,12 @@
 //                      the whole screen)
 //   "connectivity":   [{"at": seconds of real time, "online": bool}, ...]; replaces the whole timeline.
 //                     Before the first entry the device is online.
+//   "clock":          the phone's wall clock at the start of the run with its zone, ISO 8601 with "Z" or
+//                     an offset ("2027-01-01T12:00:00+07:00"); it then moves with real time. Without
+//                     it every run starts at the same moment.
 // Wrong types, unknown keys or negative sizes raise platform::ScriptError.
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -50,6 +54,9 @@ struct DeviceScript {
   std::string os = "Android OS 14 / API-34";
   DeviceScreen screen;
   std::vector<ConnectivityChange> connectivity = {{0, true}};
+  // The wall clock at the start of the run (Unix milliseconds) and its zone; none keeps the engine's.
+  std::optional<std::int64_t> clockStartUnixMs;
+  int clockUtcOffsetMinutes = 0;
 };
 
 // The process-wide device. Setting a script applies it to the engine at once; the SDK frame hook keeps

@@ -96,5 +96,23 @@ TEST_F(DeviceTest, ConfiguresFromJsonOverTheCurrentScript) {
   EXPECT_EQ(device.simCountry(), "us") << "a rejected section changes nothing";
 }
 
+TEST_F(DeviceTest, TheClockSetsTheWallTimeAtStartAndItsZone) {
+  Step(30);  // a scenario's sections are read once the run has started
+  device.Configure(nlohmann::json::parse(R"({"clock": "2027-03-01T12:30:00+07:00"})"));
+  EXPECT_EQ(engine::WallClock::UtcOffsetMinutes(), 420);
+  const std::int64_t startMs = 1803879000000;  // 2027-03-01T05:30:00Z
+  const auto elapsedMs = static_cast<std::int64_t>(engine::Time::realtimeSinceStartupAsDouble() * 1000.0);
+  EXPECT_NEAR(static_cast<double>(engine::WallClock::NowUnixMilliseconds()), static_cast<double>(startMs + elapsedMs), 1.0)
+      << "the clock counts from the start of the run";
+  device.Configure(nlohmann::json::parse(R"({"clock": "2027-03-01T05:30:00Z"})"));
+  EXPECT_EQ(engine::WallClock::UtcOffsetMinutes(), 0);
+
+  for (const char* bad : {R"({"clock": "2027-03-01T12:30:00"})", R"({"clock": "tomorrow"})", R"({"clock": 5})"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(device.Configure(nlohmann::json::parse(bad)), ScriptError);
+  }
+  EXPECT_EQ(engine::WallClock::UtcOffsetMinutes(), 0) << "a rejected clock changes nothing";
+}
+
 }  // namespace
 }  // namespace platform
