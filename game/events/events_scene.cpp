@@ -13,6 +13,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "game/drive/video_camera_manager.h"
 #include "game/events/check_point_trigger.h"
 #include "game/events/event_popup.h"
 #include "game/events/finish_event_gameplay.h"
