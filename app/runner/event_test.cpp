@@ -3,35 +3,20 @@
 // pays, and the trace shows the events, the stored keys and the cash.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/runner/scenario_run_test_support.h"
 #include "testsupport/trace_reader.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+constexpr const char* kScenario = "event_time_trial.json";
 
-class EventSceneTest : public ::testing::Test {
+class EventSceneTest : public app::testing::ScenarioRunTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tarn-event-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  testsupport::TraceReader Run(const std::string& data, const std::string& trace) {
-    const std::string cmd = std::string(TARN_APP_BINARY) + " --quiet --data-dir '" + (dir / data).string() +
-                            "' --trace '" + (dir / trace).string() + "' --scenario '" + TARN_SCENARIO_DIR +
-                            "/event_time_trial.json' 2>'" + (dir / "err.txt").string() + "'";
-    const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    return testsupport::TraceReader((dir / trace).string());
-  }
+  EventSceneTest() : ScenarioRunTest("tarn-event-") {}
 
   // The analytics events of the challenge events, with their parameters.
   static std::vector<std::string> GameEvents(const testsupport::TraceReader& trace) {
@@ -52,12 +37,10 @@ class EventSceneTest : public ::testing::Test {
       if (r["key"] == key && r["op"] != "save") out.push_back(r["value"]);
     return out;
   }
-
-  fs::path dir;
 };
 
 TEST_F(EventSceneTest, TheFirstTimeTrialIsOfferedAcceptedDrivenWonAndClaimed) {
-  const testsupport::TraceReader trace = Run("data", "trace.jsonl");
+  const testsupport::TraceReader trace = Run(kScenario, "trace.jsonl");
   EXPECT_EQ(GameEvents(trace), (std::vector<std::string>{
                                    "gp_event_show_timetrial_0_0",
                                    "gp_event_show_timetrial_0_0_yes",
@@ -92,8 +75,9 @@ TEST_F(EventSceneTest, TheFirstTimeTrialIsOfferedAcceptedDrivenWonAndClaimed) {
 }
 
 TEST_F(EventSceneTest, TheSameScenarioTwiceGivesTheSameTrace) {
-  const testsupport::TraceReader first = Run("one", "one.jsonl");
-  const testsupport::TraceReader second = Run("two", "two.jsonl");
+  const testsupport::TraceReader first = Run(kScenario, "one.jsonl");
+  std::filesystem::remove_all(dir / "data");  // the second run is a first launch too
+  const testsupport::TraceReader second = Run(kScenario, "two.jsonl");
   for (const char* type : {"analytics", "prefs", "car", "step", "log", "sdk"}) {
     const auto a = first.OfType(type);
     const auto b = second.OfType(type);

@@ -90,33 +90,22 @@ void FinishEventGameplay::Success_OnClickX3() {
   });
 }
 
-void FinishEventGameplay::Fail_OnClickRetry() {
-  if (!IsOpen() || _answering) return;
-  _answering = true;
-  tarn::NetCallerAPI::Mrec_Hide();
-  engine::WeakRef<FinishEventGameplay> self(this);
-  ShowInterstitialThen(kInterstitialPlacement, [self] {
-    FinishEventGameplay* screen = self.get();
-    if (!screen) return;
-    const int reward = screen->_totalReward;
-    screen->Close();
-    if (GameEventManager* manager = screen->gameEventManager.get()) manager->RetryEvent();
-    PayCash(reward);
-  });
-}
+void FinishEventGameplay::Fail_OnClickRetry() { ChooseBehindInterstitial(false); }
 
-void FinishEventGameplay::OnClickMissOut() {
+void FinishEventGameplay::OnClickMissOut() { ChooseBehindInterstitial(true); }
+
+void FinishEventGameplay::ChooseBehindInterstitial(bool leave) {
   if (!IsOpen() || _answering) return;
   _answering = true;
   tarn::NetCallerAPI::Mrec_Hide();
   engine::WeakRef<FinishEventGameplay> self(this);
-  ShowInterstitialThen(kInterstitialPlacement, [self] {
+  ShowInterstitialThen(kInterstitialPlacement, [self, leave] {
     FinishEventGameplay* screen = self.get();
     if (!screen) return;
     const int reward = screen->_totalReward;
     screen->Close();
-    if (GameEventManager* manager = screen->gameEventManager.get()) manager->ResetEvent();
-    MoreGold::ShowAdsMoreGold(reward);
+    if (GameEventManager* manager = screen->gameEventManager.get()) leave ? manager->ResetEvent() : manager->RetryEvent();
+    if (leave) MoreGold::ShowAdsMoreGold(reward);
     PayCash(reward);
   });
 }

@@ -56,6 +56,8 @@ class FinishEventGameplay : public engine::MonoBehaviour {
 
  private:
   void Close();
+  // Retry (leave false) or claim and leave, behind the interstitial; either pays the total once.
+  void ChooseBehindInterstitial(bool leave);
   // Pays cash (raising the change event, saved later) and plays the coin fly.
   static void PayCash(int amount);
 

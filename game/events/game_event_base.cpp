@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/prefab.h"
+#include "engine/core/time.h"
 #include "engine/text/format.h"
 #include "game/events/game_event_manager.h"
 #include "game/state/resources_warpper.h"
@@ -31,6 +32,16 @@ int GameEventBase::GetEventNo() const {
   auto [ptr, ec] = std::from_chars(digits.data(), end, number);
   if (ec != std::errc() || ptr != end || digits.empty()) return -1;
   return number;
+}
+
+engine::Routine GameEventBase::CountDownTime(float& timeLeft, std::function<void()> timeUp) {
+  while (timeLeft > 0.f) {
+    timeLeft -= engine::Time::deltaTime();
+    co_await engine::NextFrame{};
+    timeLeft = std::max(timeLeft, 0.f);
+    ReloadUI();
+  }
+  if (timeUp) timeUp();
 }
 
 std::string GameEventBase::TimeLabel(float seconds) {

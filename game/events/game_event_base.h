@@ -2,11 +2,13 @@
 // The two contracts of a challenge event: the event placed in the world, with its rewards and time
 // limit, and the course it runs on (start point, checkpoints, jumps).
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 
 namespace game {
 
@@ -27,6 +29,8 @@ class GameEventBase : public engine::MonoBehaviour {
   // "TimeTrial" or "JumpChallenger".
   virtual std::string GetEventType() const = 0;
   virtual void EventUpdate() = 0;
+  // Refreshes the event's HUD panel.
+  virtual void ReloadUI() = 0;
 
   // Binds the event to its manager and gives it its id; creates the type's icon as a child.
   void Initialized(GameEventManager* manager, std::string eventId);
@@ -43,6 +47,10 @@ class GameEventBase : public engine::MonoBehaviour {
   static std::string CheckPointLabel(int passed, int total);
 
  protected:
+  // The race timer: counts timeLeft down by each frame's game time, refreshing the panel, and calls
+  // timeUp once when it has run out.
+  engine::Routine CountDownTime(float& timeLeft, std::function<void()> timeUp);
+
   engine::WeakRef<GameEventManager> _gameEventManager;
   std::string _eventId;
 };

@@ -354,55 +354,44 @@ void GameEventManager::CarStartPoint(engine::Vector3& position, engine::Quaterni
 }
 
 void GameEventManager::LeaveEvent() {
-  GameEventBase* gameEvent = _currentGameEvent.get();
-  if (!gameEvent) return;
+  if (!_currentGameEvent) return;
   ClosePauseMenuNoInterAds();
   engine::Vector3 position;
   engine::Quaternion rotation;
   CarStartPoint(position, rotation);
-  TeleportCar(position, rotation);
-  StopEventRoutine(_rotationRoutine);
-  StopEventRoutine(_videoFinishEvent);
-  RestoreFreeRoam();
-  gameEvent->LeaveEvent();
-  StopEventRoutine(_countDownRoutine);
-  StopEventRoutine(_videoDollyLoopRoutine);
-  StopVideo();
-  if (EventBuilderBase* builder = _eventBuilderBase.get()) engine::Object::Destroy(builder->gameObject());
-  _eventBuilderBase = nullptr;
+  EndEvent(position, rotation);
   _currentGameEvent = nullptr;
 }
 
 void GameEventManager::ResetEvent() {
   GameEventBase* gameEvent = _currentGameEvent.get();
   if (!gameEvent) return;
-  engine::Vector3 position;
-  engine::Quaternion rotation;
-  if (_eventComplete) {
-    position = _cachePosition;
-    rotation = _cacheRotation;
-  } else {
-    CarStartPoint(position, rotation);
-  }
-  TeleportCar(position, rotation);
-  StopEventRoutine(_rotationRoutine);
-  StopEventRoutine(_videoFinishEvent);
-  RestoreFreeRoam();
-  gameEvent->LeaveEvent();
-  StopEventRoutine(_videoDollyLoopRoutine);
-  StopVideo();
-  if (EventBuilderBase* builder = _eventBuilderBase.get()) engine::Object::Destroy(builder->gameObject());
-  _eventBuilderBase = nullptr;
+  engine::Vector3 position = _cachePosition;
+  engine::Quaternion rotation = _cacheRotation;
+  if (!_eventComplete) CarStartPoint(position, rotation);
+  EndEvent(position, rotation);
   HideSplash();
   if (_eventComplete) {
-    const std::string type = gameEvent->GetEventType();
-    UserEvent::CompleteEventNo(type);
+    UserEvent::CompleteEventNo(gameEvent->GetEventType());
     UserEvent::CompleteEvent(gameEvent->EventId());
     std::erase_if(_allEventIngames, [gameEvent](const engine::WeakRef<GameEventBase>& e) { return e.get() == gameEvent; });
     engine::Object::Destroy(gameEvent->gameObject());
     RefreshEventVisibility();
   }
   _currentGameEvent = nullptr;
+}
+
+void GameEventManager::EndEvent(engine::Vector3 position, engine::Quaternion rotation) {
+  TeleportCar(position, rotation);
+  StopEventRoutine(_rotationRoutine);
+  StopEventRoutine(_videoFinishEvent);
+  StopEventRoutine(_countDownRoutine);
+  StopEventRoutine(_videoDollyLoopRoutine);
+  RestoreFreeRoam();
+  if (GameEventBase* gameEvent = _currentGameEvent.get()) gameEvent->LeaveEvent();
+  StopVideo();
+  if (EventBuilderBase* builder = _eventBuilderBase.get()) engine::Object::Destroy(builder->gameObject());
+  _eventBuilderBase = nullptr;
 }
 
 void GameEventManager::RestoreFreeRoam() {

@@ -108,7 +108,8 @@ class GameEventManager : public engine::MonoBehaviour {
   engine::Routine IEVideoRotationCarFinish();
   engine::Routine IERotationAndDeceleration();
   engine::Routine IEEndEventVideoDolly();
-  // What leave and claim share after the car has been put back.
+  // What leave and claim share: the car put there, the event's routines, HUD, camera and course gone.
+  void EndEvent(engine::Vector3 position, engine::Quaternion rotation);
   void RestoreFreeRoam();
   void StopVideo();
   void SetDrivingCameraEnabled(bool enabled);

@@ -130,20 +130,11 @@ void JumpChallengerEvent::EventStartCountDown() {
 }
 
 engine::Routine JumpChallengerEvent::TimerRoutine() {
-  while (true) {
-    if (_currentTime > 0.f) {
-      _currentTime -= engine::Time::deltaTime();
-      co_await engine::NextFrame{};
-      _currentTime = std::max(_currentTime, 0.f);
-      ReloadUI();
-    } else {
-      if (!_isLose) {
-        _isLose = true;
-        if (GameEventManager* manager = _gameEventManager.get()) manager->FinishEvent(false);
-      }
-      co_return;
-    }
-  }
+  return CountDownTime(_currentTime, [this] {
+    if (_isLose) return;
+    _isLose = true;
+    if (GameEventManager* manager = _gameEventManager.get()) manager->FinishEvent(false);
+  });
 }
 
 void JumpChallengerEvent::CallBack_CarEnterCheckPoint(int index) {

@@ -94,7 +94,7 @@ class JumpChallengerEvent : public GameEventBase {
   void Callback_CarEnterWin();
   void Callback_CarEnterLose();
   void EventStartCountDown();
-  void ReloadUI();
+  void ReloadUI() override;
   void ToggleTriggerCollider(bool enabled);
   void ReSetupObstacles();
 

@@ -102,18 +102,10 @@ void TimeTrialEvent::EventStartCountDown() {
 }
 
 engine::Routine TimeTrialEvent::TimerRoutine() {
-  while (true) {
-    if (_currentTime > 0.f) {
-      _currentTime -= engine::Time::deltaTime();
-      co_await engine::NextFrame{};
-      _currentTime = std::max(_currentTime, 0.f);
-      ReloadUI();
-    } else {
-      _isComplete = true;
-      if (GameEventManager* manager = _gameEventManager.get()) manager->FinishEvent(false);
-      co_return;
-    }
-  }
+  return CountDownTime(_currentTime, [this] {
+    _isComplete = true;
+    if (GameEventManager* manager = _gameEventManager.get()) manager->FinishEvent(false);
+  });
 }
 
 void TimeTrialEvent::CallBackCarEnterCheckPoint(int index) {

@@ -49,7 +49,7 @@ class TimeTrialEvent : public GameEventBase {
   void CallBackCarEnterCheckPoint(int index);
   // The intro is over: the car may move and the timer runs.
   void EventStartCountDown();
-  void ReloadUI();
+  void ReloadUI() override;
 
   int CurrentCheckPoint() const { return _currentCheckPoint; }
   float CurrentTime() const { return _currentTime; }
