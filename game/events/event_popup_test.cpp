@@ -88,6 +88,19 @@ TEST_F(EventPopupTest, AMarkerOfTheEventOnOfferRestartsTheCountDownAndAnotherMar
   EXPECT_EQ(Count("gp_event_show_jumpchallenger_0_0"), 0);
 }
 
+// The car's trigger dispatch hands an event marker to its event.
+TEST_F(EventPopupTest, DrivingIntoAMarkerOffersItsEvent) {
+  GameEventBase* jump = Event("JumpChallenger_0");
+  GameEventManager::TeleportCar(jump->transform()->position() + engine::Vector3(0.f, 0.5f, 0.f),
+                                engine::Quaternion::identity());
+  ASSERT_TRUE(RunUntil([this] { return popup->event_IsActive; }, 2.0));
+  EXPECT_EQ(popup->SelectedGameEvent(), jump);
+  EXPECT_FALSE(manager->TeleportOldPosition()) << "a marker's event ends at the scene's start point";
+  EXPECT_TRUE(popup->CountDownRunning());
+  EXPECT_EQ(TextAt(std::string(kCanvas) + "/Popup/Title"), "JUMP CHALLENGE 1");
+  EXPECT_EQ(Count("gp_event_show_jumpchallenger_0_0"), 1);
+}
+
 TEST_F(EventPopupTest, ADisplayedFullScreenAdRestartsTheIdleWaitAndTheBlockShowsNoOffer) {
   RunFor(15.0);
   popup->OnFsDisplay({});
