@@ -115,5 +115,33 @@ TEST_F(EventPopupTest, ADisplayedFullScreenAdRestartsTheIdleWaitAndTheBlockShows
   EXPECT_TRUE(popup->event_IsActive);
 }
 
+struct RemoteCase {
+  std::string name;
+  std::string config;
+  int autoEventTime;
+  int timeDisable;
+};
+
+class EventPopupRemoteTest : public testing::EventsTest, public ::testing::WithParamInterface<RemoteCase> {
+ protected:
+  void SetUp() override {
+    customConfig = GetParam().config;
+    testing::EventsTest::SetUp();
+  }
+};
+
+// Remote values above 0 replace the idle wait and the count-down, truncated to whole seconds.
+TEST_P(EventPopupRemoteTest, RemoteSettingsReplaceTheDefaults) {
+  EXPECT_EQ(popup->autoEventTime, GetParam().autoEventTime);
+  EXPECT_EQ(popup->timeDisable, GetParam().timeDisable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Remote, EventPopupRemoteTest,
+    ::testing::Values(RemoteCase{"Fractions", R"({"eventPopup_AutoEventTime": 7.9, "eventPopup_TimeDisable": 3.2})", 7, 3},
+                      RemoteCase{"Zeros", R"({"eventPopup_AutoEventTime": 0, "eventPopup_TimeDisable": 0})", 20, 5},
+                      RemoteCase{"Negative", R"({"eventPopup_AutoEventTime": -4, "eventPopup_TimeDisable": 9})", 20, 9}),
+    [](const ::testing::TestParamInfo<RemoteCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace game

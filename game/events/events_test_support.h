@@ -20,6 +20,7 @@
 #include "game/events/game_event_manager.h"
 #include "game/events/jump_challenger_event.h"
 #include "game/events/time_trial_event.h"
+#include "game/state/game_manager.h"
 #include "game/ui/loading/loading_manager.h"
 
 namespace game::testing {
@@ -40,6 +41,10 @@ class EventsTest : public DriveTest {
       analytics.push_back(line);
     };
     LoadingManager::RegisterOverlayTemplates();
+    if (!customConfig.empty()) {
+      auto* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+      ASSERT_TRUE(gm->ApplyCustomConfig(customConfig));
+    }
     LoadDrive();
     manager = GameEventManager::Ins();
     ASSERT_NE(manager, nullptr) << ::testing::PrintToString(log.Messages());
@@ -91,6 +96,8 @@ class EventsTest : public DriveTest {
     return n;
   }
 
+  // The remote "custom_config" the game manager holds when the drive loads; none when empty.
+  std::string customConfig;
   std::vector<std::string> analytics;
   GameEventManager* manager = nullptr;
   EventPopup* popup = nullptr;
