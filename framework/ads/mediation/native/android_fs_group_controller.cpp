@@ -171,8 +171,8 @@ std::vector<std::string> Android_FSLogic<T>::LayoutNames() const {
 
 template <class T>
 void Android_FSLogic<T>::CreateInstance() {
-  ad = std::make_unique<FSInstance>(std::vector<std::string>{idKey}, core.LayoutGroup(),
-                                                core.PauseGameplay(), core.EnableAdComeback(), std::string());
+  ad = std::make_unique<FSInstance>(std::vector<std::string>{idKey}, core.LayoutGroup(), core.PauseGameplay(),
+                                    core.EnableAdComeback(), std::string());
   ++generation_;
   attached_ = false;
   FDS::Log(kLayer, kApiModule, core.Title("Create.Instance "), [this] {

@@ -160,7 +160,7 @@ TEST_F(AndroidFSGroupTest, AfterAForcedInitialisationTheGroupBuildsANewInstanceL
                                    "complete", "request:"));
 }
 
-TEST_F(AndroidFSGroupTest, AUsedUpBudgetDestroysTheInstanceAndALateCallbackOfItIsDropped) {
+TEST_F(AndroidFSGroupTest, AUsedUpBudgetDropsTheInstanceItsLateCallbacksAreIgnoredAndARevivalLoadsAgain) {
   auto fa = Interstitial(Layouts({"native_full"}), 1);
   Load(*fa);
   // Held as a Java thread in the middle of a raise holds them.
@@ -172,6 +172,11 @@ TEST_F(AndroidFSGroupTest, AUsedUpBudgetDestroysTheInstanceAndALateCallbackOfItI
   oldEvents->OnAdHiddenEvent.Invoke(&info);
   oldEvents->OnAdLoadedEvent.Invoke(&info);
   EXPECT_TRUE(journal.empty());
+
+  ASSERT_TRUE(fa->ForceInitialize()) << "the revival with a full budget";
+  ASSERT_TRUE(RunUntil([&] { return fa->GetReady(); })) << "loads into a new instance, not into none";
+  oldEvents->OnAdLoadedEvent.Invoke(&info);
+  EXPECT_EQ(CountJournal("loaded:"), 1) << "the dropped instance still reaches nothing";
 }
 
 TEST_F(AndroidFSGroupTest, ALoadFailureWithoutAMessageIsReportedAsNull) {

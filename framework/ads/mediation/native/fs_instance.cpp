@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <limits>
-#include <type_traits>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -59,9 +57,7 @@ FSInstance::FSInstance(std::vector<std::string> ids, const std::optional<LayoutG
 
   // The handlers hold the shared state only: the instance may be gone when a late callback comes.
   const std::shared_ptr<Shared>& shared = shared_;
-  const auto ref = [&shared](auto& event) {
-    return std::shared_ptr<const std::remove_reference_t<decltype(event)>>(shared, &event);
-  };
+  const auto ref = [&shared](const auto& event) { return EventRefOf(shared, event); };
   const std::function<void(const NativeAdInfo&)> note = [shared](const NativeAdInfo& info) {
     shared->source.Store(SourceOf(info));
   };

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,46 @@ TEST_F(FSInstanceTest, PaidMicrosStayUnscaledAndTheLoadRecordsTheSource) {
   EXPECT_EQ(micros, std::vector<double>{750.0});
   EXPECT_EQ(instance.LoadedSource().adSourceId, "src-first");
   EXPECT_EQ(instance.LoadedSource().mediationAdapter, "com.lorvane.sim.SimAdapter");
+}
+
+// The Java side's callbacks on a thread of their own while the main thread shows.
+class FSInstanceThreadedTest : public FSInstanceTest {
+ protected:
+  // An ad object whose description names one network and its source id.
+  static platform::JavaObjectRef AdFrom(const std::string& network, const std::string& sourceId) {
+    auto ad = std::make_shared<platform::ScriptedJavaObject>("com.lorvane.aar.model.AdInfo");
+    for (const char* getter : {"getAdUnitId", "getHeadline", "getBody", "getCallToAction", "getAdvertiser", "getStore",
+                               "getPrice", "getMediationAdapter", "getResponseId"})
+      ad->Answer(getter, platform::JavaValue::String(std::string("x")));
+    ad->Answer("getAdSource", platform::JavaValue::String(network));
+    ad->Answer("getAdSourceId", platform::JavaValue::String(sourceId));
+    return ad;
+  }
+};
+
+TEST_F(FSInstanceThreadedTest, TheSourceRecordedOnTheJavaThreadIsReadWholeOnTheMainThread) {
+  LayoutGroupConfig group = Layouts({"default"});
+  group.adSourceGroups = {SourceGroup({"src-a"}, {"la"}), SourceGroup({"src-b"}, {"lb"})};
+  FSInstance instance({"fs-t"}, group, false, true, "portrait");
+  Script("fs-t", [](platform::AndroidAdsUnitScript& s) { s.adSource = "net-a"; });
+  LoadFrom(instance, "src-a");
+  const platform::JavaProxyRef proxy = Sdk().proxyOf(instance.Alias());
+  ASSERT_NE(proxy, nullptr);
+  std::thread java([&] {
+    const std::vector<platform::JavaValue> a{platform::JavaValue::Object(AdFrom("net-a", "src-a"))};
+    const std::vector<platform::JavaValue> b{platform::JavaValue::Object(AdFrom("net-b", "src-b"))};
+    for (int i = 0; i < 200; ++i) proxy->Dispatch("onFSNALoaded", i % 2 ? &b : &a);
+  });
+  int torn = 0;
+  for (int i = 0; i < 200; ++i) {
+    const LoadedAdSourceTexts source = instance.LoadedSource();
+    if (source.adSourceId == "src-a" && source.adSource != "net-a") ++torn;
+    if (source.adSourceId == "src-b" && source.adSource != "net-b") ++torn;
+    if (i % 20 == 0) instance.ShowAd();
+  }
+  java.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(instance.LoadedSource().adSourceId, "src-b") << "the last callback's source";
 }
 
 }  // namespace

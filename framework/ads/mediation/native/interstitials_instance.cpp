@@ -1,7 +1,6 @@
 #include "framework/ads/mediation/native/interstitials_instance.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <utility>
 
 #include "framework/ads/bridge/interstitial_wrappers.h"
@@ -29,9 +28,7 @@ InterstitialsInstance::InterstitialsInstance(const std::vector<std::string>& ids
 
   // The handlers hold the shared state only: the instance may be gone when a late callback comes.
   const std::shared_ptr<Shared>& shared = shared_;
-  const auto ref = [&shared](auto& event) {
-    return std::shared_ptr<const std::remove_reference_t<decltype(event)>>(shared, &event);
-  };
+  const auto ref = [&shared](const auto& event) { return EventRefOf(shared, event); };
   Events& e = shared->events;
   InterstitialAdInstance& w = *interstitial_;
   engine::SubscriptionBag& subs = *subscriptions_;

@@ -30,6 +30,11 @@ LoadedAdSourceTexts SourceOf(const NativeAdInfo& info);
 template <class... Args>
 using EventRef = std::shared_ptr<const ConcurrentEvent<Args...>>;
 
+template <class Owner, class Event>
+std::shared_ptr<const Event> EventRefOf(const std::shared_ptr<Owner>& owner, const Event& event) {
+  return std::shared_ptr<const Event>(owner, &event);
+}
+
 // Forwards a described callback; note (may be empty) runs first, whether or not anyone listens.
 template <class Info, class From>
 engine::Subscription ForwardInfo(From& from, EventRef<const AndroidSDK::AdInfo*> to, std::function<void(const Info&)> note = {}) {

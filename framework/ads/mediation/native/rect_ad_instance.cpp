@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <type_traits>
 #include <utility>
 
 #include "engine/core/delegate.h"
@@ -85,9 +84,7 @@ RectAdInstance::~RectAdInstance() = default;
 void RectAdInstance::Wire() {
   // The handlers hold the shared state only: the instance may be gone when a late callback comes.
   const std::shared_ptr<Shared>& shared = shared_;
-  const auto ref = [&shared](auto& event) {
-    return std::shared_ptr<const std::remove_reference_t<decltype(event)>>(shared, &event);
-  };
+  const auto ref = [&shared](const auto& event) { return EventRefOf(shared, event); };
   // Only a load changes the recorded source.
   const std::function<void(const NativeAdInfo&)> noteLoaded = [shared](const NativeAdInfo& info) {
     shared->source.Store(SourceOf(info));
