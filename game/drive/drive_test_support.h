@@ -15,6 +15,7 @@
 #include "engine/ui/event_systems.h"
 #include "framework/ads/api/net_events_hub.h"
 #include "game/drive/drive_scene.h"
+#include "game/drive/menu_controller.h"
 #include "game/drive/vehicle_controller.h"
 #include "game/events/event_popup.h"
 #include "game/events/game_event_manager.h"
@@ -69,6 +70,19 @@ class DriveTest : public testsupport::EngineTest {
   std::vector<std::string> interstitials;
   std::vector<std::string> rewarded;
   tarn::AdAction pendingReward;
+};
+
+// The drive loaded and settled, with its controller at hand.
+class DriveControllerTest : public DriveTest {
+ protected:
+  void SetUp() override {
+    DriveTest::SetUp();
+    LoadDrive();
+    FixedSteps(60);  // the car settles on its wheels
+    menu = MenuController::Ins();
+    ASSERT_NE(menu, nullptr);
+  }
+  MenuController* menu = nullptr;
 };
 
 }  // namespace game::testing
