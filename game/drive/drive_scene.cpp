@@ -19,6 +19,7 @@
 #include "game/drive/nos.h"
 #include "game/drive/scene_markers.h"
 #include "game/drive/video_camera_manager.h"
+#include "game/events/events_scene.h"
 #include "game/garage/graphic_update.h"
 #include "game/garage/reward_scene_types.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
@@ -128,6 +129,50 @@ void RegisterManagers() {
     f.Ref("driftOnObject", c.driftOnObject);
     f.Ref("gripOnObject", c.gripOnObject);
     f.Ref("timerLabel", c.timerLabel);
+    f.Ref("scorePopupParent", c.scorePopupParent);
+    f.Ref("scoreLabel", c.scoreLabel);
+    f.Ref("scoreTypeLabel", c.scoreTypeLabel);
+    f.Ref("extraNosLabel", c.extraNosLabel);
+    f.Ref("bestScoreParent", c.bestScoreParent);
+    f.Ref("bestScoreEffect", c.bestScoreEffect);
+    f.Ref("bestScoreLabel", c.bestScoreLabel);
+    f.Ref("bestScoreTextLabel", c.bestScoreTextLabel);
+    f.Ref("driftMultiplierLabel", c.driftMultiplierLabel);
+    f.Ref("bonusCashPivot", c.bonusCashPivot);
+    f.Ref("bonusCashLabel", c.bonusCashLabel);
+    f.Ref("cashBonusParent", c.cashBonusParent);
+    f.Ref("doubleScoreEffect", c.doubleScoreEffect);
+    f.Ref("gameEventManager", c.gameEventManager);
+    f.Ref("moneyMain", c.moneyMain);
+    f.Ref("tooSlowParent", c.tooSlowParent);
+    f.Ref("tooSlowCapturedSpeedLabel", c.tooSlowCapturedSpeedLabel);
+    f.Ref("tooSlowRequiredSpeedLabel", c.tooSlowRequiredSpeedLabel);
+    f.Ref("speedCapturedParent", c.speedCapturedParent);
+    f.Ref("speedCapturedSpeedLabel", c.speedCapturedSpeedLabel);
+    f.Ref("flash", c.flash);
+    f.Ref("generalCashParent", c.generalCashParent);
+    f.Ref("generalCashPivot", c.generalCashPivot);
+    f.Ref("generalCashLabel", c.generalCashLabel);
+    f.Ref("lockedMapParent", c.lockedMapParent);
+    f.Ref("lockedMapTitle", c.lockedMapTitle);
+    f.Ref("lockedMapInfo", c.lockedMapInfo);
+    f.Ref("speedCamCapturedCashLabel", c.speedCamCapturedCashLabel);
+    f.Ref("diamondCollectParent", c.diamondCollectParent);
+    f.Ref("diamondCollectPivot", c.diamondCollectPivot);
+    f.Ref("diamondVortex", c.diamondVortex);
+    f.Ref("lowerSpeedDiamondLabel", c.lowerSpeedDiamondLabel);
+    f.Ref("tooSlowBackground", c.tooSlowBackground);
+    f.Ref("tooSlowBackEffect", c.tooSlowBackEffect);
+    f.Ref("tooSlowCapturedPivot", c.tooSlowCapturedPivot);
+    f.Ref("tooSlowRequiredPivot", c.tooSlowRequiredPivot);
+    f.Ref("tooSlowText", c.tooSlowText);
+    f.Ref("fastEventInfoParent", c.fastEventInfoParent);
+    f.Ref("fastEventNameLabel", c.fastEventNameLabel);
+    f.Ref("fastEventPurposeLabel", c.fastEventPurposeLabel);
+    f.Ref("fastEventCashLabel", c.fastEventCashLabel);
+    f.Ref("nextLevelParent", c.nextLevelParent);
+    f.Ref("mapCollectedParent", c.mapCollectedParent);
+    f.Ref("mapCollectedBackground", c.mapCollectedBackground);
     std::string dirt;
     f.Read("dirtRoadMaterial", dirt);
     if (!dirt.empty()) c.dirtRoadMaterial = engine::Resources::Load<engine::PhysicMaterial>(dirt);
@@ -243,6 +288,7 @@ void RegisterDriveScene() {
   RegisterGraphicComponents();
   RegisterVideoCameraComponents();
   RegisterDriveRewardComponents();
+  RegisterEventComponents();
   engine::SceneFile::Register(kDriveScene);
   // The drive's statics outlive its scene; a reset starts the next run clean.
   engine::Statics::OnReset("game.drive", [] {
