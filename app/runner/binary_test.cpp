@@ -460,9 +460,12 @@ TEST_F(AppBinaryTest, TheDefaultRunStartsTheNativeCollapsibleBanner) {
   ASSERT_EQ(Run("--seconds 5"), 0) << Read("err.txt");
   testsupport::TraceReader trace((dir / "trace.jsonl").string());
   EXPECT_FALSE(trace.FindLog("Create Android_MediationManager(configs)").is_null());
-  const auto created = BridgeCalls(trace, "create");
-  ASSERT_EQ(created.size(), 1u) << "the collapsible channel starts its native group by itself";
-  EXPECT_EQ(created[0]["args"][1], "COLLAPSE");
+  // The collapsible channel starts its native group by itself; the garage's menu loader starts the
+  // native interstitial group "na_btn_click" by hand.
+  std::vector<std::string> kinds;
+  for (const auto& call : BridgeCalls(trace, "create")) kinds.push_back(call["args"][1].get<std::string>());
+  EXPECT_EQ(CountOf(kinds, "COLLAPSE"), 1) << ::testing::PrintToString(kinds);
+  EXPECT_EQ(kinds.size(), 2u) << ::testing::PrintToString(kinds);
   EXPECT_EQ(CountOf(SdkCallNames(trace, "AndroidJava"), "callback:OverlayCollapseNativeAdCallback.onONACollapseLoaded"),
             1);
 }
