@@ -1,6 +1,7 @@
 #include "game/drive/car_collision.h"
 
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -8,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/core/prefab.h"
 #include "game/drive/menu_controller.h"
+#include "game/drive/speed_booster.h"
 #include "game/drive/scene_markers.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
@@ -47,6 +49,34 @@ bool AllGrounded(const VehicleController& car, bool grounded) {
 
 void ShowFirstChild(engine::GameObject* go, bool shown) {
   if (go && go->transform()->childCount() > 0) go->transform()->GetChild(0)->gameObject()->SetActive(shown);
+}
+
+// How far an explosion reaches.
+constexpr float kExplosionRadius = 100.f;
+// The broken box's push against the car, in the car's own frame.
+constexpr engine::Vector3 kBoxImpact{0.f, 0.f, -100000.f};
+constexpr float kBoostFovWidening = 7.f;
+
+engine::Rigidbody* BodyOf(const engine::WeakRef<VehicleController>& car) {
+  VehicleController* controller = car.get();
+  if (!controller) controller = TheManager::vehicle_controller.get();
+  return controller ? controller->rigid.get() : nullptr;
+}
+
+// The spot of the zone nearest the car; the first of equally near ones.
+engine::Transform* NearestSpot(const RestartCarPositions& spots, engine::Vector3 car) {
+  engine::Transform* nearest = nullptr;
+  float best = std::numeric_limits<float>::infinity();
+  for (const auto& ref : spots.restartPositions) {
+    engine::Transform* spot = ref.get();
+    if (!spot) continue;
+    const float d = engine::Vector3::Distance(spot->position(), car);
+    if (!nearest || d < best) {
+      nearest = spot;
+      best = d;
+    }
+  }
+  return nearest;
 }
 
 }  // namespace
@@ -91,6 +121,8 @@ void CarCollision::NoTarget(std::string_view tag) const {
 void CarCollision::OnTriggerEnter(engine::Collider* other) {
   if (!other) return;
   engine::GameObject* go = other->gameObject();
+  // A pick-up or box already taken this step is gone for every other collider of the car.
+  if (go->destroyPending()) return;
   const TriggerTag kind = TriggerTagOf(go->tag());
   MenuController* menu = menuController.get();
   switch (kind) {
@@ -109,6 +141,61 @@ void CarCollision::OnTriggerEnter(engine::Collider* other) {
         }
       engine::Object::Destroy(go);
       return;
+    case TriggerTag::EventInfoTrigger:
+      if (menu) menu->EventInfo(go->transform()->parent() ? go->transform()->parent()->gameObject() : nullptr);
+      return;
+    case TriggerTag::PointBox:
+    case TriggerTag::AntiBox:
+      BreakBox(go, kind);
+      return;
+    case TriggerTag::SpeedCamera:
+      if (menu) {
+        menu->eventProperties = go->GetComponent<EventProperties>();
+        if (auto* icon = go->GetComponentInChildren<EventIconRotator>(true))
+          menu->speedCameraRot = icon->transform()->rotation();
+        if (auto* keeper = go->GetComponent<SpeedCameraKeeper>()) menu->requiredSpeed = keeper->requiredSpeed;
+        menu->SpeedCamera();
+      }
+      return;
+    case TriggerTag::Checkpoint:
+      if (menu) menu->MoveCheckpointCollider();
+      return;
+    case TriggerTag::SpeedBoost:
+      if (const engine::Prefab* booster = engine::Prefab::Find("Misc/SpeedBooster")) {
+        engine::GameObject* copy = engine::Instantiate(booster);
+        boosterObject = copy;
+        if (auto* push = copy->GetComponent<SpeedBooster>()) push->carRigidbody = BodyOf(vehicleController);
+      }
+      if (VehicleCamera* camera = TheManager::vehicle_camera()) {
+        camera->TPSMinimumFOV += kBoostFovWidening;
+        camera->TPSMaximumFOV += kBoostFovWidening;
+      }
+      return;
+    case TriggerTag::Tnt:
+      if (menu) menu->CrashedCar(50.f);
+      Explode(go, 1000000.f);
+      return;
+    case TriggerTag::BigTnt:
+      Explode(go, 3000000.f);
+      return;
+    case TriggerTag::RestartZone:
+      if (menu && !menu->restartingCar) EnterRestartZone(go, *menu);
+      return;
+    case TriggerTag::Cash:
+      engine::Object::Destroy(go);
+      if (menu) menu->GeneralCash(200);
+      return;
+    case TriggerTag::Item:
+      if (auto* item = go->GetComponent<ItemProperties>(); item && menu) menu->GeneralItem(item->itemType, item->itemID);
+      engine::Object::Destroy(go);
+      return;
+    case TriggerTag::Diamond:
+      if (auto* diamond = go->GetComponent<DiamondProperties>(); diamond && menu) menu->DiamondCollect(diamond->diamondID);
+      engine::Object::Destroy(go);
+      return;
+    case TriggerTag::LockedMap:
+      if (auto* sign = go->GetComponent<LockedMapKeeper>(); sign && menu) menu->LockedMapInfo(sign->mapName);
+      return;
     case TriggerTag::DetailArea:
       ShowFirstChild(go, true);
       return;
@@ -116,6 +203,48 @@ void CarCollision::OnTriggerEnter(engine::Collider* other) {
       NoTarget(go->tag());
       return;
   }
+}
+
+void CarCollision::BreakBox(engine::GameObject* box, TriggerTag kind) {
+  const engine::Prefab*& broken = kind == TriggerTag::PointBox ? pointBoxRigidbody : antiBoxRigidbody;
+  if (!broken) broken = engine::Prefab::Find(kind == TriggerTag::PointBox ? "Misc/PointBoxRigidbody" : "Misc/AntiBoxRigidbody");
+  engine::Rigidbody* body = BodyOf(vehicleController);
+  if (broken) {
+    engine::GameObject* copy = engine::Instantiate(broken);
+    const float yaw = body ? body->transform()->eulerAngles().y : 0.f;
+    copy->transform()->SetPositionAndRotation(box->transform()->position(), engine::Quaternion::Euler(0.f, yaw, 0.f));
+    copy->transform()->set_localScale(box->transform()->localScale());
+  }
+  engine::Object::Destroy(box);
+  if (body) body->AddRelativeForce(kBoxImpact);
+}
+
+void CarCollision::Explode(engine::GameObject* tnt, float force) {
+  const engine::Vector3 centre = tnt->transform()->position();
+  if (engine::Rigidbody* body = BodyOf(vehicleController)) {
+    // Pushes the body away from the centre, weaker with distance and nothing beyond the radius.
+    const engine::Vector3 away = body->transform()->position() - centre;
+    const float distance = away.magnitude();
+    if (distance < kExplosionRadius) {
+      const engine::Vector3 direction = distance > 0.f ? away / distance : engine::Vector3::up();
+      body->AddForce(direction * (force * (1.f - distance / kExplosionRadius)));
+    }
+  }
+  if (const engine::Prefab* effect = engine::Prefab::Find("Misc/TntEffect")) {
+    engine::GameObject* copy = engine::Instantiate(effect);
+    copy->transform()->SetPositionAndRotation(centre, engine::Quaternion::identity());
+  }
+  engine::Object::Destroy(tnt);
+}
+
+void CarCollision::EnterRestartZone(engine::GameObject* zone, MenuController& menu) {
+  touched = true;
+  menu.FinishedScore();
+  engine::Transform* spot = nullptr;
+  if (auto* spots = zone->GetComponent<RestartCarPositions>())
+    spot = NearestSpot(*spots, transform()->position());
+  menu.RestartZone(spot);
+  menu.restartingCar = true;
 }
 
 void CarCollision::OnTriggerExit(engine::Collider* other) {
@@ -131,7 +260,7 @@ void CarCollision::OnTriggerExit(engine::Collider* other) {
           NoTarget(trigger->voidExitName);
       return;
     case TriggerTag::LockedMap:
-      NoTarget(go->tag());
+      if (MenuController* menu = menuController.get()) menu->DisableLockedMapInfo();
       return;
     default:
       return;

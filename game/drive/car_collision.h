@@ -7,6 +7,10 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class Prefab;
+}
+
 namespace game {
 
 class MenuController;
@@ -47,6 +51,9 @@ class CarCollision : public engine::MonoBehaviour {
   engine::WeakRef<VehicleController> vehicleController;
   bool touched = false;
   engine::WeakRef<engine::GameObject> destrucibleProp;
+  // The broken boxes' templates, found on first use and kept.
+  const engine::Prefab* pointBoxRigidbody = nullptr;
+  const engine::Prefab* antiBoxRigidbody = nullptr;
 
  protected:
   void Start() override;
@@ -58,6 +65,9 @@ class CarCollision : public engine::MonoBehaviour {
  private:
   // A trigger whose reaction belongs to a part of the drive that is not there yet.
   void NoTarget(std::string_view tag) const;
+  void BreakBox(engine::GameObject* box, TriggerTag kind);
+  void Explode(engine::GameObject* tnt, float force);
+  void EnterRestartZone(engine::GameObject* zone, MenuController& menu);
 };
 
 }  // namespace game

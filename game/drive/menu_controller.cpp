@@ -1,6 +1,8 @@
 #include "game/drive/menu_controller.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
@@ -135,6 +137,7 @@ void MenuController::Update() {
   const engine::WeakRef<engine::Image>* gauges[3] = {&nosTankRate, &nosTankRateTwo, &nosTankRateThree};
   for (int i = 0; i < 3; ++i)
     if (engine::Image* gauge = gauges[i]->get()) gauge->set_fillAmount(a - static_cast<float>(i));
+  UpdateScoreRuns();
 }
 
 engine::Routine MenuController::DriveKMSamples() {
@@ -280,9 +283,21 @@ void MenuController::ActiveRT_TimeTrial() { SetHud(timeTrialDashboardParent.get(
 
 void MenuController::AfterInterstitial(void (*action)(MenuController&)) {
   engine::WeakRef<MenuController> self(this);
-  tarn::NetCallerAPI::FA_Show("fa7_gmb", [self, action] {
+  ShowInterstitialThen("fa7_gmb", [self, action] {
     if (MenuController* controller = self.get()) action(*controller);
   });
+}
+
+void MenuController::ShowInterstitialThen(std::string_view pos, std::function<void()> action) {
+  auto pending = std::make_shared<std::function<void()>>(std::move(action));
+  auto once = [pending] {
+    if (!*pending) return;
+    const std::function<void()> run = std::move(*pending);
+    *pending = nullptr;
+    run();
+  };
+  // A refused show has run the action already; an unbound facade runs none.
+  if (!tarn::NetCallerAPI::FA_Show(pos, once)) once();
 }
 
 }  // namespace game
@@ -325,6 +340,20 @@ bool MenuController::Invoke(std::string_view operation) {
       {"RepairCar", &MenuController::RepairCar},
       {"GearUp", &MenuController::GearUp},
       {"GearDown", &MenuController::GearDown},
+      {"CashBonusAreaEnter", &MenuController::CashBonusAreaEnter},
+      {"CashBonusAreaExit", &MenuController::CashBonusAreaExit},
+      {"DisableScorePopup", &MenuController::DisableScorePopup},
+      {"DisableBestScore", &MenuController::DisableBestScore},
+      {"DisableExtraNosLabel", &MenuController::DisableExtraNosLabel},
+      {"DisableCapturedSpeed", &MenuController::DisableCapturedSpeed},
+      {"DisableLockedMapInfo", &MenuController::DisableLockedMapInfo},
+      {"DisableTooSlow", &MenuController::DisableTooSlow},
+      {"DisableFlash", &MenuController::DisableFlash},
+      {"DisableGeneralCash", &MenuController::DisableGeneralCash},
+      {"DisableDiamond", &MenuController::DisableDiamond},
+      {"DisableMapCollected", &MenuController::DisableMapCollected},
+      {"DisableNextLeagueParent", &MenuController::DisableNextLeagueParent},
+      {"MoveCheckpointCollider", &MenuController::MoveCheckpointCollider},
   };
   for (const auto& [name, op] : kOperations)
     if (name == operation) {

@@ -1,8 +1,9 @@
 #pragma once
 // The drive scene's controller: its two set-up steps, the HUD every frame, the driven distance and
-// the trip statistics, the input reset and car stops every part of the drive uses, and the camera
-// views and car-function buttons of the HUD.
+// the trip statistics, the input reset and car stops every part of the drive uses, the camera
+// views and car-function buttons of the HUD, drift and jump score runs, speed cameras and pick-ups.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@ class PlayAudioChannelSO;
 namespace game {
 
 class ArrowsControlButton;
+class EventProperties;
 class GamePlayManager;
 class GasButton;
 class SteeringWheel;
@@ -101,6 +103,69 @@ class MenuController : public engine::MonoBehaviour {
   float bestJumpScore = 0.f;
   bool restartingCar = false;
   engine::Vector3 jumpedPoint;
+  // Drift and jump score runs: the pop-up, the cash bonus beside it, the nitro refill and best scores.
+  engine::WeakRef<engine::GameObject> scorePopupParent;
+  engine::WeakRef<engine::Text> scoreLabel;
+  engine::WeakRef<engine::Text> scoreTypeLabel;
+  float scoreToShow = 0.f;  // metres
+  bool driftActivated = false;
+  engine::WeakRef<engine::Text> extraNosLabel;
+  float nosDif = 0.f;
+  float extraNos = 0.f;
+  std::string scoreType;  // "drift" or "jump"
+  float currentDriftPoints = 0.f;
+  engine::WeakRef<engine::GameObject> bestScoreParent;
+  engine::WeakRef<engine::GameObject> bestScoreEffect;
+  engine::WeakRef<engine::Text> bestScoreLabel;
+  engine::WeakRef<engine::Text> bestScoreTextLabel;
+  bool collidedDrifting = false;
+  int totalCollectedCash = 0;
+  engine::WeakRef<engine::GameObject> driftMultiplierLabel;
+  engine::WeakRef<engine::GameObject> bonusCashPivot;
+  engine::WeakRef<engine::Text> bonusCashLabel;
+  float bonusStartedScore = 0.f;
+  int bonusCashTemp = 0;
+  bool cashBonusActive = false;
+  engine::WeakRef<engine::GameObject> cashBonusParent;
+  engine::WeakRef<engine::GameObject> doubleScoreEffect;
+
+  // Speed cameras, pick-ups and locked areas.
+  // The object of the challenge event manager; its first child receives the speed cameras' starter objects.
+  engine::WeakRef<engine::GameObject> gameEventManager;
+  engine::WeakRef<EventProperties> eventProperties;    // the speed camera being passed
+  engine::WeakRef<engine::GameObject> moneyMain;
+  engine::WeakRef<engine::GameObject> tooSlowParent;
+  engine::WeakRef<engine::Text> tooSlowCapturedSpeedLabel;
+  engine::WeakRef<engine::Text> tooSlowRequiredSpeedLabel;
+  engine::WeakRef<engine::GameObject> speedCapturedParent;
+  engine::WeakRef<engine::Text> speedCapturedSpeedLabel;
+  float requiredSpeed = 0.f;
+  float currentSpeed = 0.f;
+  engine::WeakRef<engine::GameObject> flash;
+  engine::Quaternion speedCameraRot;
+  engine::WeakRef<engine::GameObject> generalCashParent;
+  engine::WeakRef<engine::GameObject> generalCashPivot;
+  engine::WeakRef<engine::Text> generalCashLabel;
+  engine::WeakRef<engine::GameObject> lockedMapParent;
+  engine::WeakRef<engine::Text> lockedMapTitle;
+  engine::WeakRef<engine::Text> lockedMapInfo;
+  engine::WeakRef<engine::Text> speedCamCapturedCashLabel;
+  engine::WeakRef<engine::GameObject> diamondCollectParent;
+  engine::WeakRef<engine::GameObject> diamondCollectPivot;
+  engine::WeakRef<engine::GameObject> diamondVortex;
+  engine::WeakRef<engine::Text> lowerSpeedDiamondLabel;
+  engine::WeakRef<engine::GameObject> tooSlowBackground;
+  engine::WeakRef<engine::GameObject> tooSlowBackEffect;
+  engine::WeakRef<engine::GameObject> tooSlowCapturedPivot;
+  engine::WeakRef<engine::GameObject> tooSlowRequiredPivot;
+  engine::WeakRef<engine::GameObject> tooSlowText;
+  engine::WeakRef<engine::GameObject> fastEventInfoParent;
+  engine::WeakRef<engine::Text> fastEventNameLabel;
+  engine::WeakRef<engine::Text> fastEventPurposeLabel;
+  engine::WeakRef<engine::Text> fastEventCashLabel;
+  engine::WeakRef<engine::GameObject> nextLevelParent;
+  engine::WeakRef<engine::GameObject> mapCollectedParent;
+  engine::WeakRef<engine::GameObject> mapCollectedBackground;
   // The drive scene's dirt-road surface and the skid sound of burned tyres.
   const engine::PhysicMaterial* dirtRoadMaterial = nullptr;
   engine::AudioClip* rimSparkleAudio = nullptr;
@@ -183,6 +248,53 @@ class MenuController : public engine::MonoBehaviour {
   // A crash of that strength; the drive does nothing with it.
   void CrashedCar(float intensity) { (void)intensity; }
 
+  // Score runs. FinishedScore ends a run by the drift rules, FinishedJumpScore a jump run.
+  void StartedScore();
+  void DriftingScore();
+  void JumpedScore();
+  void FinishedScore();
+  void FinishedJumpScore();
+  // Ends a drift run one second after the car stopped drifting; run with StartCoroutine.
+  engine::Routine FinalizeDrifting();
+  void CollidedCar();
+  void CashBonusAreaEnter();
+  void CashBonusAreaExit();
+  void CashBonusArea();
+  void ExtraNos();
+  void DoubleScoreTrigger(engine::GameObject* trigger);
+  void DisableScorePopup();
+  void DisableBestScore();
+  void DisableExtraNosLabel();
+  void SaveGame();
+
+  // Speed cameras, pick-ups and locked areas.
+  void EventInfo(engine::GameObject* marker);
+  void SpeedCamera();
+  void DisableCapturedSpeed();
+  void SaveEvent();
+  void CheckForNextLeague();
+  void NextLeague();
+  void GeneralCash(int cash);
+  void GeneralItem(const std::string& itemType, const std::string& itemId);
+  void MapCollected();
+  void DiamondCollect(const std::string& diamondId);
+  void LockedMapInfo(const std::string& areaName);
+  void DisableLockedMapInfo();
+  void DisableTooSlow();
+  void DisableFlash();
+  void DisableGeneralCash();
+  void DisableDiamond();
+  void DisableMapCollected();
+  void DisableNextLeagueParent();
+  void NextLeagueInstantiate() {}
+  // The cash a captured camera pays again when the drive goes on; kept at capture, as the camera is gone.
+  int capturedWinCash() const { return capturedWinCash_; }
+
+  // Operations the trigger dispatch hands to parts of the drive built apart: the restart zones put the
+  // car back at a spot, the older challenges move their checkpoint collider on.
+  void RestartZone(engine::Transform* restartPosition);
+  void MoveCheckpointCollider();
+
   void ChangeCamera();
   void HeadLightsButton();
   void AbsButton();
@@ -264,11 +376,26 @@ class MenuController : public engine::MonoBehaviour {
   engine::Routine FadeAndLoad(std::string sceneName);
   // Asks for the HUD buttons' interstitial, then runs the action (at once when it is refused).
   void AfterInterstitial(void (*action)(MenuController&));
+  // Asks for the interstitial at that placement and runs the action once when it closes or is refused;
+  // also when the ad facade is not bound, so that the drive never waits for an ad that cannot come.
+  static void ShowInterstitialThen(std::string_view pos, std::function<void()> action);
   void SetHud(engine::GameObject* shown);
+  // Score runs measured from the car every frame, and the frame loop's share of the pop-up and bonus.
+  void UpdateScoreRuns();
+  void ScoreCaption(const char* caption, engine::Color color);
+  engine::Routine ExitCashBonus();
+  engine::Routine LostDrift();
+  void ShowBestScore(const char* caption);
 
   static inline engine::WeakRef<MenuController> ins_;
   engine::Subscription controlChange_;
   bool tripLive_ = false;  // the trip values belong to a started drive and may be saved
+  int capturedWinCash_ = 0;
+  float timeScaleBeforeCapture_ = 1.f;
+  bool captureFrozen_ = false;
+  bool scoreRunAirborne_ = false;
+  bool finalizingDrift_ = false;
+  engine::Vector3 lastScorePosition_;
 };
 
 }  // namespace game

@@ -1,0 +1,215 @@
+#include "game/drive/car_collision.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/graphic.h"
+#include "game/drive/drive_test_support.h"
+#include "game/drive/menu_controller.h"
+#include "game/drive/scene_markers.h"
+#include "game/drive/vehicle_camera.h"
+#include "game/drive/vehicle_controller.h"
+#include "game/save/user_inventory.h"
+#include "game/state/the_manager.h"
+
+namespace game {
+namespace {
+
+class TriggerDispatchTest : public testing::DriveTest {
+ protected:
+  void SetUp() override {
+    testing::DriveTest::SetUp();
+    LoadDrive();
+    FixedSteps(60);
+    menu = MenuController::Ins();
+    ASSERT_NE(menu, nullptr);
+  }
+  // A trigger of that tag around the car, away from the scene's own; the car finds it on the next step.
+  engine::GameObject* Trigger(const std::string& tag, engine::Transform* parent = nullptr) {
+    engine::GameObject* go = engine::GameObject::Create("Trigger", parent);
+    go->set_tag(tag);
+    go->transform()->set_position(car()->transform()->position());
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    box->size = {8.f, 8.f, 8.f};
+    box->isTrigger = true;
+    return go;
+  }
+  void Enter() { FixedSteps(2); }
+  static int Cash() { return UserInventory::GetCurrencyValue(CurrencyType::Cash); }
+  static int Diamonds() { return UserInventory::GetCurrencyValue(CurrencyType::Diamond); }
+  MenuController* menu = nullptr;
+};
+
+struct DispatchCase {
+  std::string name;
+  std::string tag;
+  // Dresses the trigger as the world would.
+  std::function<void(engine::GameObject*)> dress;
+  // What reacting to it did.
+  std::function<void(TriggerDispatchTest&, engine::GameObject*, engine::WeakRef<engine::GameObject>)> check;
+};
+
+class TagDispatchTest : public TriggerDispatchTest, public ::testing::WithParamInterface<DispatchCase> {
+ public:
+  using TriggerDispatchTest::Diamonds;
+  using TriggerDispatchTest::menu;
+  using TriggerDispatchTest::log;
+};
+
+TEST_P(TagDispatchTest, EachTagReachesItsTarget) {
+  const DispatchCase& c = GetParam();
+  engine::GameObject* go = Trigger(c.tag);
+  if (c.dress) c.dress(go);
+  engine::WeakRef<engine::GameObject> ref(go);
+  Enter();
+  c.check(*this, go, ref);
+  EXPECT_FALSE(log.Contains("Nothing reacts to \"" + c.tag + "\"")) << c.tag;
+}
+
+using Test = TagDispatchTest;
+using Ref = engine::WeakRef<engine::GameObject>;
+
+const auto kCases = ::testing::Values(
+    DispatchCase{"Cash", "cash", nullptr,
+                 [](Test& t, engine::GameObject*, Ref ref) {
+                   EXPECT_EQ(t.menu->generalCashLabel->text(), "200");
+                   EXPECT_FALSE(ref) << "taken once, even by a car of several colliders";
+                   EXPECT_EQ(engine::PlayerPrefs::GetInt("Cash", 0), UserInventory::GetCurrencyValue(CurrencyType::Cash));
+                 }},
+    DispatchCase{"Item", "item",
+                 [](engine::GameObject* go) {
+                   auto* item = go->AddComponent<ItemProperties>();
+                   item->itemType = "CollectibleMap";
+                   item->itemID = "07";
+                 },
+                 [](Test& t, engine::GameObject*, Ref ref) {
+                   EXPECT_EQ(engine::PlayerPrefs::GetInt("CollectibleMap07", 0), 1);
+                   EXPECT_TRUE(t.menu->mapCollectedParent->activeSelf());
+                   EXPECT_FALSE(ref);
+                 }},
+    DispatchCase{"Diamond", "diamond",
+                 [](engine::GameObject* go) { go->AddComponent<DiamondProperties>()->diamondID = "09"; },
+                 [](Test& t, engine::GameObject*, Ref ref) {
+                   EXPECT_EQ(engine::PlayerPrefs::GetInt("DiamondCollected09", 0), 1);
+                   EXPECT_EQ(t.Diamonds(), 1);
+                   EXPECT_TRUE(t.menu->diamondCollectParent->activeSelf());
+                   EXPECT_FALSE(ref);
+                 }},
+    DispatchCase{"LockedMap", "lockedMap",
+                 [](engine::GameObject* go) { go->AddComponent<LockedMapKeeper>()->mapName = "COUNTRYSIDE"; },
+                 [](Test& t, engine::GameObject*, Ref) {
+                   EXPECT_TRUE(t.menu->lockedMapParent->activeSelf());
+                   EXPECT_EQ(t.menu->lockedMapTitle->text(), "COUNTRYSIDE");
+                 }},
+    DispatchCase{"SpeedCamera", "speedCamera",
+                 [](engine::GameObject* go) {
+                   auto* p = go->AddComponent<EventProperties>();
+                   p->eventType = "SpeedCamera";
+                   p->eventNo = "5";
+                   p->winCash = 300;
+                   go->AddComponent<SpeedCameraKeeper>()->requiredSpeed = 0.f;
+                 },
+                 [](Test& t, engine::GameObject*, Ref ref) {
+                   EXPECT_EQ(engine::PlayerPrefs::GetInt("SpeedCameraLevel5", 0), 1);
+                   EXPECT_FLOAT_EQ(t.menu->requiredSpeed, 0.f);
+                   EXPECT_TRUE(t.menu->speedCapturedParent->activeSelf());
+                   EXPECT_FALSE(ref);
+                 }},
+    DispatchCase{"EventInfo", "eventInfoTrigger",
+                 [](engine::GameObject* go) {
+                   engine::GameObject* marker = engine::GameObject::Create("Marker");
+                   auto* p = marker->AddComponent<EventProperties>();
+                   p->eventName = "SpeedCamera";
+                   p->winCash = 700;
+                   marker->AddComponent<SpeedCameraKeeper>()->requiredSpeed = 80.f;
+                   go->transform()->SetParent(marker->transform());
+                 },
+                 [](Test& t, engine::GameObject*, Ref) {
+                   EXPECT_TRUE(t.menu->fastEventInfoParent->activeSelf());
+                   EXPECT_EQ(t.menu->fastEventCashLabel->text(), "700");
+                 }},
+    DispatchCase{"RestartZone", "restartZone",
+                 [](engine::GameObject* go) {
+                   auto* spots = go->AddComponent<RestartCarPositions>();
+                   for (const char* name : {"Far", "Near"}) {
+                     engine::GameObject* spot = engine::GameObject::Create(name, go->transform());
+                     spot->transform()->set_localPosition({0.f, 0.f, name[0] == 'F' ? 50.f : 5.f});
+                     spots->restartPositions.emplace_back(spot->transform());
+                   }
+                 },
+                 [](Test& t, engine::GameObject*, Ref) {
+                   EXPECT_TRUE(t.menu->restartingCar);
+                   EXPECT_TRUE(t.log.Contains("[MenuController] Nothing restarts the car at Near yet"));
+                 }},
+    DispatchCase{"Checkpoint", "checkpoint", nullptr,
+                 [](Test& t, engine::GameObject*, Ref) {
+                   EXPECT_TRUE(t.log.Contains("[MenuController] Nothing moves the checkpoint collider on yet"));
+                 }},
+    DispatchCase{"SpeedBoost", "speedBoost", nullptr,
+                 [](Test&, engine::GameObject*, Ref) {
+                   EXPECT_FLOAT_EQ(TheManager::vehicle_camera()->TPSMaximumFOV, MenuController::defMaxFOV + 7.f);
+                   EXPECT_FLOAT_EQ(TheManager::vehicle_camera()->TPSMinimumFOV, MenuController::defMinFOV + 7.f);
+                 }},
+    DispatchCase{"Tnt", "tnt", nullptr,
+                 [](Test&, engine::GameObject*, Ref ref) {
+                   EXPECT_FALSE(ref);
+                   EXPECT_GT(TheManager::vehicle_controller->rigid->velocity().magnitude(), 1.f) << "blown away";
+                 }},
+    DispatchCase{"PointBox", "pointbox", nullptr,
+                 [](Test&, engine::GameObject*, Ref ref) {
+                   EXPECT_FALSE(ref);
+                   engine::Rigidbody* body = TheManager::vehicle_controller->rigid.get();
+                   EXPECT_LT(engine::Vector3::Dot(body->velocity(), body->transform()->forward()), -0.3f)
+                       << "pushed back";
+                 }},
+    DispatchCase{"DetailArea", "detailArea",
+                 [](engine::GameObject* go) { engine::GameObject::Create("Details", go->transform())->SetActive(false); },
+                 [](Test&, engine::GameObject* go, Ref) { EXPECT_TRUE(go->transform()->GetChild(0)->gameObject()->activeSelf()); }},
+    DispatchCase{"InteractiveTrigger", "interactiveTrigger",
+                 [](engine::GameObject* go) { go->AddComponent<InteractiveTrigger>()->voidEnterName = "CashBonusAreaEnter"; },
+                 [](Test& t, engine::GameObject*, Ref) { EXPECT_TRUE(t.menu->cashBonusActive); }});
+
+INSTANTIATE_TEST_SUITE_P(Tags, TagDispatchTest, kCases,
+                         [](const ::testing::TestParamInfo<DispatchCase>& info) { return info.param.name; });
+
+TEST_F(TriggerDispatchTest, TwoRestartZonesInOneFallRestartTheCarOnce) {
+  engine::GameObject* first = Trigger("restartZone");
+  engine::GameObject* second = Trigger("restartZone");
+  for (engine::GameObject* zone : {first, second}) {
+    engine::GameObject* spot = engine::GameObject::Create(zone == first ? "First" : "Second", zone->transform());
+    zone->AddComponent<RestartCarPositions>()->restartPositions.emplace_back(spot->transform());
+  }
+  Enter();
+  int restarts = 0;
+  for (const std::string& line : log.Messages())
+    if (line.find("Nothing restarts the car at") != std::string::npos) ++restarts;
+  EXPECT_EQ(restarts, 1);
+}
+
+TEST_F(TriggerDispatchTest, CollectedItemsAndDiamondsStayGoneInLaterDrives) {
+  engine::PlayerPrefs::SetInt("Wheel01", 1);
+  engine::PlayerPrefs::SetInt("DiamondCollected01", 1);
+  engine::SceneManager::LoadScene(kDriveScene);
+  Step();
+  EXPECT_EQ(At("Markers/Pickups/Item01"), nullptr);
+  EXPECT_EQ(At("Markers/Pickups/Diamond01"), nullptr);
+  EXPECT_NE(At("Markers/Pickups/Cash01"), nullptr) << "cash comes back every drive";
+}
+
+TEST_F(TriggerDispatchTest, LeavingALockedAreaHidesItsPanel) {
+  engine::GameObject* sign = Trigger("lockedMap");
+  sign->AddComponent<LockedMapKeeper>()->mapName = "PORT";
+  Enter();
+  ASSERT_TRUE(menu->lockedMapParent->activeSelf());
+  menu->StopAndTeleCar(car()->transform()->position() + engine::Vector3{0.f, 0.f, 60.f}, car()->transform()->rotation());
+  Enter();
+  EXPECT_FALSE(menu->lockedMapParent->activeSelf());
+}
+
+}  // namespace
+}  // namespace game

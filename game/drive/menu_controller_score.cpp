@@ -1,0 +1,299 @@
+// Drift and jump score runs of the drive controller: captions, the cash bonus, the nitro refill from a
+// run's score and the best scores per car.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/routine.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/text/numbers.h"
+#include "engine/text/rounding.h"
+#include "engine/ui/graphic.h"
+#include "game/drive/car_collision.h"
+#include "game/drive/hud_panels.h"
+#include "game/drive/menu_controller.h"
+#include "game/drive/vehicle_controller.h"
+#include "game/save/user_inventory.h"
+#include "game/state/the_manager.h"
+
+namespace game {
+
+namespace {
+
+using Kind = UITweener::Kind;
+
+constexpr engine::Color kWhite{1.f, 1.f, 1.f, 1.f};
+constexpr engine::Color kYellow{1.f, 0.92156863f, 0.015686275f, 1.f};
+constexpr engine::Color kGreen{0.f, 1.f, 0.f, 1.f};
+constexpr engine::Color kRed{1.f, 0.f, 0.f, 1.f};
+constexpr engine::Color kMagenta{1.f, 0.f, 1.f, 1.f};
+constexpr engine::Color kCyan{0.f, 1.f, 1.f, 1.f};
+constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
+
+std::string Metres(float score) { return engine::text::ToString(score, "n0") + " m"; }
+
+// The ground distance between two points: a jump is measured over the ground it clears.
+float GroundDistance(engine::Vector3 a, engine::Vector3 b) {
+  a.y = b.y = 0.f;
+  return engine::Vector3::Distance(a, b);
+}
+
+}  // namespace
+
+void MenuController::StartedScore() {
+  engine::GameObject* popup = scorePopupParent.get();
+  if (!popup) return;
+  hud::StopTween(popup, Kind::Alpha);
+  hud::SetGroupAlpha(popup, 1.f);
+  popup->SetActive(true);
+  hud::RestartTween(popup, Kind::Scale);
+  const float scale = driftEventMode ? 1.2f : 1.f;
+  popup->transform()->set_localScale({scale, scale, scale});
+}
+
+void MenuController::ScoreCaption(const char* caption, engine::Color color) {
+  engine::Text* label = scoreTypeLabel.get();
+  if (!label) return;
+  if (label->text() != caption) engine::Debug::Log([&] { return std::string("[MenuController] Score ") + caption; });
+  label->set_text(caption);
+  label->set_color(color);
+}
+
+void MenuController::DriftingScore() {
+  if (engine::Text* label = scoreLabel.get()) label->set_color(kWhite);
+  const float s = scoreToShow;
+  if (s < 5.f) {
+    ScoreCaption("DRIFT", kWhite);
+    hud::SetActive(driftMultiplierLabel, false);
+  }
+  if (s > 20.f) {
+    ScoreCaption("GOOD DRIFT!", kYellow);
+    hud::SetActive(driftMultiplierLabel, false);
+    if (!cashBonusActive) CashBonusAreaEnter();
+  }
+  if (s > 50.f) ScoreCaption("AWESOME DRIFT!", kGreen);
+  if (s > 100.f) ScoreCaption("AMAZING DRIFT!", kRed);
+  if (s > 200.f) ScoreCaption("INSANE DRIFT!", kMagenta);
+  if (s > 500.f) ScoreCaption("OUTRAGEOUS DRIFT!", kCyan);
+  if (s > 1000.f) ScoreCaption("WOW!!!", kRed);
+  hud::SetText(scoreLabel, Metres(s));
+}
+
+void MenuController::JumpedScore() {
+  const float s = scoreToShow;
+  if (s < 10.f) ScoreCaption("JUMP", kWhite);
+  if (s > 10.f) {
+    ScoreCaption("GOOD JUMP!", kYellow);
+    if (!cashBonusActive) CashBonusAreaEnter();
+  }
+  if (s > 20.f) ScoreCaption("AWESOME JUMP!", kGreen);
+  if (s > 50.f) ScoreCaption("AMAZING JUMP!", kRed);
+  if (s > 100.f) ScoreCaption("INSANE JUMP!", kMagenta);
+  if (s > 200.f) ScoreCaption("OUTRAGEOUS JUMP!", kCyan);
+  if (s > 500.f) ScoreCaption("YOU ARE FLYING!", kGrey);
+  hud::SetText(scoreLabel, Metres(s));
+}
+
+void MenuController::CashBonusAreaEnter() {
+  cashBonusActive = true;
+  bonusStartedScore = scoreToShow;
+}
+
+void MenuController::CashBonusAreaExit() {
+  cashBonusActive = false;
+  StartCoroutine(ExitCashBonus());
+}
+
+void MenuController::CashBonusArea() {
+  if (scoreType == "drift")
+    bonusCashTemp = engine::text::RoundToInt((scoreToShow - bonusStartedScore) * 2.f);
+  else if (scoreType == "jump")
+    bonusCashTemp = engine::text::RoundToInt(scoreToShow * 10.f);
+  hud::SetText(bonusCashLabel, engine::text::ToString(bonusCashTemp, "n0"));
+}
+
+engine::Routine MenuController::ExitCashBonus() {
+  engine::GameObject* pivot = bonusCashPivot.get();
+  hud::RestartTween(pivot, Kind::Position);
+  hud::RestartTween(pivot, Kind::Alpha);
+  // The amount is the one the player saw when the run ended; a bonus opened during the wait is its own.
+  const int bonus = bonusCashTemp;
+  co_await engine::WaitForSecondsRealtime{1.f};
+  hud::SetActive(cashBonusParent, false);
+  engine::Debug::Log([&] { return "[MenuController] Cash bonus " + std::to_string(bonus); });
+  UserInventory::ChangeCurrency(CurrencyType::Cash, bonus, true, false);
+  if (!cashBonusActive) bonusCashTemp = 0;
+}
+
+void MenuController::ShowBestScore(const char* caption) {
+  engine::GameObject* parent = bestScoreParent.get();
+  if (parent) parent->SetActive(true);
+  hud::RestartTween(parent, Kind::Alpha);
+  hud::RestartTween(bestScoreEffect.get(), Kind::Alpha);
+  hud::RestartTween(bestScoreEffect.get(), Kind::Scale);
+  hud::SetText(bestScoreLabel, engine::text::ToString(scoreToShow, "n0"));
+  hud::SetText(bestScoreTextLabel, caption);
+  engine::Debug::Log([&] { return std::string("[MenuController] ") + caption + " " + Metres(scoreToShow); });
+}
+
+void MenuController::FinishedScore() {
+  if (cashBonusActive) CashBonusAreaExit();
+  if (scoreType == "drift") {
+    driftKM += scoreToShow / 1000.f;
+    // The drift challenge's dashboard belongs to the older challenge runs, which count these points.
+    if (driftEventMode) currentDriftPoints += scoreToShow;
+    if (scoreToShow > bestDriftScore) {
+      bestDriftScore = scoreToShow;
+      engine::PlayerPrefs::SetFloat(TheManager::currentCarID() + "BestDrift", scoreToShow);
+      ShowBestScore("BEST DRIFT!");
+    }
+  }
+  if (scoreToShow >= 1.f) ExtraNos();
+  scoreToShow = 0.f;
+}
+
+void MenuController::FinishedJumpScore() {
+  if (cashBonusActive) CashBonusAreaExit();
+  jumpKM += scoreToShow / 1000.f;
+  if (scoreToShow >= 1.f) ExtraNos();
+  if (scoreType == "jump" && scoreToShow > bestJumpScore) {
+    bestJumpScore = scoreToShow;
+    engine::PlayerPrefs::SetFloat(TheManager::currentCarID() + "BestJump", scoreToShow);
+    ShowBestScore("BEST JUMP!");
+  }
+  scoreToShow = 0.f;
+}
+
+void MenuController::ExtraNos() {
+  VehicleController* car = TheManager::vehicle_controller.get();
+  if (!car) return;
+  nosDif = TheManager::maxNosTank - car->NoS;
+  if (!(nosDif > 0.f)) return;
+  extraNos = std::clamp(scoreToShow * 0.5f, 0.f, nosDif);
+  hud::SetText(extraNosLabel, "+" + engine::text::ToString(extraNos, "n0"));
+  car->NoS += extraNos;
+  if (engine::Text* label = extraNosLabel.get()) {
+    label->gameObject()->SetActive(true);
+    hud::RestartTween(label->gameObject(), Kind::Alpha);
+    hud::RestartTween(label->gameObject(), Kind::Position);
+  }
+}
+
+engine::Routine MenuController::FinalizeDrifting() {
+  co_await engine::WaitForSeconds{1.f};
+  finalizingDrift_ = false;
+  const VehicleController* car = vehicleController.get();
+  if ((car && car->driftingNow) || !driftActivated) co_return;
+  FinishedScore();
+  driftActivated = false;
+  if (!TheManager::driftExtremeMode) {
+    TheManager::driftMode = false;
+    if (VehicleController* c = vehicleController.get())
+      for (VehicleWheel* wheel : c->wheels())
+        if (wheel) wheel->SetProperBehaviourSettings();
+  }
+}
+
+void MenuController::CollidedCar() {
+  ScoreCaption("LOST!", kRed);
+  if (engine::Text* label = scoreLabel.get()) label->set_color(kRed);
+  StartCoroutine(LostDrift());
+}
+
+engine::Routine MenuController::LostDrift() {
+  scoreToShow = 0.f;
+  collidedDrifting = true;
+  co_await engine::WaitForSeconds{1.f};
+  collidedDrifting = false;
+  hud::SetActive(scorePopupParent, false);
+}
+
+void MenuController::DoubleScoreTrigger(engine::GameObject* trigger) {
+  scoreToShow *= 2.f;
+  if (engine::GameObject* effect = doubleScoreEffect.get()) {
+    effect->SetActive(true);
+    hud::RestartTween(effect, Kind::Alpha);
+  }
+  if (trigger) trigger->SetActive(false);
+}
+
+void MenuController::DisableScorePopup() { hud::SetActive(scorePopupParent, false); }
+void MenuController::DisableBestScore() { hud::SetActive(bestScoreParent, false); }
+void MenuController::DisableExtraNosLabel() {
+  if (engine::Text* label = extraNosLabel.get()) label->gameObject()->SetActive(false);
+}
+
+void MenuController::SaveGame() {
+  UserInventory::ChangeCurrency(CurrencyType::Cash, totalCollectedCash, true, false);
+  const std::string key = "Car" + TheManager::currentCarID() + "TotalDrift";
+  engine::PlayerPrefs::SetFloat(key, engine::PlayerPrefs::GetFloat(key, 0.f) + driftKM);
+}
+
+void MenuController::UpdateScoreRuns() {
+  VehicleController* car = vehicleController.get();
+  const CarCollision* collision = TheManager::carCollision.get();
+  if (!car || !collision || TheManager::menu || captureFrozen_) return;
+  const engine::Vector3 position = car->transform()->position();
+  const bool airborne = !collision->grounded;
+
+  // A jump runs from take-off to landing over the ground the car clears; touching anything on the way
+  // loses it.
+  if (airborne && !scoreRunAirborne_) {
+    if (driftActivated) {
+      FinishedScore();
+      driftActivated = false;
+    }
+    scoreRunAirborne_ = true;
+    scoreType = "jump";
+    scoreToShow = 0.f;
+  }
+  if (scoreRunAirborne_) {
+    if (airborne) {
+      if (scoreType == "jump" && collision->touched) {
+        scoreType.clear();
+        CollidedCar();
+      } else if (scoreType == "jump") {
+        scoreToShow = GroundDistance(jumpedPoint, position);
+        JumpedScore();
+      }
+    } else {
+      scoreRunAirborne_ = false;
+      if (scoreType == "jump") FinishedJumpScore();
+    }
+  }
+
+  // A drift runs while the rear of the car slides, over the road covered sliding.
+  if (!airborne && car->driftingNow) {
+    if (!driftActivated) {
+      driftActivated = true;
+      scoreType = "drift";
+      scoreToShow = 0.f;
+    } else {
+      scoreToShow += GroundDistance(lastScorePosition_, position);
+    }
+    DriftingScore();
+  } else if (driftActivated && !finalizingDrift_) {
+    finalizingDrift_ = true;
+    StartCoroutine(FinalizeDrifting());
+  }
+  lastScorePosition_ = position;
+
+  engine::GameObject* popup = scorePopupParent.get();
+  if (popup && !popup->activeSelf() && scoreToShow >= 2.f) StartedScore();
+  if (popup && popup->activeSelf() && !collidedDrifting && scoreToShow < 2.f) popup->SetActive(false);
+  if (cashBonusActive) {
+    engine::GameObject* parent = cashBonusParent.get();
+    if (parent && !parent->activeSelf()) {
+      engine::GameObject* pivot = bonusCashPivot.get();
+      hud::StopTween(pivot, Kind::Alpha);
+      hud::StopTween(pivot, Kind::Position);
+      parent->SetActive(true);
+      hud::SetGroupAlpha(pivot, 1.f);
+      if (pivot) pivot->transform()->set_localPosition(engine::Vector3::zero());
+    }
+    CashBonusArea();
+  }
+}
+
+}  // namespace game

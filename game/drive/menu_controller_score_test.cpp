@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/time.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/graphic.h"
+#include "game/drive/drive_test_support.h"
+#include "game/drive/menu_controller.h"
+#include "game/drive/vehicle_controller.h"
+#include "game/save/user_inventory.h"
+#include "game/state/the_manager.h"
+
+namespace game {
+namespace {
+
+class ScoreRunTest : public testing::DriveTest {
+ protected:
+  void SetUp() override {
+    testing::DriveTest::SetUp();
+    LoadDrive();
+    FixedSteps(60);  // the car settles on its wheels
+    menu = MenuController::Ins();
+    ASSERT_NE(menu, nullptr);
+  }
+  static int Cash() { return UserInventory::GetCurrencyValue(CurrencyType::Cash); }
+  std::string Caption() const { return menu->scoreTypeLabel->text(); }
+  engine::Color CaptionColor() const { return menu->scoreTypeLabel->color(); }
+  // Runs frames until that much real time has passed.
+  void RealSeconds(double seconds) {
+    const double end = engine::Time::realtimeSinceStartupAsDouble() + seconds;
+    while (engine::Time::realtimeSinceStartupAsDouble() < end) Step();
+  }
+  // A run of that kind whose score passes through the given values, refreshed at each.
+  void Run(const std::string& kind, const std::vector<float>& scores) {
+    menu->scoreType = kind;
+    for (float s : scores) {
+      menu->scoreToShow = s;
+      kind == "drift" ? menu->DriftingScore() : menu->JumpedScore();
+    }
+  }
+  MenuController* menu = nullptr;
+};
+
+struct CaptionCase {
+  std::string name;
+  std::string kind;
+  std::vector<float> scores;
+  std::string caption;
+  engine::Color color;
+  std::string label;
+};
+
+class ScoreCaptionTest : public ScoreRunTest, public ::testing::WithParamInterface<CaptionCase> {};
+
+// The highest threshold passed names the run; between thresholds the caption stays what it was.
+TEST_P(ScoreCaptionTest, TheCaptionFollowsTheHighestThresholdPassed) {
+  const CaptionCase& c = GetParam();
+  Run(c.kind, c.scores);
+  EXPECT_EQ(Caption(), c.caption);
+  EXPECT_FLOAT_EQ(CaptionColor().r, c.color.r);
+  EXPECT_FLOAT_EQ(CaptionColor().g, c.color.g);
+  EXPECT_FLOAT_EQ(CaptionColor().b, c.color.b);
+  EXPECT_EQ(menu->scoreLabel->text(), c.label);
+}
+
+const engine::Color kWhite{1.f, 1.f, 1.f, 1.f};
+const engine::Color kYellow{1.f, 0.92156863f, 0.015686275f, 1.f};
+const engine::Color kRed{1.f, 0.f, 0.f, 1.f};
+const engine::Color kCyan{0.f, 1.f, 1.f, 1.f};
+const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ScoreCaptionTest,
+    ::testing::Values(CaptionCase{"DriftStart", "drift", {0.f}, "DRIFT", kWhite, "0 m"},
+                      CaptionCase{"DriftGood", "drift", {21.f}, "GOOD DRIFT!", kYellow, "21 m"},
+                      CaptionCase{"DriftOutrageous", "drift", {600.f}, "OUTRAGEOUS DRIFT!", kCyan, "600 m"},
+                      CaptionCase{"DriftFallsBackKeepsCaption", "drift", {600.f, 12.f}, "OUTRAGEOUS DRIFT!", kCyan, "12 m"},
+                      CaptionCase{"DriftWow", "drift", {1234.f}, "WOW!!!", kRed, "1,234 m"},
+                      CaptionCase{"JumpStart", "jump", {3.f}, "JUMP", kWhite, "3 m"},
+                      CaptionCase{"JumpExactlyTenKeepsCaption", "jump", {3.f, 10.f}, "JUMP", kWhite, "10 m"},
+                      CaptionCase{"JumpGood", "jump", {12.25f}, "GOOD JUMP!", kYellow, "12 m"},
+                      CaptionCase{"JumpFlying", "jump", {501.f}, "YOU ARE FLYING!", kGrey, "501 m"}),
+    [](const ::testing::TestParamInfo<CaptionCase>& info) { return info.param.name; });
+
+TEST_F(ScoreRunTest, ADriftPaysTheBonusFromItsOpeningScoreOneRealSecondAfterItEnds) {
+  const int before = Cash();
+  Run("drift", {21.f});
+  EXPECT_TRUE(menu->cashBonusActive);
+  EXPECT_FLOAT_EQ(menu->bonusStartedScore, 21.f);
+  Run("drift", {30.f});
+  menu->CashBonusArea();
+  EXPECT_EQ(menu->bonusCashTemp, 18);
+  EXPECT_EQ(menu->bonusCashLabel->text(), "18");
+  menu->FinishedScore();
+  EXPECT_FALSE(menu->cashBonusActive);
+  EXPECT_FLOAT_EQ(menu->scoreToShow, 0.f);
+  // The bonus pays on real time: a frozen game still pays it.
+  engine::Time::set_timeScale(0.f);
+  RealSeconds(0.9);
+  EXPECT_EQ(Cash(), before);
+  RealSeconds(0.2);
+  EXPECT_EQ(Cash(), before + 18);
+  EXPECT_EQ(menu->bonusCashTemp, 0);
+  EXPECT_FALSE(menu->cashBonusParent->activeSelf());
+}
+
+TEST_F(ScoreRunTest, AJumpBonusIsTenTimesTheScoreRoundedHalfToEven) {
+  const int before = Cash();
+  Run("jump", {12.25f});
+  menu->CashBonusArea();
+  EXPECT_EQ(menu->bonusCashTemp, 122);
+  menu->FinishedJumpScore();
+  RealSeconds(1.1);
+  EXPECT_EQ(Cash(), before + 122);
+  EXPECT_NEAR(menu->jumpKM, 0.01225f, 1e-6f);
+}
+
+TEST_F(ScoreRunTest, ARunEndingWithoutAnOpenBonusPaysNothing) {
+  const int before = Cash();
+  Run("drift", {15.f});
+  menu->FinishedScore();
+  RealSeconds(1.5);
+  EXPECT_EQ(Cash(), before);
+}
+
+TEST_F(ScoreRunTest, TheRunRefillsHalfItsScoreOfNitroUpToTheFreeSpace) {
+  TheManager::maxNosTank = 100.f;
+  car()->NoS = 90.f;
+  Run("drift", {0.5f});
+  menu->FinishedScore();
+  EXPECT_FLOAT_EQ(car()->NoS, 90.f) << "a run under 1 m refills nothing";
+  Run("drift", {40.f});
+  menu->FinishedScore();
+  EXPECT_FLOAT_EQ(car()->NoS, 100.f) << "20 earned, 10 free";
+  EXPECT_FLOAT_EQ(menu->extraNos, 10.f);
+  EXPECT_EQ(menu->extraNosLabel->text(), "+10");
+  EXPECT_TRUE(menu->extraNosLabel->gameObject()->activeSelf());
+  car()->NoS = 100.f;
+  menu->extraNos = 0.f;
+  Run("jump", {40.f});
+  menu->FinishedJumpScore();
+  EXPECT_FLOAT_EQ(menu->extraNos, 0.f) << "a full tank takes nothing";
+}
+
+TEST_F(ScoreRunTest, BestScoresAreKeptPerCarAndOnlyBeatenByHigherRuns) {
+  const std::string id = TheManager::currentCarID();
+  EXPECT_FLOAT_EQ(menu->bestDriftScore, 0.f) << "a new car starts from 0";
+  Run("drift", {0.75f});
+  menu->FinishedScore();
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestDrift", -1.f), 0.75f) << "its first run above 0 is a best";
+  Run("drift", {64.f});
+  menu->FinishedScore();
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestDrift", -1.f), 64.f);
+  EXPECT_TRUE(menu->bestScoreParent->activeSelf());
+  EXPECT_EQ(menu->bestScoreTextLabel->text(), "BEST DRIFT!");
+  EXPECT_EQ(menu->bestScoreLabel->text(), "64");
+  menu->DisableBestScore();
+  Run("drift", {50.f});
+  menu->FinishedScore();
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestDrift", -1.f), 64.f);
+  EXPECT_FALSE(menu->bestScoreParent->activeSelf());
+
+  // A jump run's best is its own; a drift ended as a jump does not count as one.
+  Run("drift", {80.f});
+  menu->FinishedJumpScore();
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestJump", -1.f), -1.f);
+  Run("jump", {33.f});
+  menu->FinishedJumpScore();
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestJump", -1.f), 33.f);
+  EXPECT_EQ(menu->bestScoreTextLabel->text(), "BEST JUMP!");
+  EXPECT_NEAR(menu->driftKM, (0.75f + 64.f + 50.f) / 1000.f, 1e-6f);
+}
+
+TEST_F(ScoreRunTest, ACrashLosesTheRunAndShowsLostForOneSecond) {
+  Run("drift", {25.f});
+  menu->StartedScore();
+  menu->CollidedCar();
+  EXPECT_EQ(Caption(), "LOST!");
+  EXPECT_FLOAT_EQ(menu->scoreLabel->color().g, 0.f);
+  EXPECT_FLOAT_EQ(menu->scoreToShow, 0.f);
+  EXPECT_TRUE(menu->collidedDrifting);
+  Step(5);
+  EXPECT_TRUE(menu->scorePopupParent->activeSelf()) << "the frame loop leaves a lost run showing";
+  RunFor(1.1);
+  EXPECT_FALSE(menu->collidedDrifting);
+  EXPECT_FALSE(menu->scorePopupParent->activeSelf());
+}
+
+TEST_F(ScoreRunTest, ABonusZoneOpensTheBonusAtTheRunningScoreAndLeavingItPays) {
+  const int before = Cash();
+  Run("drift", {10.f});
+  ASSERT_TRUE(menu->Invoke("CashBonusAreaEnter"));
+  EXPECT_FLOAT_EQ(menu->bonusStartedScore, 10.f);
+  Run("drift", {16.f});
+  Step();  // the frame loop opens the panel and recomputes the bonus
+  EXPECT_TRUE(menu->cashBonusParent->activeSelf());
+  EXPECT_EQ(menu->bonusCashTemp, 12);
+  ASSERT_TRUE(menu->Invoke("CashBonusAreaExit"));
+  RealSeconds(1.1);
+  EXPECT_EQ(Cash(), before + 12);
+}
+
+// The car itself makes the runs: a jump off the ground and back down ends with its score.
+TEST_F(ScoreRunTest, TheCarThrownIntoTheAirMakesAJumpRunThatEndsOnLanding) {
+  menu->StopAndTeleCar(car()->transform()->position() + engine::Vector3{0.f, 4.f, 0.f}, car()->transform()->rotation());
+  car()->rigid->set_velocity({0.f, 0.f, 15.f});
+  FixedSteps(5);
+  EXPECT_EQ(menu->scoreType, "jump");
+  FixedSteps(200);
+  EXPECT_FLOAT_EQ(menu->scoreToShow, 0.f) << "landed";
+  EXPECT_GT(menu->jumpKM, 0.005f);
+  EXPECT_GT(engine::PlayerPrefs::GetFloat(TheManager::currentCarID() + "BestJump", 0.f), 5.f);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+// The push a speed-boost pad gives the car for a while after it drives over one.
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/object.h"
+#include "engine/physics/rigidbody.h"
+
+namespace game {
+
+// Created from "Misc/SpeedBooster" by the car's trigger dispatch, which hands it the car's body.
+class SpeedBooster : public engine::MonoBehaviour {
+ public:
+  engine::WeakRef<engine::Rigidbody> carRigidbody;
+};
+
+}  // namespace game
