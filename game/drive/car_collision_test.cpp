@@ -45,13 +45,15 @@ class TriggerDispatchTest : public testing::DriveTest {
   MenuController* menu = nullptr;
 };
 
+class TagDispatchTest;
+
 struct DispatchCase {
   std::string name;
   std::string tag;
   // Dresses the trigger as the world would.
   std::function<void(engine::GameObject*)> dress;
   // What reacting to it did.
-  std::function<void(TriggerDispatchTest&, engine::GameObject*, engine::WeakRef<engine::GameObject>)> check;
+  std::function<void(TagDispatchTest&, engine::GameObject*, engine::WeakRef<engine::GameObject>)> check;
 };
 
 class TagDispatchTest : public TriggerDispatchTest, public ::testing::WithParamInterface<DispatchCase> {

@@ -207,7 +207,6 @@ class MenuController : public engine::MonoBehaviour {
   engine::WeakRef<engine::ParticleSystem> crashSmoke;
   engine::WeakRef<engine::GameObject> tireCollectedEffect;
   engine::WeakRef<engine::GameObject> repairedEffect;
-  engine::WeakRef<engine::GameObject> doubleScoreEffect;
   engine::WeakRef<engine::GameObject> crashFinishedSmoke;
   engine::WeakRef<engine::GameObject> rimOutRL, rimOutRR, rimSparkleObjectRL, rimSparkleObjectRR;
   float defaultForwardFriction = 1.f;
@@ -290,9 +289,7 @@ class MenuController : public engine::MonoBehaviour {
   // The cash a captured camera pays again when the drive goes on; kept at capture, as the camera is gone.
   int capturedWinCash() const { return capturedWinCash_; }
 
-  // Operations the trigger dispatch hands to parts of the drive built apart: the restart zones put the
-  // car back at a spot, the older challenges move their checkpoint collider on.
-  void RestartZone(engine::Transform* restartPosition);
+  // The older challenges move their checkpoint collider on; that part of the drive is built apart.
   void MoveCheckpointCollider();
 
   void ChangeCamera();
@@ -362,6 +359,9 @@ class MenuController : public engine::MonoBehaviour {
   // Runs an operation without arguments by its name (zone triggers name them); false when there is
   // none of that name. The pick-ups' operations take the trigger's object.
   bool Invoke(std::string_view operation, engine::GameObject* trigger = nullptr);
+  // Asks for the interstitial at that placement and runs the action once when it closes or is refused;
+  // also when the ad facade is not bound, so that the drive never waits for an ad that cannot come.
+  static void ShowInterstitialThen(std::string_view pos, std::function<void()> action);
 
  protected:
   void Start() override;
@@ -376,9 +376,6 @@ class MenuController : public engine::MonoBehaviour {
   engine::Routine FadeAndLoad(std::string sceneName);
   // Asks for the HUD buttons' interstitial, then runs the action (at once when it is refused).
   void AfterInterstitial(void (*action)(MenuController&));
-  // Asks for the interstitial at that placement and runs the action once when it closes or is refused;
-  // also when the ad facade is not bound, so that the drive never waits for an ad that cannot come.
-  static void ShowInterstitialThen(std::string_view pos, std::function<void()> action);
   void SetHud(engine::GameObject* shown);
   // Score runs measured from the car every frame, and the frame loop's share of the pop-up and bonus.
   void UpdateScoreRuns();

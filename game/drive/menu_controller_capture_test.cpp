@@ -67,7 +67,9 @@ TEST_P(SpeedCameraPassTest, TheSpeedDecidesBetweenCaptureTooSlowAndNothing) {
     EXPECT_EQ(menu->tooSlowCapturedSpeedLabel->text(), c.measured) << "rounded down";
     EXPECT_EQ(menu->tooSlowRequiredSpeedLabel->text(), c.required) << "rounded half to even";
   }
-  if (c.captured) EXPECT_EQ(menu->speedCapturedSpeedLabel->text(), c.measured) << "rounded up";
+  if (c.captured) {
+    EXPECT_EQ(menu->speedCapturedSpeedLabel->text(), c.measured) << "rounded up";
+  }
   Step();
   EXPECT_EQ(At(kCamera) == nullptr, c.captured) << "a captured camera is gone for the drive";
 }

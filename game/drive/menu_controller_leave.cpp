@@ -8,7 +8,6 @@
 #include "engine/ui/canvas_group.h"
 #include "framework/ads/api/net_caller_api.h"
 #include "framework/common/load_scene_manager.h"
-#include "game/drive/drive_ads.h"
 #include "game/drive/menu_controller.h"
 #include "game/save/user_inventory.h"
 #include "game/state/the_manager.h"
@@ -47,7 +46,7 @@ engine::Routine MenuController::FadeAndLoad(std::string sceneName) {
 
 void MenuController::OpenPauseGeneral() {
   engine::WeakRef<MenuController> self(this);
-  AfterDriveInterstitial("fa8_gs", [self] {
+  ShowInterstitialThen("fa8_gs", [self] {
     MenuController* menu = self.get();
     if (!menu) return;
     SetActive(menu->pauseGeneralParent, true);

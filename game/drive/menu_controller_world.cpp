@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/prefab.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -98,6 +99,7 @@ void SetHeadlightRange(float range) {
 // ---- Zero gravity and the echo zone ----
 
 void MenuController::EnterNoGravityZone() {
+  engine::Debug::Log("[MenuController] Zero gravity on");
   if (engine::Rigidbody* body = CarBody()) body->useGravity = false;
   FadeBetween(gravityEffect.get(), 0.f, 0.5f);
   Play(gravityLoopSound);
@@ -117,6 +119,7 @@ void MenuController::ExitNoGravityZone() {
   engine::Rigidbody* body = CarBody();
   if (!body || body->useGravity) return;
   body->useGravity = true;
+  engine::Debug::Log("[MenuController] Zero gravity off");
   FadeBetween(gravityEffect.get(), 0.5f, 0.f);
   SetActive(gravitySoundObject, false);
   Play(gravityDownSound);
@@ -125,13 +128,21 @@ void MenuController::ExitNoGravityZone() {
 
 void MenuController::DisableGravityEffect() { SetActive(gravityEffect, false); }
 
-void MenuController::AudioReverbZoneEnter() { SetActive(audioReverbZone, true); }
-void MenuController::AudioReverbZoneExit() { SetActive(audioReverbZone, false); }
+void MenuController::AudioReverbZoneEnter() {
+  engine::Debug::Log("[MenuController] Echo zone on");
+  SetActive(audioReverbZone, true);
+}
+
+void MenuController::AudioReverbZoneExit() {
+  engine::Debug::Log("[MenuController] Echo zone off");
+  SetActive(audioReverbZone, false);
+}
 
 // ---- Restart zones ----
 
 void MenuController::RestartZone(engine::Transform* restartPoint) {
   if (!restartPoint) return;
+  engine::Debug::Log([&] { return "[MenuController] Restart zone: back to " + restartPoint->gameObject()->name(); });
   StartCoroutine(RestartZoneCar(engine::WeakRef<engine::Transform>(restartPoint)));
 }
 
