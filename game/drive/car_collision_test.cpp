@@ -189,7 +189,7 @@ TEST_F(TriggerDispatchTest, TwoRestartZonesInOneFallRestartTheCarOnce) {
   Enter();
   int restarts = 0;
   for (const std::string& line : log.Messages())
-    if (line.find("Nothing restarts the car at") != std::string::npos) ++restarts;
+    if (line.find("Restart zone: back to") != std::string::npos) ++restarts;
   EXPECT_EQ(restarts, 1);
 }
 

@@ -76,11 +76,11 @@ TEST_F(WorldZoneTest, LeavingZeroGravityWithoutEnteringChangesNothing) {
 TEST_F(WorldZoneTest, DrivingThroughTheEchoZoneSwitchesItsReverbOnAndOff) {
   ASSERT_NE(At("WorldZones/EchoEffect")->GetComponent<engine::AudioReverbZone>(), nullptr);
   EXPECT_FALSE(Shown("WorldZones/EchoEffect"));
-  menu->StopAndTeleCar({0.f, 1.f, 350.f}, engine::Quaternion::identity());
+  menu->StopAndTeleCar({0.f, 1.f, 60.f}, engine::Quaternion::identity());
   FixedSteps(2);
   EXPECT_TRUE(Shown("WorldZones/EchoEffect"));
-  EXPECT_GT(At("WorldZones/EchoEffect")->GetComponent<engine::AudioReverbZone>()->Amount({0.f, 1.f, 350.f}), 0.99f);
-  menu->StopAndTeleCar({0.f, 1.f, 450.f}, engine::Quaternion::identity());
+  EXPECT_GT(At("WorldZones/EchoEffect")->GetComponent<engine::AudioReverbZone>()->Amount({0.f, 1.f, 60.f}), 0.99f);
+  menu->StopAndTeleCar({0.f, 1.f, 20.f}, engine::Quaternion::identity());
   FixedSteps(2);
   EXPECT_FALSE(Shown("WorldZones/EchoEffect"));
 }
@@ -105,7 +105,7 @@ TEST_F(WorldZoneTest, ACarFallingIntoTheRestartZoneComesBackAboveTheNearestSpotA
 TEST_F(WorldZoneTest, TheRepairPickUpHidesItselfTheWarningAndShowsItsEffect) {
   engine::GameObject* pickup = At("WorldZones/RepairPickup");
   At("WorldHud/CrashedWarning")->SetActive(true);
-  menu->StopAndTeleCar({0.f, 1.f, 320.f}, engine::Quaternion::identity());
+  menu->StopAndTeleCar({0.f, 1.f, 40.f}, engine::Quaternion::identity());
   FixedSteps(2);
   EXPECT_FALSE(pickup->activeSelf());
   EXPECT_FALSE(Shown("WorldHud/CrashedWarning"));
