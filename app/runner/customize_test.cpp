@@ -3,36 +3,18 @@
 // drives off with the result.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "app/runner/scenario_run_test_support.h"
 #include "testsupport/trace_reader.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class CustomizeShopRunTest : public ::testing::Test {
+class CustomizeShopRunTest : public app::testing::ScenarioRunTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tarn-customize-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  testsupport::TraceReader Run(const std::string& scenario, const std::string& trace) {
-    const std::string cmd = std::string(TARN_APP_BINARY) + " --quiet --data-dir '" + (dir / "data").string() +
-                            "' --trace '" + (dir / trace).string() + "' --scenario '" + TARN_SCENARIO_DIR + "/" +
-                            scenario + "' 2>'" + (dir / "err.txt").string() + "'";
-    const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    return testsupport::TraceReader((dir / trace).string());
-  }
+  CustomizeShopRunTest() : ScenarioRunTest("tarn-customize-") {}
 
   // The car's stored record of the option type, from the last save of the store in the trace.
   static nlohmann::json Stored(const testsupport::TraceReader& trace, int optionType) {
@@ -57,7 +39,6 @@ class CustomizeShopRunTest : public ::testing::Test {
     return shows;
   }
 
-  fs::path dir;
 };
 
 TEST_F(CustomizeShopRunTest, CashAndAdsPurchasesLastAcrossLaunchesAndTheDriveStartsWithThem) {

@@ -3,37 +3,22 @@
 // with both.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/runner/scenario_run_test_support.h"
 #include "testsupport/trace_reader.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class GarageSettingsEndToEndTest : public ::testing::Test {
+class GarageSettingsEndToEndTest : public app::testing::ScenarioRunTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tarn-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  GarageSettingsEndToEndTest() : ScenarioRunTest("tarn-settings-") {}
 
   testsupport::TraceReader Run(const std::string& name) {
-    const std::string trace = (dir / (name + ".jsonl")).string();
-    const std::string cmd = std::string(TARN_APP_BINARY) + " --quiet --data-dir '" + (dir / "data").string() +
-                            "' --trace '" + trace + "' --scenario '" + TARN_SCENARIO_DIR +
-                            "/garage_settings.json' 2>'" + (dir / "err.txt").string() + "'";
-    const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    return testsupport::TraceReader(trace);
+    return ScenarioRunTest::Run("garage_settings.json", name + ".jsonl");
   }
 
   // The settings records stored, in order.
@@ -52,8 +37,6 @@ class GarageSettingsEndToEndTest : public ::testing::Test {
       if (line.find(text) != std::string::npos) return true;
     return false;
   }
-
-  fs::path dir;
 };
 
 TEST_F(GarageSettingsEndToEndTest, TheControlTypeAndTheGraphicsPresetAreStoredAtOnceAndTheNextLaunchStartsWithThem) {

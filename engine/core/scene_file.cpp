@@ -1,8 +1,11 @@
 #include "engine/core/scene_file.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "engine/assets/resources.h"
@@ -22,6 +25,8 @@ struct Build {
   std::vector<std::function<void()>> deferred;
 
   void Object(const JsonTree& entry, Transform* parent, const std::string& parentPath);
+  // Reads an entry's transform, tag, layer, components and children into an object made for it.
+  void Fill(GameObject* go, const JsonTree& entry, const std::string& path);
   void Components(GameObject* go, const JsonTree& list, const std::string& path);
 };
 
@@ -75,6 +80,10 @@ void Build::Object(const JsonTree& entry, Transform* parent, const std::string& 
   } else {
     go = GameObject::Create(name, parent);
   }
+  Fill(go, entry, path);
+}
+
+void Build::Fill(GameObject* go, const JsonTree& entry, const std::string& path) {
   byPath.emplace(path, go);
   Transform* t = go->transform();
   if (entry.contains("position")) {
@@ -159,6 +168,58 @@ bool SceneFile::Build(const JsonTree& document, std::string& error) {
   for (const JsonTree& entry : document["objects"]) build.Object(entry, nullptr, "");
   for (auto& step : build.deferred) step();
   return true;
+}
+
+int SceneFile::RegisterTemplates(const std::string& folder) {
+  if (folder.empty() || folder.find("..") != std::string::npos || folder.front() == '/') {
+    Debug::LogError([&] { return "[SceneFile] Refused template folder \"" + folder + "\""; });
+    return 0;
+  }
+  std::error_code ec;
+  const std::filesystem::path dir = Resources::AssetRoot() / folder;
+  std::vector<std::filesystem::path> files;
+  for (const auto& item : std::filesystem::directory_iterator(dir, ec))
+    if (item.is_regular_file(ec) && item.path().extension() == ".json") files.push_back(item.path());
+  std::sort(files.begin(), files.end());
+  int count = 0;
+  for (const std::filesystem::path& file : files) {
+    const std::string name = folder + "/" + file.stem().string();
+    // Read once, at the first copy; a file that cannot be read builds an empty root.
+    auto cached = std::make_shared<std::optional<JsonTree>>();
+    auto entry = [cached, file, name]() -> const JsonTree* {
+      if (!cached->has_value()) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        if (in) text << in.rdbuf();
+        JsonParseResult parsed = in ? ParseJsonTree(text.str()) : JsonParseResult{{}, "the file cannot be read"};
+        if (!parsed.ok() || !parsed.tree.is_object()) {
+          Debug::LogError([&] {
+            return "[SceneFile] Template \"" + name + "\" not built: " +
+                   (parsed.ok() ? std::string("the file holds no object entry") : parsed.error);
+          });
+          *cached = JsonTree::object();
+        } else {
+          *cached = std::move(parsed.tree);
+        }
+      }
+      return &**cached;
+    };
+    RootTransformFactory makeRoot = [entry]() -> std::unique_ptr<Transform> {
+      if (JsonGetBool(*entry(), "ui")) return std::make_unique<RectTransform>();
+      return nullptr;
+    };
+    Prefab::Register(
+        name,
+        [entry](GameObject* root) {
+          const JsonTree& document = *entry();
+          scene_detail::Build build;
+          build.Fill(root, document, JsonGetString(document, "name", "GameObject"));
+          for (auto& step : build.deferred) step();
+        },
+        std::move(makeRoot));
+    ++count;
+  }
+  return count;
 }
 
 void SceneFile::Register(std::string sceneName) {

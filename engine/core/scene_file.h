@@ -156,6 +156,11 @@ class SceneFile {
   // asset folder each time the scene loads. A file that is missing or malformed logs an error and
   // builds nothing; an unknown component type or a path that names nothing logs an error and is skipped.
   static void Register(std::string sceneName);
+  // Registers each "<folder>/<name>.json" under the asset folder as the template "<folder>/<name>". The
+  // file holds one object entry, as in a scene file; a copy's root takes the entry's transform, tag,
+  // layer, components and children, and fields name objects by their path from the entry's name
+  // ("TimeTrial_0/Course/Checkpoint 1"). Answers how many templates were registered.
+  static int RegisterTemplates(const std::string& folder);
   // Builds the objects a document lists into the scene being built; false (with the reason) when the
   // document is not a scene.
   static bool Build(const JsonTree& document, std::string& error);

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/assets/resources.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
@@ -125,6 +132,62 @@ TEST_F(SceneFileTest, AMissingFileBuildsAnEmptySceneWithAnError) {
   Step();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "NoSuchSceneFile");
   EXPECT_TRUE(log.Contains("Scene \"NoSuchSceneFile\" not built"));
+}
+
+
+// Templates authored as data files: a folder of object entries, each registered under its path.
+class SceneTemplateTest : public SceneFileTest {
+ protected:
+  void SetUp() override {
+    SceneFileTest::SetUp();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = std::filesystem::temp_directory_path() /
+            ("tarn-templates-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "kit");
+    engine::Resources::SetAssetRoot(root_);
+  }
+  void TearDown() override {
+    SceneFileTest::TearDown();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(root_ / "kit" / name, std::ios::binary | std::ios::trunc) << text;
+  }
+  std::filesystem::path root_;
+};
+
+TEST_F(SceneTemplateTest, EachFileIsATemplateWhoseCopiesCarryTheEntryAndResolveTheirOwnPaths) {
+  Write("Gate.json", R"({"name": "Gate", "position": [1, 2, 3], "tag": "event",
+    "components": [{"type": "Marker", "speed": 4, "target": "Gate/Post", "spots": ["Gate/Post", "Gate/Nowhere"]}],
+    "children": [{"name": "Post", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true}]}]})");
+  Write("Broken.json", "{not json");
+  Write("notes.txt", "not a template");
+  EXPECT_EQ(engine::SceneFile::RegisterTemplates("kit"), 2);
+  EXPECT_EQ(engine::SceneFile::RegisterTemplates("../kit"), 0) << "folders stay inside the asset root";
+  ASSERT_EQ(engine::Prefab::FindAll("kit").size(), 2u);
+
+  GameObject* parent = GameObject::Create("Parent");
+  GameObject* first = engine::Instantiate(engine::Prefab::Find("kit/Gate"), parent->transform());
+  GameObject* second = engine::Instantiate(engine::Prefab::Find("kit/Gate"), parent->transform());
+  Step();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->tag(), "event");
+  EXPECT_EQ(first->transform()->localPosition(), engine::Vector3(1, 2, 3));
+  auto* marker = first->GetComponent<Marker>();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_FLOAT_EQ(marker->speed, 4.f);
+  EXPECT_TRUE(marker->targetKnownAtAwake) << "references are resolved before the copy wakes";
+  EXPECT_EQ(marker->target.get(), first->transform()->Find("Post"));
+  ASSERT_EQ(marker->spots.size(), 2u);
+  EXPECT_FALSE(marker->spots[1].alive());
+  EXPECT_EQ(second->GetComponent<Marker>()->target.get(), second->transform()->Find("Post")) << "each copy its own";
+  EXPECT_TRUE(first->transform()->Find("Post")->GetComponent<engine::BoxCollider>()->isTrigger);
+
+  GameObject* broken = engine::Instantiate(engine::Prefab::Find("kit/Broken"));
+  EXPECT_NE(broken, nullptr) << "an unreadable file builds an empty root";
+  EXPECT_TRUE(log.Contains("Template \"kit/Broken\" not built"));
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ class Camera : public Behaviour {
   float orthographicSize = 5.f;
   // Cameras draw in ascending depth: a higher one draws over a lower one.
   float depth = 0.f;
+  // The layers the camera draws, as a layer mask.
+  int cullingMask = ~0;
   Color backgroundColor{49.f / 255.f, 77.f / 255.f, 121.f / 255.f, 5.f / 255.f};
   // The part of the screen (or of the target texture) drawn into, as fractions 0..1.
   Rect rect{0.f, 0.f, 1.f, 1.f};

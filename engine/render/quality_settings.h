@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// The quality level in use, by index into the named levels.
 class QualitySettings {
  public:
   // The level names by index, lowest first.

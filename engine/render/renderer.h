@@ -2,10 +2,15 @@
 // Renderers and meshes: what an object draws with, its shadow switches and its reflection anchor.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -14,11 +19,30 @@ class Material;
 
 enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
+// Values one renderer draws with in place of its shared material's.
+class MaterialPropertyBlock {
+ public:
+  void SetColor(std::string_view property, Color value) { colors_[std::string(property)] = value; }
+  // The colour set for the property, or fallback.
+  Color GetColor(std::string_view property, Color fallback = Color::white()) const {
+    auto it = colors_.find(property);
+    return it == colors_.end() ? fallback : it->second;
+  }
+  bool HasColor(std::string_view property) const { return colors_.find(property) != colors_.end(); }
+  void Clear() { colors_.clear(); }
+
+ private:
+  std::map<std::string, Color, std::less<>> colors_;
+};
+
 // Draws its object with a shared material; nothing is drawn headless, the settings are kept.
 class Renderer : public Behaviour {
  public:
   Renderer();
   ~Renderer() override;
+  void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
+  const MaterialPropertyBlock& GetPropertyBlock() const { return propertyBlock_; }
+
   Material* sharedMaterial = nullptr;
   // This renderer's own material: on first use a copy of the shared one (a blank one without), which
   // then becomes its shared material, so that changes to it touch no other renderer.
@@ -33,6 +57,7 @@ class Renderer : public Behaviour {
  private:
   // Every copy made, kept while the renderer lives so that pointers handed out stay valid.
   std::vector<std::unique_ptr<Material>> ownMaterials_;
+  MaterialPropertyBlock propertyBlock_;
 };
 
 // Draws the mesh of the object's mesh filter.

@@ -40,7 +40,13 @@ class TrackedDolly : public Behaviour {
  public:
   // Which way is up for the camera: the world's, the path's (with or without its roll), or the
   // look-at target's (with or without its roll).
-  enum class CameraUpMode : std::int32_t { Default = 0, Path = 1, PathNoRoll = 2, FollowTarget = 3, FollowTargetNoRoll = 4 };
+  enum class CameraUpMode : std::int32_t {
+    Default = 0,
+    Path = 1,
+    PathNoRoll = 2,
+    FollowTarget = 3,
+    FollowTargetNoRoll = 4
+  };
   WeakRef<SmoothPath> m_Path;
   float m_PathPosition = 0.f;
   CameraUpMode m_CameraUp = CameraUpMode::Default;

@@ -13,6 +13,7 @@
 #include "game/drive/scene_markers.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/events/game_event_base.h"
 #include "game/state/the_manager.h"
 
 namespace game {
@@ -198,6 +199,9 @@ void CarCollision::OnTriggerEnter(engine::Collider* other) {
       return;
     case TriggerTag::DetailArea:
       ShowFirstChild(go, true);
+      return;
+    case TriggerTag::Event:
+      if (auto* gameEvent = go->GetComponent<GameEventBase>()) gameEvent->ActiveEventPopup();
       return;
     default:
       NoTarget(go->tag());

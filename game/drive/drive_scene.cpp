@@ -20,6 +20,7 @@
 #include "game/drive/scene_markers.h"
 #include "game/drive/world_scene_types.h"
 #include "game/drive/video_camera_manager.h"
+#include "game/events/events_scene.h"
 #include "game/garage/graphic_update.h"
 #include "game/garage/reward_scene_types.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
@@ -289,6 +290,7 @@ void RegisterDriveScene() {
   RegisterGraphicComponents();
   RegisterVideoCameraComponents();
   RegisterDriveRewardComponents();
+  RegisterEventComponents();
   RegisterDriveWorldComponents();
   engine::SceneFile::Register(kDriveScene);
   // The drive's statics outlive its scene; a reset starts the next run clean.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "framework/ads/api/net_events_hub.h"
 #include "game/drive/drive_scene.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/events/event_popup.h"
+#include "game/events/game_event_manager.h"
 #include "game/state/car_templates.h"
 #include "game/state/the_manager.h"
 #include "testsupport/engine_fixture.h"
@@ -46,6 +49,10 @@ class DriveTest : public testsupport::EngineTest {
     engine::SceneManager::LoadScene(kDriveScene);
     Step();
     ASSERT_NE(car(), nullptr) << "the drive scene builds the car";
+    // The challenge offer comes after 20 s of game time without one; free-roam tests drive without it.
+    if (!challengeOffers)
+      if (GameEventManager* events = GameEventManager::Ins())
+        if (EventPopup* popup = events->GetEventPopup()) popup->autoEventTime = std::numeric_limits<int>::max();
   }
   static VehicleController* car() { return TheManager::vehicle_controller.get(); }
   static engine::GameObject* At(const std::string& path) { return engine::GameObject::FindByPath(path); }
@@ -58,6 +65,7 @@ class DriveTest : public testsupport::EngineTest {
   }
 
   static constexpr const char* kControls = "Canvas/HUD/Controls";
+  bool challengeOffers = false;
   std::vector<std::string> interstitials;
   std::vector<std::string> rewarded;
   tarn::AdAction pendingReward;

@@ -16,6 +16,7 @@
 #include "game/drive/menu_controller.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/events/game_event_manager.h"
 #include "game/state/the_manager.h"
 
 namespace game {
@@ -209,9 +210,9 @@ void CarReplay::ReplayCar() {
     if (!car || !menu) return;
     engine::Transform* t = car->transform();
     const engine::Vector3 lifted = t->position() + engine::Vector3::up() * 2.f + t->forward() * 2.f;
-    menu->StopAndTeleCar(lifted, t->rotation());
+    GameEventManager::TeleportCar(lifted, t->rotation());
     if (CarCollision* collision = TheManager::carCollision.get()) collision->touched = false;
-    if (engine::Rigidbody* body = car->rigid.get()) body->constraints = engine::RigidbodyConstraints::None;
+    GameEventManager::FreeCarConstraints();
     menu->UpdateCamera();
   });
 }

@@ -16,6 +16,8 @@
 #include "game/drive/menu_controller.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/events/event_popup.h"
+#include "game/events/game_event_manager.h"
 #include "game/garage/garage_setting.h"
 #include "game/garage/graphic_update.h"
 #include "game/save/user_setting.h"
@@ -46,6 +48,11 @@ int Wrapped(int type) {
 void SaveSettingsNow() {
   UserSetting::Save();
   if (!engine::PlayerPrefs::Save()) engine::Debug::LogWarning("[SettingGameplay] The settings could not be saved");
+}
+
+EventPopup* Popup(const engine::WeakRef<GameEventManager>& manager) {
+  GameEventManager* events = manager.get();
+  return events ? events->GetEventPopup() : nullptr;
 }
 
 void SetSliderQuietly(const engine::WeakRef<engine::Slider>& slider, float value) {
@@ -252,6 +259,7 @@ void SettingGameplay::OpenNow() {
     panel->SetActive(true);
   }
   if (menu) menu->SaveCurrentValues();
+  if (EventPopup* popup = Popup(gameEventManager)) popup->SetPosPopup(false);
   if (engine::Camera* camera = TheManager::mainGamePlayCam.get()) camera->set_enabled(false);
   SetGroupShown(wayPoint, false);
   SetGroupShown(gamePlayParent, false);
@@ -286,6 +294,7 @@ void SettingGameplay::CloseNow() {
   if (menu) menu->UseTPSCamera();
   SetGroupShown(wayPoint, true);
   SetGroupShown(gamePlayParent, true);
+  if (EventPopup* popup = Popup(gameEventManager); popup && popup->CountDownRunning()) popup->SetPosPopup(true);
 }
 
 void SettingGameplay::BackToGaraSetting() {
@@ -304,14 +313,20 @@ void SettingGameplay::BackToGaraSetting() {
 void SettingGameplay::LeaveBtn() {
   engine::WeakRef<SettingGameplay> self(this);
   MenuController::ShowInterstitialThen(kPlacement, [self] {
-    if (SettingGameplay* panel = self.get()) panel->ClosePanel();
+    SettingGameplay* panel = self.get();
+    if (!panel) return;
+    if (GameEventManager* events = panel->gameEventManager.get()) events->LeaveEvent();
+    panel->ClosePanel();
   });
 }
 
 void SettingGameplay::RetryBtn() {
   engine::WeakRef<SettingGameplay> self(this);
   MenuController::ShowInterstitialThen(kPlacement, [self] {
-    if (SettingGameplay* panel = self.get()) panel->ClosePanel();
+    SettingGameplay* panel = self.get();
+    if (!panel) return;
+    if (GameEventManager* events = panel->gameEventManager.get()) events->RetryEvent();
+    panel->ClosePanel();
   });
 }
 

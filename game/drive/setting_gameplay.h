@@ -19,6 +19,7 @@ class Text;
 
 namespace game {
 
+class GameEventManager;
 class GraphicData;
 class MenuController;
 class SteeringWheel;
@@ -35,6 +36,7 @@ class SettingGameplay : public engine::MonoBehaviour {
   static constexpr const char* kPlacement = "fa8_gs";
 
   engine::WeakRef<MenuController> menuController;
+  engine::WeakRef<GameEventManager> gameEventManager;
   engine::WeakRef<engine::CanvasGroup> wayPoint;
   engine::WeakRef<engine::CanvasGroup> gamePlayParent;
   engine::WeakRef<engine::GameObject> pauseParent;

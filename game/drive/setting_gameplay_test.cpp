@@ -17,6 +17,7 @@
 #include "game/drive/drive_test_support.h"
 #include "game/drive/menu_controller.h"
 #include "game/drive/vehicle_camera.h"
+#include "game/events/game_event_manager.h"
 #include "game/save/user_setting.h"
 #include "game/state/the_manager.h"
 
@@ -214,6 +215,25 @@ TEST_F(SettingGameplayTest, AnUnboundAdFacadeNeverLeavesThePanelStuck) {
   panel->ClosePanel();
   EXPECT_FALSE(panel->paused);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+TEST_F(SettingGameplayTest, LeavingARunningChallengeFromThePanelEndsItAndResumesTheDrive) {
+  Start();
+  Step();
+  GameEventManager* events = GameEventManager::Ins();
+  ASSERT_NE(events, nullptr);
+  ASSERT_FALSE(events->AllEventIngames().empty());
+  events->EventStart(events->AllEventIngames().front().get());
+  ASSERT_TRUE(events->IsPlayEvent());
+  panel->ActiveFreeRoam(false);
+  EXPECT_TRUE(Shown("Pause/Panel/Challenge"));
+  EXPECT_FALSE(Shown("Pause/Panel/Freeroam"));
+  panel->OpenPanel();
+  panel->LeaveBtn();
+  EXPECT_FALSE(events->IsPlayEvent());
+  EXPECT_FALSE(panel->paused);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+  EXPECT_EQ(interstitials, (std::vector<std::string>{"fa8_gs", "fa8_gs", "fa8_gs"})) << "leave, then close";
 }
 
 TEST_F(SettingGameplayTest, LeavingForTheGarageFromTheOpenPanelTakesNoPauseAlong) {

@@ -230,7 +230,8 @@ void RegisterVideoCameraComponents() {
     std::vector<CustomVideoRecord> videos;
     f.Read("CustomVideos", videos);
     c.CustomVideos.clear();
-    for (const CustomVideoRecord& v : videos) c.CustomVideos.push_back({CurveOf(v.Curve), v.Duration, v.MinValue, v.MaxValue});
+    for (const CustomVideoRecord& v : videos)
+      c.CustomVideos.push_back({CurveOf(v.Curve), v.Duration, v.MinValue, v.MaxValue});
   });
   SceneComponents::Register<SetTargetProfile>("SetTargetProfile");
 }

@@ -9,6 +9,8 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/virtual_camera.h"
+#include "game/drive/vehicle_controller.h"
+#include "game/state/the_manager.h"
 #include "testsupport/engine_fixture.h"
 
 namespace game {
@@ -111,10 +113,12 @@ TEST_P(VideoShotTimingTest, AShotTakesItsProfilesTimeAlongTheCurve) {
   ASSERT_TRUE(shot.running());
   EXPECT_TRUE(camera->enabled());
   EXPECT_TRUE(virtualCamera->enabled());
-  EXPECT_EQ(dolly->m_Path.get(), manager->GetVideoGroup(EVideoOption::VIEW)->DollySmoothPaths[static_cast<std::size_t>(c.index)].get());
+  EXPECT_EQ(dolly->m_Path.get(),
+            manager->GetVideoGroup(EVideoOption::VIEW)->DollySmoothPaths[static_cast<std::size_t>(c.index)].get());
 
   RunFor(c.seconds / 2.0);
-  EXPECT_NEAR(dolly->m_PathPosition, c.index == 2 ? 2.f : 4.f * static_cast<float>(c.seconds / 2.0 / (c.index == 1 ? 10.0 : 2.0)), 0.1f)
+  EXPECT_NEAR(dolly->m_PathPosition,
+              c.index == 2 ? 2.f : 4.f * static_cast<float>(c.seconds / 2.0 / (c.index == 1 ? 10.0 : 2.0)), 0.1f)
       << "half-way";
   const double took = c.seconds / 2.0 + RunShot(shot);
   // A shot ends on the step after its end, with the frame that step falls in.
@@ -129,8 +133,7 @@ TEST_P(VideoShotTimingTest, AShotTakesItsProfilesTimeAlongTheCurve) {
 INSTANTIATE_TEST_SUITE_P(Shots, VideoShotTimingTest,
                          ::testing::Values(ShotCase{"Whole", 0, 1.f, 2.0, 4.f},
                                            ShotCase{"PerWaypoint", 1, 1.f, 10.0, 4.f},
-                                           ShotCase{"Half", 0, 0.5f, 1.0, 2.f},
-                                           ShotCase{"Custom", 2, 1.f, 2.0, 4.f}),
+                                           ShotCase{"Half", 0, 0.5f, 1.0, 2.f}, ShotCase{"Custom", 2, 1.f, 2.0, 4.f}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(VideoCameraManagerTest, ACustomShotMovesOnOnceItReachesItsLength) {
@@ -193,6 +196,16 @@ TEST_F(VideoCameraManagerTest, AShotThatIsNotThereStartsNothing) {
   EXPECT_FALSE(manager->Play(EVideoOption::MUSIC, 0)) << "a path without a profile";
   EXPECT_FALSE(camera->enabled());
   EXPECT_EQ(log.Messages(engine::LogType::Error).size(), 2u);
+}
+
+TEST_F(VideoCameraManagerTest, AProfileSetToTheCarLooksAtThePlayersCar) {
+  GameObject* car = GameObject::Create("PlayerCar");
+  car->SetActive(false);
+  TheManager::vehicle_controller = car->AddComponent<VehicleController>();
+  engine::SmoothPath* path = manager->GetVideoGroup(EVideoOption::VIEW)->DollySmoothPaths[0].get();
+  path->gameObject()->AddComponent<SetTargetProfile>();
+  Step();
+  EXPECT_EQ(path->GetComponent<NormalVideoProfile>()->LookAt.get(), car->transform());
 }
 
 }  // namespace

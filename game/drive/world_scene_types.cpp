@@ -18,6 +18,7 @@
 #include "game/drive/menu_controller.h"
 #include "game/drive/setting_gameplay.h"
 #include "game/drive/world_area.h"
+#include "game/events/game_event_manager.h"
 #include "game/state/ui_tweener.h"
 
 namespace game {
@@ -119,6 +120,7 @@ void RegisterWorldAreas() {
 void RegisterSettingsPanel() {
   SceneComponents::Register<SettingGameplay>("SettingGameplay", [](SettingGameplay& c, const SceneFields& f) {
     f.Ref("menuController", c.menuController);
+    f.Ref("gameEventManager", c.gameEventManager);
     f.Ref("wayPoint", c.wayPoint);
     f.Ref("gamePlayParent", c.gamePlayParent);
     f.Ref("pauseParent", c.pauseParent);

@@ -1,5 +1,8 @@
 #include "game/garage/camera_control.h"
 
+#include <exception>
+
+#include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/render/camera.h"
 #include "engine/tween/ease.h"
@@ -54,7 +57,8 @@ void CameraControl::SetPositionCamera(int positionType) {
   for (const CameraPosition& entry : self->cameraPositions) {
     if (static_cast<int>(entry.PositionType) != positionType) continue;
     if (entry.IsRotation) self->RotatePivot(entry.Rotation);
-    self->MoveCamera(entry.IsCarPosition ? GetPositionByCar(entry, TheManager::currentCarID()) : ToVector(entry.Position));
+    self->MoveCamera(entry.IsCarPosition ? GetPositionByCar(entry, TheManager::currentCarID())
+                                         : ToVector(entry.Position));
   }
 }
 
@@ -107,7 +111,12 @@ void CameraControl::BeginDragCamera(const engine::PointerEventData& /*data*/) {
   if (CameraRotateAround* pivot = rotateAroundPivot.get()) pivot->enableRotate = true;
   if (_currentPositionType == static_cast<int>(EPositionType::Drag) || _isCustomize) return;
   SetPositionCamera(EPositionType::Drag);
-  UIAnyWhere::OpenPopupAndCloseAllPopup(EUIName::VIEW_CAR);
+  // A drag must not take the scene down when the car view is missing from it.
+  try {
+    UIAnyWhere::OpenPopupAndCloseAllPopup(EUIName::VIEW_CAR);
+  } catch (const std::exception& e) {
+    engine::Debug::LogException(e);
+  }
 }
 
 void CameraControl::MoveCamera(engine::Vector3 localPosition) {

@@ -24,7 +24,8 @@ class CameraControlTest : public testing::GarageCameraTest {
     GarageCameraTest::SetUp();
     Position garage = Entry(EPositionType::Garage, {0.f, 1.f, -6.f}, {5.f, 150.f, 0.f}, true);
     garage.IsCarPosition = true;
-    garage.CameraPositionByCars = {{"Car01", {0.5f, 1.5f, -5.5f}}, {"Car02", {1.f, 2.f, -5.f}}, {"Car02", {9.f, 9.f, 9.f}}};
+    garage.CameraPositionByCars = {
+        {"Car01", {0.5f, 1.5f, -5.5f}}, {"Car02", {1.f, 2.f, -5.f}}, {"Car02", {9.f, 9.f, 9.f}}};
     CameraControl::CustomizePosition rim{1, {0.f, 0.6f, -4.f}, {3.f, 95.f, 0.f}};
     MakeControl({Entry(EPositionType::Home, {0.f, 1.4f, -7.f}, {10.f, 200.f, 0.f}, true), garage,
                  Entry(EPositionType::Drag, {0.f, 1.3f, -8.f}, {0.f, 0.f, 0.f}, false),
@@ -137,6 +138,12 @@ TEST_F(CameraControlTest, TheFirstDragOutsideTheFreeViewSwitchesToItAndOpensTheC
   journal.clear();
   engine::ExecuteEvents::BeginDrag(surface->gameObject(), {});
   EXPECT_TRUE(journal.empty()) << "a drag in the free view only orbits";
+}
+
+TEST_F(CameraControlTest, AFirstDragWithoutACarViewScreenStillSwitchesToTheFreeView) {
+  ASSERT_EQ(engine::ExecuteEvents::BeginDrag(surface->gameObject(), {}), 1);
+  EXPECT_EQ(control->currentPositionType(), static_cast<int>(EPositionType::Drag));
+  EXPECT_TRUE(log.Contains("Cant find popup VIEW_CAR in available popup in games"));
 }
 
 TEST_F(CameraControlTest, ADragDuringCustomisationNeitherMovesTheCameraNorOpensTheCarView) {

@@ -57,7 +57,10 @@ engine::Vector2 DragScreen::ToPointerUnits(engine::Vector2 screenPosition) {
   return {(screenPosition.x - halfWidth) / 500.f, (screenPosition.y - halfHeight) / 500.f};
 }
 
+// Presses and drags reach the surface only while it takes input; a release always does, so a press
+// is never left held.
 void DragScreen::OnPointerDown(const engine::PointerEventData& data) {
+  if (!EnableRaycastTarget()) return;
   touching = true;
   currentPointer = ToPointerUnits(data.position);
   if (Event_OnPointerDown) Event_OnPointerDown(data);
@@ -69,10 +72,12 @@ void DragScreen::OnPointerUp(const engine::PointerEventData& data) {
 }
 
 void DragScreen::OnBeginDrag(const engine::PointerEventData& data) {
-  if (Event_OnBeginDrag) Event_OnBeginDrag(data);
+  if (EnableRaycastTarget() && Event_OnBeginDrag) Event_OnBeginDrag(data);
 }
 
-void DragScreen::OnDrag(const engine::PointerEventData& data) { currentPointer = ToPointerUnits(data.position); }
+void DragScreen::OnDrag(const engine::PointerEventData& data) {
+  if (EnableRaycastTarget()) currentPointer = ToPointerUnits(data.position);
+}
 
 engine::Vector2 CameraRotateAround::CurrentPitchYaw() const {
   const engine::Vector3 e = transform()->eulerAngles();
@@ -81,9 +86,10 @@ engine::Vector2 CameraRotateAround::CurrentPitchYaw() const {
 
 void CameraRotateAround::Start() {
   if (DragScreen* surface = dragScreen.get()) {
-    surface->Event_OnPointerDown = [self = engine::WeakRef<CameraRotateAround>(this)](const engine::PointerEventData& data) {
-      if (CameraRotateAround* orbit = self.get()) orbit->OnPointerDown(data);
-    };
+    surface->Event_OnPointerDown =
+        [self = engine::WeakRef<CameraRotateAround>(this)](const engine::PointerEventData& data) {
+          if (CameraRotateAround* orbit = self.get()) orbit->OnPointerDown(data);
+        };
   }
   startEulerAngle = CurrentPitchYaw();
 }
@@ -113,8 +119,8 @@ void CameraRotateAround::LateUpdate() {
   difference = currentPos - startedPos;
   rotateTo.x = -difference.y * kPitchPerUnit + startEulerAngle.x;
   rotateTo.y = difference.x * kYawPerUnit + startEulerAngle.y;
-  pivot->set_rotation(Nlerp(pivot->rotation(), engine::Quaternion::Euler(rotateTo),
-                            kFollowRate * engine::Time::deltaTime()));
+  pivot->set_rotation(
+      Nlerp(pivot->rotation(), engine::Quaternion::Euler(rotateTo), kFollowRate * engine::Time::deltaTime()));
 
   if (a > kHighestPitch && a < kWrapLimit) {
     if (a > kWrapSplit) {
@@ -141,7 +147,9 @@ void CameraRotateAround::RotateTo(float x, float y, float z, std::function<void(
       });
 }
 
-void CameraRotateAround::ResetCam(std::function<void()> onComplete) { RotateTo(0.f, 0.f, 0.f, std::move(onComplete), false); }
+void CameraRotateAround::ResetCam(std::function<void()> onComplete) {
+  RotateTo(0.f, 0.f, 0.f, std::move(onComplete), false);
+}
 
 void CameraRotateAround::ResetCamInstance() { transform()->set_localEulerAngles(engine::Vector3::zero()); }
 

@@ -17,7 +17,7 @@ class Image;
 namespace game {
 
 // The drag surface: stores the pointer in pointer units and hands press, release and drag start to
-// one subscriber each.
+// one subscriber each. Presses and drags count only while the surface takes input.
 class DragScreen : public engine::MonoBehaviour,
                    public engine::IPointerDownHandler,
                    public engine::IPointerUpHandler,

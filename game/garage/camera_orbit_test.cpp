@@ -24,15 +24,20 @@ class CameraOrbitTest : public testing::GarageCameraTest {
   void DragTo(engine::Vector2 at) { engine::ExecuteEvents::Drag(surface->gameObject(), {at, 0}); }
 };
 
-TEST_F(CameraOrbitTest, ScreenPixelsBecomePointerUnitsAroundTheWholePixelCentre) {
+TEST_F(CameraOrbitTest, ScreenPixelsBecomePointerUnitsWhileTheSurfaceTakesInput) {
   // 1081 x 721: the halves are 540 and 360.
   EXPECT_EQ(DragScreen::ToPointerUnits({540.f, 360.f}), engine::Vector2(0.f, 0.f));
   EXPECT_EQ(DragScreen::ToPointerUnits({1040.f, 410.f}), engine::Vector2(1.f, 0.1f));
   Press({40.f, 360.f});
   EXPECT_TRUE(surface->touching);
   EXPECT_EQ(surface->currentPointer, engine::Vector2(-1.f, 0.f));
+  surface->set_EnableRaycastTarget(false);
+  DragTo({1040.f, 360.f});
+  EXPECT_EQ(surface->currentPointer, engine::Vector2(-1.f, 0.f)) << "no drags without input";
   engine::ExecuteEvents::PointerUp(surface->gameObject(), {});
-  EXPECT_FALSE(surface->touching);
+  EXPECT_FALSE(surface->touching) << "a release always ends the press";
+  Press({540.f, 360.f});
+  EXPECT_FALSE(surface->touching) << "no presses without input";
 }
 
 TEST_F(CameraOrbitTest, ADragOf500PixelsAimsTheYaw50DegreesFromThePress) {

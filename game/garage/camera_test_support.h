@@ -72,6 +72,7 @@ struct CameraRig {
   CameraControl* control = nullptr;
 };
 
+// The rig on a screen of odd size, so the pointer's centre is taken in whole pixels.
 class GarageCameraTest : public testsupport::EngineTest, public CameraRig {
  protected:
   GarageCameraTest() : CameraRig() {}

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/garage/noti_customize_toggle.h"
+#include "game/garage/special_offer_parent.h"
 #include "game/save/user_car.h"
 #include "game/save/user_inventory.h"
 #include "game/ui/widgets/custom_text.h"
@@ -30,8 +31,10 @@ void SetActive(const engine::WeakRef<engine::GameObject>& object, bool active) {
   if (engine::GameObject* go = object.get()) go->SetActive(active);
 }
 
-// The short of cash go to the cash offer; the offer lives with the purchase panels.
-void OpenCashOffer() { engine::Debug::Log("[CarUpgrade] Not enough cash"); }
+void OpenCashOffer() {
+  engine::Debug::Log("[CarUpgrade] Not enough cash");
+  SpecialOfferParent::ShowPanel();
+}
 
 }  // namespace
 

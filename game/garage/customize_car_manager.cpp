@@ -93,7 +93,11 @@ void CustomizeCarManager::Initialized() {
 void CustomizeCarManager::ShowCustomize() {
   Initialized();
   gameObject()->SetActive(true);
-  if (engine::ScrollRect* scroll = _scrollRect.get()) scroll->set_normalizedPosition({0.f, 0.f});
+  if (engine::ScrollRect* scroll = _scrollRect.get()) {
+    // The rows' container is what the tab's scroll view moves.
+    if (!scroll->content() && _parent) scroll->set_content(dynamic_cast<engine::RectTransform*>(_parent.get()));
+    scroll->set_normalizedPosition({0.f, 0.f});
+  }
   const std::vector<CustomizeElement*> rows = AllElements();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     Kestrum::TweenAnimation::TweenAnimationBase* animation = rows[i]->Animation();

@@ -8,6 +8,8 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/material.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "game/garage/customize_buy_button.h"
 #include "game/garage/customize_test_support.h"
 #include "game/garage/noti_customize_toggle.h"
@@ -147,6 +149,25 @@ TEST_F(CustomizeShopTest, AnItemBoughtWithAdsOverSeveralRewardsDressesTheGarageA
   }
 }
 
+// The player taps on while the ad plays; the reward still counts for the item the ad was for.
+TEST_F(CustomizeShopTest, ALateRewardCountsForTheItemItsAdWasShownFor) {
+  TapRow("MainColor", "MainColor_2");
+  TapBuy(2);
+  ASSERT_TRUE(pendingReward);
+  TapRow("MainColor", "MainColor_5");
+  std::exchange(pendingReward, nullptr)();
+  EXPECT_EQ(UserCustomize::UnlockAdsCount("Car01", EOptionType::MainColor, "MainColor_2"), 1);
+  EXPECT_EQ(UserCustomize::UnlockAdsCount("Car01", EOptionType::MainColor, "MainColor_5"), 0);
+  EXPECT_EQ(BuyLabel(2), "WATCH AD <color=white>(0/3)") << "the buttons still show the tapped item";
+
+  // A reward that arrives after the shop is gone is still counted.
+  TapRow("MainColor", "MainColor_2");
+  TapBuy(2);
+  engine::Object::DestroyImmediate(At("Customize"));
+  std::exchange(pendingReward, nullptr)();
+  EXPECT_EQ(UserCustomize::UnlockAdsCount("Car01", EOptionType::MainColor, "MainColor_2"), 2);
+}
+
 TEST_F(CustomizeShopTest, ACashItemIsChargedAtTheTapAndARefusedChargeGrantsNothing) {
   UserInventory::SetCurrency(CurrencyType::Cash, 600, false, false);
   TapRow("MainColor", "MainColor_1");
@@ -185,6 +206,10 @@ TEST_F(CustomizeShopTest, TabsSwitchOnceAndShowOnlyTheirOwnRows) {
     EXPECT_EQ(Shows(std::string(kPanel) + "/" + type + "Tab"), std::string(type) == "WindowColor") << type;
   for (std::size_t i = 0; i < shop()->_tabBtns.size(); ++i)
     EXPECT_EQ(shop()->_tabBtns[i]->IsActivate(), i == 3) << i;
+
+  engine::ScrollRect* scroll = tab("WindowColor")->_scrollRect.get();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->content(), tab("WindowColor")->_parent.get()) << "the rows are what the tab scrolls";
 
   shop()->OpenTab(3);
   EXPECT_EQ(interstitials.size(), 1u) << "the open tab does not reopen";
@@ -252,6 +277,10 @@ TEST_F(CustomizeShopTest, ACarBadgeFollowsTheCarItIsGiven) {
                            EOptionType::Skin, EOptionType::CaliperColor})
     for (CustomizeStats* item : CustomizeCarManager::GetStatsForCarId(type, "Car02")) UserCustomize::Click(type, item->GetId());
   EXPECT_FALSE(badge->IsShown()) << "the last tap hides it through ClickChanged";
+
+  // A destroyed badge hears no more taps.
+  engine::Object::DestroyImmediate(go);
+  UserCustomize::Click(EOptionType::Rim, "Rim_02");
 }
 
 struct BuyLabelCase {

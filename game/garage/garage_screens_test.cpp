@@ -61,7 +61,8 @@ TEST_P(HomeCollectionTest, TheHomeScreenCountsOwnedCarsAgainstTheCatalogueAndCha
   const CollectionCase& c = GetParam();
   GameStats stats = testing::TestCatalogue();
   stats.ListCarProperties.clear();
-  for (int i = 1; i <= 10; ++i) stats.ListCarProperties.push_back(testing::TestCar("Car" + std::to_string(i), 1000.f, 200.f));
+  for (int i = 1; i <= 10; ++i)
+    stats.ListCarProperties.push_back(testing::TestCar("Car" + std::to_string(i), 1000.f, 200.f));
   WriteCatalogue(stats);
   for (int i = 1; i <= c.owned; ++i) engine::PlayerPrefs::SetInt("Car" + std::to_string(i), 1);
   engine::PlayerPrefs::SetInt("Car10", c.owned == 10 ? 1 : 2);  // only 1 means owned

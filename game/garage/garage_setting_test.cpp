@@ -92,18 +92,20 @@ TEST_P(GarageControlStepTest, TheControlTypeStepsRoundItsThreeValuesInTheUserSet
   std::vector<bool> expected(3, false);
   expected[static_cast<std::size_t>(c.to)] = true;
   EXPECT_EQ(shownOptions(), expected);
-  EXPECT_NE(PlayerPrefs::GetString(std::string(UserSetting::kKey)).find("\"ControlType\":" + std::to_string(static_cast<int>(c.to))),
+  EXPECT_NE(PlayerPrefs::GetString(std::string(UserSetting::kKey))
+                .find("\"ControlType\":" + std::to_string(static_cast<int>(c.to))),
             std::string::npos)
       << PlayerPrefs::GetString(std::string(UserSetting::kKey));
   EXPECT_FALSE(PlayerPrefs::HasKey("CurrentControllerType"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, GarageControlStepTest,
-                         ::testing::Values(ControlStep{"GyroNextWrapsToButtons", EControlType::Gyro, 1, EControlType::Buttons},
-                                           ControlStep{"ButtonsBackWrapsToGyro", EControlType::Buttons, -1, EControlType::Gyro},
-                                           ControlStep{"SteeringNext", EControlType::Steering, 1, EControlType::Gyro},
-                                           ControlStep{"SteeringBack", EControlType::Steering, -1, EControlType::Buttons}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, GarageControlStepTest,
+    ::testing::Values(ControlStep{"GyroNextWrapsToButtons", EControlType::Gyro, 1, EControlType::Buttons},
+                      ControlStep{"ButtonsBackWrapsToGyro", EControlType::Buttons, -1, EControlType::Gyro},
+                      ControlStep{"SteeringNext", EControlType::Steering, 1, EControlType::Gyro},
+                      ControlStep{"SteeringBack", EControlType::Steering, -1, EControlType::Buttons}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(GarageSettingTest, AFirstWakeWithoutVolumesShowsBothSlidersAtThreeQuarters) {
   MakePanel();
@@ -150,15 +152,17 @@ TEST_P(GarageGraphicsStepTest, TheGraphicsPresetStepsByQualityLevelAndIsAppliedA
   EXPECT_EQ(UserSetting::GetGraphic(), c.to);
   EXPECT_EQ(graphicText(), UserSetting::GetGraphicID());
   EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), c.qualityLevel) << "the scene takes the new level";
-  EXPECT_NE(PlayerPrefs::GetString(std::string(UserSetting::kKey)).find("\"GrapgicType\":" + std::to_string(static_cast<int>(c.to))),
+  EXPECT_NE(PlayerPrefs::GetString(std::string(UserSetting::kKey))
+                .find("\"GrapgicType\":" + std::to_string(static_cast<int>(c.to))),
             std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, GarageGraphicsStepTest,
-                         ::testing::Values(GraphicsStep{"MediumNext", EGrapgicType::Medium, 1, EGrapgicType::High, 3},
-                                           GraphicsStep{"UltraNextWrapsToLow", EGrapgicType::Ultra, 1, EGrapgicType::Low, 0},
-                                           GraphicsStep{"LowBackWrapsToUltra", EGrapgicType::Low, -1, EGrapgicType::Ultra, 5}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, GarageGraphicsStepTest,
+    ::testing::Values(GraphicsStep{"MediumNext", EGrapgicType::Medium, 1, EGrapgicType::High, 3},
+                      GraphicsStep{"UltraNextWrapsToLow", EGrapgicType::Ultra, 1, EGrapgicType::Low, 0},
+                      GraphicsStep{"LowBackWrapsToUltra", EGrapgicType::Low, -1, EGrapgicType::Ultra, 5}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(GarageSettingTest, WithoutPresetsTheGraphicsStepKeepsTheLevel) {
   MakePanel();
@@ -188,8 +192,8 @@ TEST_F(GarageSettingTest, TheMenuLoaderStartsTheMenusAdsInOrderWhenFirstActive) 
   GameObject::Create("GameMenuLoader")->AddComponent<GameMenuLoader>();
   EXPECT_TRUE(ads.empty());
   Step();
-  EXPECT_EQ(ads, (std::vector<std::string>{"RW_InitManually", "BN_InitManually 0", "BN_ActivateView 0", "Mrec_InitManually",
-                                           "AR_InitManually", "FA_InitManually na_btn_click"}));
+  EXPECT_EQ(ads, (std::vector<std::string>{"RW_InitManually", "BN_InitManually 0", "BN_ActivateView 0",
+                                           "Mrec_InitManually", "AR_InitManually", "FA_InitManually na_btn_click"}));
   Step();
   EXPECT_EQ(ads.size(), 6u);
 }

@@ -13,6 +13,7 @@
 
 namespace game::testing {
 
+// Scratch assets and the recording ad facade.
 class GarageAssetsTest : public CarStateTest {
  protected:
   void SetUp() override {

@@ -49,7 +49,9 @@ class GraphicUpdateTest : public testing::GarageAssetsTest {
     engine::SceneManager::LoadScene("Lit");
     Step();
   }
-  static engine::Light* LightAt(const char* path) { return GameObject::FindByPath(path)->GetComponent<engine::Light>(); }
+  static engine::Light* LightAt(const char* path) {
+    return GameObject::FindByPath(path)->GetComponent<engine::Light>();
+  }
   static engine::Camera* CameraAt(const char* path) {
     return GameObject::FindByPath(path)->GetComponent<engine::Camera>();
   }

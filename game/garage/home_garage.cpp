@@ -282,6 +282,12 @@ void HomeGarage::ShowBuiltCar(int index) {
   auto* catalogue = Catalogue();
   if (!catalogue || index < 0 || index >= static_cast<int>(catalogue->size())) return;
   scp = &(*catalogue)[static_cast<std::size_t>(index)];
+  // A stored id that names no catalogue car leaves the list's first car on show; the current car
+  // follows it, so that a drive never starts with a car that cannot be built.
+  if (catalogue->size() > 0 && GameStats::Ins()->GetCarIndexById(TheManager::currentCarID()) < 0) {
+    engine::Debug::LogWarning([&] { return "[HomeGarage] No car \"" + TheManager::currentCarID() + "\"; showing " + scp->carID; });
+    TheManager::set_currentCarID(scp->carID);
+  }
   GameObject* car = index < static_cast<int>(cars.size()) ? cars[static_cast<std::size_t>(index)].get() : nullptr;
   if (!car) return;
   car->SetActive(true);

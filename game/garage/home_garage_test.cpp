@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/rect_transform.h"
@@ -15,6 +16,7 @@
 #include "game/garage/home_garage_test_support.h"
 #include "game/garage/splash_curtain.h"
 #include "game/save/game_stats.h"
+#include "game/state/car_parts.h"
 #include "game/state/game_manager.h"
 #include "game/ui/loading/anim_load_scene.h"
 #include "game/ui/scrollers/snap_scroll.h"
@@ -86,6 +88,17 @@ TEST_F(GarageTest, AShowingCarKeyShowsThatCarOnTheGarageScreenAndIsDeleted) {
   EXPECT_FALSE(Opened(EUIName::HOME));
   EXPECT_EQ(fades, std::vector<float>{0.1f});
   EXPECT_TRUE(events.empty()) << "no first-run event on a later launch";
+}
+
+TEST_F(GarageTest, AStoredCarOutsideTheCatalogueShowsTheFirstCarAndDrivesIt) {
+  LaterLaunch();
+  PlayerPrefs::SetString("CurrentCarID", "NoSuchCar");
+  LoadGarage();
+  EXPECT_EQ(ActiveCars(), std::vector<int>{0});
+  EXPECT_EQ(TheManager::currentCarID(), "Car01");
+  EXPECT_TRUE(log.Contains("[HomeGarage] No car \"NoSuchCar\""));
+  garage()->DriveButton();
+  EXPECT_EQ(PlayerPrefs::GetString("CurrentCarID"), "Car01");
 }
 
 TEST_F(GarageTest, BrowsingKeepsTheCurrentCarOnTheShownCarAndHomeShowsTheLastOwnedOne) {
@@ -225,6 +238,80 @@ TEST_F(GarageTest, TheDriveButtonStoresTheShownCarAndLoadsTheFreeRoamSceneOnce) 
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Freeroam_Newmap");
   EXPECT_EQ(HomeGarage::Ins(), nullptr);
   EXPECT_EQ(TheManager::currentCarID(), "Car03");
+}
+
+TEST_F(GarageTest, TheRimPreviewShowsOneRimModelPerWheelAndGoingBackRebuildsTheCarsOwnWheels) {
+  LaterLaunch();
+  // The standard tyres name their sizes, so the preview can pick the car's own.
+  const std::vector<std::string> sizes{"010", "020", "030", "040", "050"};
+  for (const std::string& size : sizes)
+    engine::Prefab::Register(std::string("Wheels/Tires/Standard/") + size + "_Tire", [size](engine::GameObject* root) {
+      root->AddComponent<PartProperties>()->partNo = size;
+    });
+  LoadGarage();
+  HomeGarage* g = garage();
+  const GameStats::CarProperties& car = *g->scp;
+  const std::size_t rimModels = GameStats::Ins()->rimModelTemplates.size();
+  ASSERT_GT(rimModels, 4u);
+  g->SetupOpenRim(2);
+  EXPECT_EQ(TheManager::currentTireSizeID, car.stockTireSizeID);
+  EXPECT_EQ(g->currentRimSizeLevel, HomeGarage::RimSizeLevel(car.stockTireSizeID));
+  EXPECT_EQ(g->tireIDs, sizes);
+  const float s = TheManager::RimSize(car.stockTireSizeID);
+  const auto& wheels = g->currentPartKeeper->wheelPositions;
+  ASSERT_EQ(wheels.size(), 4u);
+  // The preview copies at each wheel anchor, besides the car's own rim and tyre: the rim models in
+  // catalogue order, then the tyres.
+  auto own = [&](const engine::GameObject* go) {
+    for (const auto* parts : {&car.rimsFirst, &car.tiresFirst})
+      for (const auto& part : *parts)
+        if (part.get() == go) return true;
+    return false;
+  };
+  auto copies = [&](int wheel) {
+    std::vector<engine::GameObject*> out;
+    for (engine::Transform* child : wheels[static_cast<std::size_t>(wheel)]->transform()->children())
+      if (!own(child->gameObject()) && child->gameObject()->name().find("(Clone)") != std::string::npos)
+        out.push_back(child->gameObject());
+    return out;
+  };
+  for (const auto* parts : {&car.rimsFirst, &car.tiresFirst}) {
+    for (const auto& part : *parts) {
+      if (part) {
+        EXPECT_FALSE(part->activeSelf()) << "the car's own wheels hide while the preview shows";
+      }
+    }
+  }
+  for (int w = 0; w < 4; ++w) {
+    const auto made = copies(w);
+    ASSERT_EQ(made.size(), rimModels + sizes.size()) << w;
+    for (std::size_t r = 0; r < rimModels; ++r) {
+      EXPECT_EQ(made[r]->activeSelf(), r == 2) << w << " " << r;
+      EXPECT_FLOAT_EQ(made[r]->transform()->localScale().z, s);
+      EXPECT_NEAR(made[r]->transform()->localEulerAngles().y, w % 2 == 1 ? 180.f : 0.f, 0.01f) << w;
+    }
+    for (std::size_t t = 0; t < sizes.size(); ++t)
+      EXPECT_EQ(made[rimModels + t]->activeSelf(), car.stockTireSizeID == sizes[t]) << w << " " << t;
+  }
+  g->UpdateShowingRim(2, 4);
+  for (int w = 0; w < 4; ++w) {
+    EXPECT_FALSE(copies(w)[2]->activeSelf());
+    EXPECT_TRUE(copies(w)[4]->activeSelf());
+  }
+
+  engine::PlayerPrefs::SetInt(car.carID + "RimModel", 4);
+  g->SetupBackRim();
+  Step();
+  // Only the car's own rim (the stored model) and tyre are left at each anchor.
+  const std::string ownRim = GameStats::Ins()->rimModelTemplates[4] + "(Clone)";
+  for (int w = 0; w < 4; ++w) {
+    EXPECT_TRUE(copies(w).empty()) << w;
+    EXPECT_EQ(wheels[static_cast<std::size_t>(w)]->transform()->childCount(), 2) << w;
+    ASSERT_TRUE(car.rimsFirst[static_cast<std::size_t>(w)]) << w;
+    EXPECT_EQ(car.rimsFirst[static_cast<std::size_t>(w)]->name(), ownRim);
+    EXPECT_TRUE(car.rimsFirst[static_cast<std::size_t>(w)]->activeSelf());
+    ASSERT_TRUE(car.tiresFirst[static_cast<std::size_t>(w)]) << w;
+  }
 }
 
 TEST_F(GarageTest, TheRimSizeLevelFollowsTheTyreSizeAndAnUnknownOneIsTheMiddle) {
