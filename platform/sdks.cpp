@@ -7,6 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/statics.h"
 #include "platform/admob/sim_google_mobile_ads.h"
+#include "platform/android/java_bridge.h"
+#include "platform/android/sim_android_ads.h"
 #include "platform/attribution/sim_adjust.h"
 #include "platform/device/device.h"
 #include "platform/firebase/sim_firebase_analytics.h"
@@ -151,6 +153,7 @@ void Sdks::Configure(const nlohmann::json& scenario) {
   if (auto it = scenario.find("admob"); it != scenario.end()) R().mobileAds.Configure(*it);
   if (auto it = scenario.find("ump"); it != scenario.end()) R().ump.Configure(*it);
   if (auto it = scenario.find("max"); it != scenario.end()) R().max.Configure(*it);
+  if (auto it = scenario.find("android_ads"); it != scenario.end()) JavaBridge::SimulatedAds().Configure(*it);
 }
 
 IFirebaseRemoteConfig& IFirebaseRemoteConfig::DefaultInstance() { return Sdks::FirebaseRemoteConfig(); }

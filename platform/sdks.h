@@ -7,7 +7,8 @@
 // and its "http" section (keys in platform/http/sim_http_client.h) and its "attribution" section (keys
 // in platform/attribution/sim_adjust.h) and its "admob" and "ump" sections (keys in
 // platform/admob/sim_google_mobile_ads.h and platform/ump/sim_user_messaging_platform.h) and its "max"
-// section (keys in platform/max/sim_max_sdk.h).
+// section (keys in platform/max/sim_max_sdk.h) and its "android_ads" section (keys in
+// platform/android/sim_android_ads.h).
 // Other sections are left to their owners.
 
 #include <nlohmann/json_fwd.hpp>
@@ -77,7 +78,8 @@ class Sdks {
   [[nodiscard]] static engine::Subscription Use(IUserMessagingPlatform& fake);
   [[nodiscard]] static engine::Subscription Use(IMaxSdk& fake);
 
-  // Reads the "device", "firebase", "http", "attribution", "admob" and "ump" sections of a scenario; raises
+  // Reads the "device", "firebase", "http", "attribution", "admob", "ump", "max" and "android_ads" sections
+  // of a scenario; raises
   // platform::ScriptError.
   static void Configure(const nlohmann::json& scenario);
 };

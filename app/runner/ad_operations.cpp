@@ -4,8 +4,12 @@
 #include <type_traits>
 
 #include "app/runner/operations.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/ads/api/net_caller_api.h"
+#include "framework/ads/api/pu_layout.h"
 
 namespace app {
 
@@ -33,6 +37,29 @@ void Simple(const char* name, F call) {
       return call();
     }
   });
+}
+
+float NumberArg(const nlohmann::json& args, std::size_t index, float fallback) {
+  if (args.is_array() && args.size() > index && args[index].is_number()) return args[index].get<float>();
+  return fallback;
+}
+
+// Places the pop-up of a position over a target rectangle the game would lay out: a screen-space
+// canvas with one target of that size (pixels) at that offset from the screen's centre. The layout is
+// read at once, so the objects go again after the call.
+void PlacePopup(const nlohmann::json& args) {
+  engine::GameObject* canvasObject = engine::GameObject::CreateWith<engine::RectTransform>("ScenarioPopupCanvas");
+  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+  engine::GameObject* targetObject =
+      engine::GameObject::CreateWith<engine::RectTransform>("ScenarioPopupTarget", canvasObject->transform());
+  auto* target = static_cast<engine::RectTransform*>(targetObject->transform());
+  target->set_sizeDelta({NumberArg(args, 1, 0), NumberArg(args, 2, 0)});
+  target->set_anchoredPosition({NumberArg(args, 3, 0), NumberArg(args, 4, 0)});
+  auto* layout = targetObject->AddComponent<tarn::PULayout>();
+  layout->set_Canvas(canvas);
+  layout->set_Target(target);
+  tarn::NetCallerAPI::PU_UpdatePos(TextArg(args, 0), layout);
+  engine::Object::Destroy(canvasObject);
 }
 
 template <class F>
@@ -108,6 +135,11 @@ void RegisterAdOperations() {
   });
   WithText("PU_InitManually", [](const std::string& group) { API::PU_InitManually(group); });
   WithText("PU_ForceInit", [](const std::string& group) { API::PU_ForceInit(group); });
+  // args: position, width and height in pixels, optional x and y offset from the screen's centre.
+  Operations::Register("PU_UpdatePos", [](const nlohmann::json& args) -> nlohmann::json {
+    PlacePopup(args);
+    return nullptr;
+  });
   WithText("PU_Show", [](const std::string& pos) { API::PU_Show(pos); });
   WithText("PU_Hide", [](const std::string& pos) { API::PU_Hide(pos); });
   WithText("PU_AbleToShow", [](const std::string& pos) { return API::PU_AbleToShow(pos); });

@@ -448,6 +448,69 @@ TEST_F(AppBinaryTest, AMaxUnitServesTheInterstitialsAndTheRewardedThroughTheFaca
   EXPECT_EQ(CountOf(SdkCallNames(trace, "GoogleMobileAds"), "InterstitialAd.Show"), 0) << "served by MAX, not AdMob";
 }
 
+// The native SDK's bridge calls in trace order, each as its method and arguments.
+static std::vector<nlohmann::json> BridgeCalls(const testsupport::TraceReader& trace, std::string_view method) {
+  std::vector<nlohmann::json> calls;
+  for (const auto& r : trace.OfType("sdk"))
+    if (r["sdk"] == "AndroidJava" && r["call"] == "AdsPublicApi." + std::string(method)) calls.push_back(r["args"]);
+  return calls;
+}
+
+TEST_F(AppBinaryTest, TheDefaultRunStartsTheNativeCollapsibleBanner) {
+  ASSERT_EQ(Run("--seconds 5"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  EXPECT_FALSE(trace.FindLog("Create Android_MediationManager(configs)").is_null());
+  const auto created = BridgeCalls(trace, "create");
+  ASSERT_EQ(created.size(), 1u) << "the collapsible channel starts its native group by itself";
+  EXPECT_EQ(created[0]["args"][1], "COLLAPSE");
+  EXPECT_EQ(CountOf(SdkCallNames(trace, "AndroidJava"), "callback:OverlayCollapseNativeAdCallback.onONACollapseLoaded"),
+            1);
+}
+
+TEST_F(AppBinaryTest, WithoutAdmobFillTheNativeSourcesServeTheInterstitialTheRewardedAndThePopup) {
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/native_fallback.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  EXPECT_FALSE(trace.FindLog("FA BuildCandidates group=fa_menu priority=Admob useBackup=True count=2").is_null());
+  EXPECT_FALSE(trace.FindLog("RW BuildCandidates priority=Admob useBackup=True count=2").is_null());
+
+  // One show per native ad, each under its own alias, with the options of its format.
+  std::map<std::string, nlohmann::json> shows;
+  for (const auto& args : BridgeCalls(trace, "show")) {
+    const std::string alias = args["args"][1];
+    EXPECT_EQ(shows.count(alias), 0u) << alias << " shown twice";
+    shows[alias] = nlohmann::json::parse(args["args"][2].get<std::string>());
+  }
+  ASSERT_EQ(shows.size(), 4u);
+  EXPECT_EQ(shows["popup_1"]["layoutName"], "native_popup");
+  EXPECT_GT(shows["popup_1"]["adWidthDp"].get<double>(), 0) << "placed by its layout before the show";
+  EXPECT_GT(shows["popup_1"]["adHeightDp"].get<double>(), 0);
+  EXPECT_EQ(shows["collapse_reload_1"]["mode"], "HEIGHT_45");
+  EXPECT_EQ(shows["fullscreen_1"]["pauseGameplay"], true) << "the interstitial's unit pauses the game";
+  EXPECT_EQ(shows["fullscreen_2"]["pauseGameplay"], false);
+
+  // The collapsible expands on its show and collapses when its close button hides the group.
+  auto order = Positions(trace, {"[Scenario] FA_Show done: fa0_ms", "[Scenario] RW_Show rewarded: rw_home"});
+  EXPECT_GE(order[0], 0);
+  EXPECT_GE(order[1], 0);
+  const auto calls = SdkCallNames(trace, "AndroidJava");
+  EXPECT_EQ(CountOf(calls, "callback:OverlayCollapseNativeAdCallback.onONACollapseClickCloseButton"), 1);
+  int collapsibleHidden = 0;
+  for (const auto& args : BridgeCalls(trace, "hide"))
+    if (args["args"][1] == "collapse_reload_1") ++collapsibleHidden;
+  EXPECT_EQ(collapsibleHidden, 1);
+
+  EXPECT_EQ(CountLogs(trace, "[Scenario] FA_Show done: fa0_ms"), 1) << "each completion exactly once";
+  EXPECT_EQ(CountLogs(trace, "[Scenario] RW_Show rewarded: rw_home"), 1);
+  EXPECT_EQ(CountOf(calls, "callback:FullscreenNativeAdCallback.onFSNAClosed"), 2);
+  const auto admob = SdkCallNames(trace, "GoogleMobileAds");
+  EXPECT_EQ(CountOf(admob, "InterstitialAd.Show"), 0) << "AdMob had no fill";
+  EXPECT_EQ(CountOf(admob, "RewardedAd.Show"), 0);
+  std::map<std::string, double> revenue;
+  for (const auto& r : trace.OfType("revenue")) revenue[r["unit"]] += r["revenue"].get<double>();
+  EXPECT_DOUBLE_EQ(revenue["native-fa-menu"], 0.0015) << "1500 micros";
+  EXPECT_DOUBLE_EQ(revenue["native-rw"], 0.0015);
+}
+
 TEST_F(AppBinaryTest, TheSavedProgressOfOneRunIsWhatTheNextProcessReads) {
   ASSERT_EQ(Run("--seconds 3"), 0) << Read("err.txt");
   testsupport::TraceReader first((dir / "trace.jsonl").string());

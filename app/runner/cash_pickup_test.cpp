@@ -1,6 +1,8 @@
 // Cash pickups end to end: the real executable drives through a pickup of the drive scene, takes the
 // multiplier offer, and later launches on the same data folder find the pickup resting until half an
 // hour of the phone's wall clock has passed.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,7 +28,7 @@ class CashPickupEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("tarn-pickup-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("tarn-pickup-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

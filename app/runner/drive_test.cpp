@@ -1,5 +1,7 @@
 // The drive scene end to end: the real executable loads "Freeroam_Newmap", a scenario drives the car
 // through its controls, and the trace shows how it went.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +20,7 @@ class DriveSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("tarn-drive-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("tarn-drive-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

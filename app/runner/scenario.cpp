@@ -18,8 +18,8 @@ namespace {
 constexpr double kMaxScreen = 100000.0;
 
 // The sections a simulation reads; see the README's table.
-const std::vector<std::string> kSections = {"device", "attribution", "admob",  "android", "firebase",
-                                            "http",   "max",         "region", "ump"};
+const std::vector<std::string> kSections = {"device", "attribution", "admob",  "android", "android_ads",
+                                            "firebase", "http",      "max",    "region",  "ump"};
 
 enum class Kind { Text, Seconds, TimeScale, KeyName, Number, ScreenPoint, Any };
 

@@ -2,6 +2,8 @@
 // Test support for end-to-end runs: the real executable on a scenario, with one data folder per test
 // kept across the test's launches, and the trace each launch writes.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +22,7 @@ class ScenarioRunTest : public ::testing::Test {
 
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          (prefix_ + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          (prefix_ + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }

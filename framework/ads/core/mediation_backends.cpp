@@ -3,6 +3,7 @@
 #include "framework/ads/core/configs.h"
 #include "framework/ads/mediation/admob/admob_mediation_manager.h"
 #include "framework/ads/mediation/max/max_mediation_manager.h"
+#include "framework/ads/mediation/native/android_mediation_manager.h"
 
 namespace tarn {
 
@@ -21,6 +22,25 @@ class AdmobMediation final : public IMediationManager {
 
  private:
   Admob_MediationManager manager_;
+};
+
+// The native manager behind the core's view of a back-end: interstitials, the rewarded group, the
+// full-bottom banner, pop-ups and the collapsible banner; no app-open ads.
+class AndroidMediation final : public IMediationManager {
+ public:
+  explicit AndroidMediation(const Configs& configs) : manager_(configs) {}
+
+  IFSGroup* FA_GetGroup(std::string_view groupName) override { return manager_.FA_GetGroup(groupName); }
+  IFSGroup* RW_Group() override { return manager_.RW_Group(); }
+  IFSGroup* AO_Group() override { return nullptr; }
+  IRectGroup* GetBNGroup(BannerPlacement placement) override {
+    return placement == BannerPlacement::FullBottom ? manager_.BN_Group() : nullptr;
+  }
+  IRectGroup* PU_GetGroup(std::string_view groupName) override { return manager_.PU_GetGroup(groupName); }
+  IRectGroup* CL_Group() override { return manager_.CL_Group(); }
+
+ private:
+  Android_MediationManager manager_;
 };
 
 // The MAX manager behind the core's view of a back-end.
@@ -49,6 +69,9 @@ AdCoreBackends AdCoreBackends::Default() {
   backends.admobStart.isCallInit = [] { return Admob_MediationManager::IsCallInit(); };
   backends.admobStart.isInitComplete = [] { return Admob_MediationManager::IsInitComplete(); };
   backends.admobStart.initMediation = [] { Admob_MediationManager::InitMediation(); };
+  backends.android = [](const Configs& configs) -> std::unique_ptr<IMediationManager> {
+    return std::make_unique<AndroidMediation>(configs);
+  };
   backends.max = [](const Configs& configs) -> std::unique_ptr<IMediationManager> {
     return std::make_unique<MaxMediation>(configs);
   };

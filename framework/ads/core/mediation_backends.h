@@ -61,7 +61,7 @@ struct AdCoreBackends {
   MediationStarter admobStart;
   MediationStarter maxStart;
 
-  // What this build links: AdMob and MAX. The native SDK is not part of it yet.
+  // What this build links: AdMob, the native SDK and MAX.
   static AdCoreBackends Default();
 };
 

@@ -9,6 +9,7 @@
 #include "framework/ads/api/ad_records.h"
 #include "framework/ads/mediation/admob/admob_test_devices.h"
 #include "framework/ads/mediation/admob/google_mobile_ads_consent_controller.h"
+#include "framework/ads/mediation/base/group_lookup.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 #include "framework/remoteconfig/net_configs_so.h"
 #include "platform/sdks.h"
@@ -257,24 +258,7 @@ void Admob_MediationManager::FA_Init(const IAdmob_Configs& configs) {
 }
 
 IFSGroup* Admob_MediationManager::FA_GetGroup(std::string_view groupName) const {
-  FDS::Log(kLayer, kModule, "FA_GetGroup", [groupName] { return "request groupName=" + std::string(groupName); });
-  if (faGroups_.empty()) {
-    FDS::Warn(kLayer, kModule, "FA_GetGroup", [] { return std::string("FA_Groups empty -> return null"); });
-    return nullptr;
-  }
-  if (groupName.empty()) {
-    FDS::Warn(kLayer, kModule, "FA_GetGroup", [] { return std::string("groupName null/empty -> return null"); });
-    return nullptr;
-  }
-  for (std::size_t i = 0; i < faGroups_.size(); ++i) {
-    const auto& group = faGroups_[i];
-    if (!group || group->GroupName() != groupName) continue;
-    FDS::Log(kLayer, kModule, "FA_GetGroup", [&] { return Format("hit index={0} groupName={1}", i, group->GroupName()); });
-    return group.get();
-  }
-  FDS::Warn(kLayer, kModule, "FA_GetGroup",
-            [groupName] { return "miss groupName=" + std::string(groupName) + " -> return null"; });
-  return nullptr;
+  return FindGroupByName(faGroups_, groupName, kLayer, kModule, "FA_GetGroup", "FA_Groups empty -> return null");
 }
 
 void Admob_MediationManager::InitMediation(std::function<void()> onComplete) {

@@ -1,8 +1,10 @@
 #include "framework/ads/mediation/native/android_unit_info.h"
 
+#include <limits>
 #include <string_view>
 
 #include "framework/ads/mediation/admob/admob_unit_info.h"
+#include "framework/ads/mediation/native/rect_ad_instance.h"
 
 namespace tarn {
 
@@ -24,6 +26,33 @@ Android_BNInfo::Android_BNInfo(std::string id, const std::vector<std::string>& i
   this->ids.reserve(ids.size() + 1);
   this->ids.push_back(std::move(id));
   this->ids.insert(this->ids.end(), ids.begin(), ids.end());
+}
+
+}  // namespace tarn
+
+namespace tarn {
+
+namespace {
+
+// The countdown every native banner and pop-up shows with.
+constexpr std::int32_t kTimeCountdown = 5;
+
+}  // namespace
+
+std::shared_ptr<RectAdInstance> Android_BNInfo::CreateAdInstance() const {
+  return std::make_shared<RectAdInstance>(ids, std::string(), layouts, std::vector<AdSourceLayout>{}, 0, timeReload,
+                                          false, true, false, 0.f, kTimeCountdown);
+}
+
+std::shared_ptr<RectAdInstance> Android_PUInfo::CreateAdInstance() const {
+  const std::int32_t reload = disablePostInitReload ? std::numeric_limits<std::int32_t>::max() : timeReload;
+  return std::make_shared<RectAdInstance>(std::vector<std::string>{Id()}, layout, layouts, adSourceLayouts, timeShow,
+                                          reload, true, !disablePostInitReload, false, 0.f, kTimeCountdown);
+}
+
+std::shared_ptr<RectAdInstance> Android_CLInfo::CreateAdInstance() const {
+  return std::make_shared<RectAdInstance>(Id(), layout, layouts, timeClose, reloadByClick, reloadByHiddenTime,
+                                          enableHiddenReload);
 }
 
 }  // namespace tarn

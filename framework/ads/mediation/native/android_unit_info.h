@@ -4,6 +4,7 @@
 // stand in, also for an empty id). Read Id on the main thread.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "framework/ads/mediation/native/android_configs.h"
 
 namespace tarn {
+
+class RectAdInstance;
 
 // What the native full-screen records share.
 class Android_FSInfo : public InfoBase {
@@ -25,13 +28,17 @@ class Android_FSInfo : public InfoBase {
 
   // The unit's layout group; none when the document names none that exists.
   const std::optional<LayoutGroupConfig>& LayoutGroup() const { return layoutGroup; }
+  // Never set: the group controller copies it into its debug text only.
+  const std::optional<std::vector<std::int32_t>>& AdTimes() const { return adTimes; }
   bool PauseGameplay() const { return pauseGameplay; }
   bool EnableAdComeback() const { return enableAdComeback; }
   virtual bool DisablePostInitReload() const { return false; }
+  virtual bool IsRewarded() const = 0;
   std::string Id() const override;
 
  protected:
   std::optional<LayoutGroupConfig> layoutGroup;
+  std::optional<std::vector<std::int32_t>> adTimes;
   bool pauseGameplay;
   bool enableAdComeback;
 };
@@ -39,6 +46,7 @@ class Android_FSInfo : public InfoBase {
 class Android_RWInfo : public Android_FSInfo {
  public:
   using Android_FSInfo::Android_FSInfo;
+  bool IsRewarded() const override { return true; }
 };
 
 class Android_FAInfo : public Android_FSInfo {
@@ -53,6 +61,7 @@ class Android_FAInfo : public Android_FSInfo {
   const std::string& GroupName() const { return groupName; }
   std::int32_t MaxShowCount() const { return maxShowCount; }
   bool DisablePostInitReload() const override { return disablePostInitReload; }
+  bool IsRewarded() const override { return false; }
 
  private:
   std::string groupName;
@@ -70,6 +79,8 @@ class Android_RectBaseInfo : public InfoBase {
   const std::vector<std::string>& Layouts() const { return layouts; }
   virtual bool DisablePostInitReload() const { return false; }
   std::string Id() const override;
+  // A new view instance of the unit on every call, with the timing values of its format.
+  virtual std::shared_ptr<RectAdInstance> CreateAdInstance() const = 0;
 
  protected:
   std::string layout;
@@ -85,6 +96,9 @@ class Android_BNInfo : public Android_RectBaseInfo {
   // Seconds between the banner's refreshes.
   std::int32_t TimeReload() const { return timeReload; }
   const std::vector<std::string>& Ids() const { return ids; }
+  // A banner over the configured ids (not Id: the test switch does not reach the banner's units),
+  // reloading every TimeReload seconds with a 5 second countdown.
+  std::shared_ptr<RectAdInstance> CreateAdInstance() const override;
 
  private:
   std::int32_t timeReload;
@@ -108,6 +122,9 @@ class Android_PUInfo : public Android_RectBaseInfo {
   std::int32_t TimeReload() const { return timeReload; }
   const std::vector<AdSourceLayout>& AdSourceLayouts() const { return adSourceLayouts; }
   bool DisablePostInitReload() const override { return disablePostInitReload; }
+  // A pop-up over Id; with post-init reload disabled it never reloads by itself (reload time the
+  // largest 32-bit integer, automatic reload off).
+  std::shared_ptr<RectAdInstance> CreateAdInstance() const override;
 
  private:
   std::string groupName;
@@ -131,6 +148,8 @@ class Android_CLInfo : public Android_RectBaseInfo {
   std::int32_t ReloadByClick() const { return reloadByClick; }
   std::int32_t ReloadByHiddenTime() const { return reloadByHiddenTime; }
   bool EnableHiddenReload() const { return enableHiddenReload; }
+  // A collapsible over Id with its close, click and hidden-reload settings.
+  std::shared_ptr<RectAdInstance> CreateAdInstance() const override;
 
  private:
   std::int32_t timeClose;
