@@ -146,7 +146,7 @@ const auto kCases = ::testing::Values(
                  },
                  [](Test& t, engine::GameObject*, Ref) {
                    EXPECT_TRUE(t.menu->restartingCar);
-                   EXPECT_TRUE(t.log.Contains("[MenuController] Nothing restarts the car at Near yet"));
+                   EXPECT_TRUE(t.log.Contains("[MenuController] Restart zone: back to Near"));
                  }},
     DispatchCase{"Checkpoint", "checkpoint", nullptr,
                  [](Test& t, engine::GameObject*, Ref) {

@@ -15,6 +15,7 @@
 #include "engine/ui/event_systems.h"
 #include "framework/ads/api/net_events_hub.h"
 #include "game/drive/drive_scene.h"
+#include "game/drive/menu_controller.h"
 #include "game/drive/vehicle_controller.h"
 #include "game/events/event_popup.h"
 #include "game/events/game_event_manager.h"
@@ -69,6 +70,22 @@ class DriveTest : public testsupport::EngineTest {
   std::vector<std::string> interstitials;
   std::vector<std::string> rewarded;
   tarn::AdAction pendingReward;
+};
+
+// A drive that has started, with its controller at hand and helpers for the scene's objects.
+class StartedDriveTest : public DriveTest {
+ protected:
+  void SetUp() override {
+    DriveTest::SetUp();
+    LoadDrive();
+    menu = MenuController::Ins();
+    ASSERT_NE(menu, nullptr);
+  }
+  static bool Shown(const std::string& path) {
+    engine::GameObject* go = At(path);
+    return go && go->activeSelf();
+  }
+  MenuController* menu = nullptr;
 };
 
 }  // namespace game::testing

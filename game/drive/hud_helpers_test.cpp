@@ -25,16 +25,9 @@
 namespace game {
 namespace {
 
-class HudHelperTest : public testing::DriveTest {
+class HudHelperTest : public testing::StartedDriveTest {
  protected:
-  void SetUp() override {
-    testing::DriveTest::SetUp();
-    LoadDrive();
-    menu = MenuController::Ins();
-    ASSERT_NE(menu, nullptr);
-  }
   static engine::Rigidbody* Body() { return car()->rigid.get(); }
-  MenuController* menu = nullptr;
 };
 
 TEST_F(HudHelperTest, TheRecoveryButtonLiftsAStuckCarTwoMetresUpAndAheadInItsOwnRotation) {

@@ -16,26 +16,18 @@
 namespace game {
 namespace {
 
-class LeaveDriveTest : public testing::DriveTest {
+class LeaveDriveTest : public testing::StartedDriveTest {
  protected:
   void SetUp() override {
-    testing::DriveTest::SetUp();
     tarn::LoadSceneManager::RegisterTemplate();
     AnimLoadScene::RegisterTemplate();
     engine::SceneManager::RegisterScene("Garage", [] { engine::GameObject::Create("GarageRoot"); });
-    LoadDrive();
-    menu = MenuController::Ins();
-    ASSERT_NE(menu, nullptr);
-  }
-  static bool Shown(const std::string& path) {
-    engine::GameObject* go = At(path);
-    return go && go->activeSelf();
+    testing::StartedDriveTest::SetUp();
   }
   // Runs frames until the condition holds or that many seconds have passed.
   void RunUntil(const std::function<bool()>& done, double seconds) {
     for (int frame = 0; frame < static_cast<int>(seconds * 60) && !done(); ++frame) Step();
   }
-  MenuController* menu = nullptr;
 };
 
 TEST_F(LeaveDriveTest, RestartReloadsTheDriveAfterItsFadeWithAFreshControllerAndTrip) {

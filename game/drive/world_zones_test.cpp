@@ -21,21 +21,10 @@
 namespace game {
 namespace {
 
-class WorldZoneTest : public testing::DriveTest {
+class WorldZoneTest : public testing::StartedDriveTest {
  protected:
-  void SetUp() override {
-    testing::DriveTest::SetUp();
-    LoadDrive();
-    menu = MenuController::Ins();
-    ASSERT_NE(menu, nullptr);
-  }
   static engine::Rigidbody* Body() { return car()->rigid.get(); }
-  static bool Shown(const std::string& path) {
-    engine::GameObject* go = At(path);
-    return go && go->activeSelf();
-  }
   static AlphaTween* Tween(const std::string& path) { return At(path)->GetComponent<AlphaTween>(); }
-  MenuController* menu = nullptr;
 };
 
 TEST_F(WorldZoneTest, ZeroGravityHoldsTheCarWeightlessUntilItLeavesAndItsSoundComesAfterTheDelay) {
