@@ -131,6 +131,25 @@ TEST_F(HudHelperTest, TheMinimapFollowsTheCarOverTheGroundAndItsCameraDrawsOffSc
   EXPECT_NE(At("Cameras/Minimap")->GetComponent<engine::Camera>()->targetTexture, nullptr);
 }
 
+TEST_F(HudHelperTest, AnAreaBorderReportsTheCarComingInAndTheGroundBelowItGoingOut) {
+  auto* border = At("Areas/PortBorder")->GetComponent<World::Area::AreaTriggerEvent>();
+  ASSERT_NE(border, nullptr);
+  ASSERT_NE(World::Area::AreaManager::Instance(), nullptr);
+  std::vector<int> entered;
+  std::vector<std::pair<int, int>> left;
+  auto in = border->OnEnter().Subscribe([&](int mask) { entered.push_back(mask); });
+  auto out = border->OnExit().Subscribe([&](int mask, int ground) { left.emplace_back(mask, ground); });
+  menu->StopAndTeleCar({-80.f, 1.f, 0.f}, engine::Quaternion::identity());
+  FixedSteps(2);
+  ASSERT_FALSE(entered.empty());
+  EXPECT_EQ(entered.front(), 1 << border->gameObject()->layer());
+  menu->StopAndTeleCar({-40.f, 1.f, -20.f}, engine::Quaternion::identity());
+  FixedSteps(2);
+  ASSERT_FALSE(left.empty());
+  EXPECT_EQ(left.front().first, 1 << border->gameObject()->layer());
+  EXPECT_EQ(left.front().second, 1 << At("World/FlatArea")->layer()) << "the flat ground below";
+}
+
 using WorldAreaTest = testsupport::EngineTest;
 
 TEST_F(WorldAreaTest, AnAreaTogglesItsContentAndMapTogetherAndNamesItsLayer) {
