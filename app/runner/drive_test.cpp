@@ -26,14 +26,32 @@ class DriveSceneTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs the drive scenario with the data folder and trace of those names.
-  testsupport::TraceReader Drive(const std::string& data, const std::string& trace) {
+  // Runs a drive scenario with the data folder and trace of those names.
+  testsupport::TraceReader Drive(const std::string& data, const std::string& trace,
+                                 const std::string& scenario = "drive_freeroam.json") {
     const std::string cmd = std::string(TARN_APP_BINARY) + " --quiet --data-dir '" + (dir / data).string() +
                             "' --trace '" + (dir / trace).string() + "' --scenario '" + TARN_SCENARIO_DIR +
-                            "/drive_freeroam.json' 2>'" + (dir / "err.txt").string() + "'";
+                            "/" + scenario + "' 2>'" + (dir / "err.txt").string() + "'";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     return testsupport::TraceReader((dir / trace).string());
+  }
+
+  // The values the trace stored under the key, in order.
+  static std::vector<double> Stored(const testsupport::TraceReader& trace, const std::string& key) {
+    std::vector<double> values;
+    for (const auto& r : trace.OfType("prefs"))
+      if (r["key"] == key && (r["op"] == "set_int" || r["op"] == "set_float")) values.push_back(r["value"].get<double>());
+    return values;
+  }
+  // The text of the logged lines that start with the prefix, in order.
+  static std::vector<std::string> Lines(const testsupport::TraceReader& trace, const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (const auto& r : trace.OfType("log")) {
+      const std::string text = r["text"];
+      if (text.rfind(prefix, 0) == 0) lines.push_back(text);
+    }
+    return lines;
   }
 
   // The last value the trace stored under the float key.
@@ -79,7 +97,8 @@ TEST_F(DriveSceneTest, HoldingGasDrivesAKilometreOverTheRampAndStoresTheDistance
   }
   EXPECT_TRUE(airborne);
   EXPECT_TRUE(landed);
-  EXPECT_FALSE(trace.FindLog("[CarCollision] Nothing reacts to \"speedCamera\" yet").is_null());
+  // The speed camera on the straight asks for more than the car has there.
+  EXPECT_FALSE(trace.FindLog("[MenuController] Too slow: ").is_null());
 
   const double trip = cars.back()["tripKM"].get<double>();
   EXPECT_GT(trip, 1.0);
@@ -105,6 +124,80 @@ TEST_F(DriveSceneTest, TheSameDriveTwiceGivesTheSameCarTrace) {
   const auto second = Drive("two", "two.jsonl").OfType("car");
   ASSERT_EQ(first.size(), second.size());
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "record " << i;
+}
+
+// The score scenario reverses the car through a diamond, a map piece and a speed camera it captures,
+// goes on past the capture panel, then drives through a cash pick-up, a speed camera it is too slow for,
+// over the ramp and into a handbrake turn.
+constexpr const char* kScore = "drive_score.json";
+
+TEST_F(DriveSceneTest, TheScoreDriveCapturesPaysCollectsOnceAndScoresTheJump) {
+  const testsupport::TraceReader trace = Drive("data", "trace.jsonl", kScore);
+  EXPECT_EQ(Stored(trace, "DiamondCollected02"), std::vector<double>{1});
+  EXPECT_EQ(Stored(trace, "CollectibleMap01"), std::vector<double>{1});
+  EXPECT_EQ(Stored(trace, "SpeedCameraLevel2"), std::vector<double>{1});
+  EXPECT_EQ(Stored(trace, "TotalWin"), std::vector<double>{1});
+  EXPECT_TRUE(Stored(trace, "SpeedCameraLevel1").empty()) << "too slow for the one on the straight";
+  ASSERT_EQ(Lines(trace, "[MenuController] Speed camera 2 captured at ").size(), 1u);
+  const std::vector<std::string> tooSlow = Lines(trace, "[MenuController] Too slow: ");
+  ASSERT_EQ(tooSlow.size(), 1u);
+  EXPECT_TRUE(tooSlow[0].ends_with(" of 160")) << tooSlow[0];
+  EXPECT_FALSE(trace.FindLog("[sys][format_fa] Show pos=fa13_geb").is_null()) << "the continue button's interstitial";
+
+  // The capture pays its 800 at once and again on continue; the cash pick-up pays 200.
+  const std::vector<double> cash = Stored(trace, "Cash");
+  ASSERT_GE(cash.size(), 4u);
+  EXPECT_EQ(cash[1] - cash[0], 800);
+  EXPECT_EQ(cash[2] - cash[1], 800);
+  bool pickup = false;
+  for (std::size_t i = 1; i < cash.size(); ++i) pickup = pickup || cash[i] - cash[i - 1] == 200;
+  EXPECT_TRUE(pickup);
+
+  // Over the ramp: the captions grow with the jump, which is the car's best and pays its bonus.
+  const std::vector<std::string> captions = Lines(trace, "[MenuController] Score ");
+  ASSERT_GE(captions.size(), 3u);
+  EXPECT_EQ(captions[0], "[MenuController] Score JUMP");
+  EXPECT_EQ(captions[1], "[MenuController] Score GOOD JUMP!");
+  EXPECT_EQ(captions[2], "[MenuController] Score AWESOME JUMP!");
+  const std::vector<double> best = Stored(trace, "Car01BestJump");
+  ASSERT_FALSE(best.empty());
+  EXPECT_GT(best[0], 20.0);
+  // Then a handbrake turn: a drift run with its captions, the car's best drift and its distance.
+  const auto has = [&](const std::string& caption) {
+    return std::find(captions.begin(), captions.end(), "[MenuController] Score " + caption) != captions.end();
+  };
+  EXPECT_TRUE(has("DRIFT"));
+  EXPECT_TRUE(has("GOOD DRIFT!"));
+  const std::vector<double> bestDrift = Stored(trace, "Car01BestDrift");
+  ASSERT_FALSE(bestDrift.empty());
+  EXPECT_GT(bestDrift[0], 20.0);
+  EXPECT_GT(LastStored(trace, "Car01TotalDrift"), bestDrift[0] / 1000.0 - 1e-6);
+
+  // Each bonus paid is a cash change of its own amount; the jump's is ten times its metres.
+  const std::vector<std::string> bonus = Lines(trace, "[MenuController] Cash bonus ");
+  ASSERT_FALSE(bonus.empty());
+  EXPECT_NEAR(std::stod(bonus[0].substr(bonus[0].rfind(' ') + 1)), best[0] * 10.0, 0.5 + best[0] * 0.05);
+  for (const std::string& line : bonus) {
+    const double paid = std::stod(line.substr(line.rfind(' ') + 1));
+    bool found = false;
+    for (std::size_t i = 1; i < cash.size(); ++i) found = found || cash[i] - cash[i - 1] == paid;
+    EXPECT_TRUE(found) << line;
+  }
+
+  // A later drive finds the diamond and the map piece gone; the camera is back for a new drive.
+  const testsupport::TraceReader again = Drive("data", "again.jsonl", kScore);
+  EXPECT_TRUE(Stored(again, "DiamondCollected02").empty());
+  EXPECT_TRUE(Stored(again, "CollectibleMap01").empty());
+  EXPECT_EQ(Stored(again, "SpeedCameraLevel2"), std::vector<double>{2});
+  EXPECT_EQ(Stored(again, "TotalWin"), std::vector<double>{2});
+}
+
+TEST_F(DriveSceneTest, TheScoreDriveTwiceGivesTheSameScoresAndKeys) {
+  const testsupport::TraceReader one = Drive("one", "one.jsonl", kScore);
+  const testsupport::TraceReader two = Drive("two", "two.jsonl", kScore);
+  EXPECT_EQ(Lines(one, "[MenuController] "), Lines(two, "[MenuController] "));
+  EXPECT_EQ(Stored(one, "Cash"), Stored(two, "Cash"));
+  EXPECT_EQ(Stored(one, "Car01BestJump"), Stored(two, "Car01BestJump"));
 }
 
 }  // namespace

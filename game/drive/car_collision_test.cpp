@@ -20,15 +20,12 @@
 namespace game {
 namespace {
 
-class TriggerDispatchTest : public testing::DriveTest {
+class TriggerDispatchTest : public testing::DriveControllerTest {
+ public:
+  using testing::DriveControllerTest::log;
+  using testing::DriveControllerTest::menu;
+
  protected:
-  void SetUp() override {
-    testing::DriveTest::SetUp();
-    LoadDrive();
-    FixedSteps(60);
-    menu = MenuController::Ins();
-    ASSERT_NE(menu, nullptr);
-  }
   // A trigger of that tag around the car, away from the scene's own; the car finds it on the next step.
   engine::GameObject* Trigger(const std::string& tag, engine::Transform* parent = nullptr) {
     engine::GameObject* go = engine::GameObject::Create("Trigger", parent);
@@ -39,13 +36,15 @@ class TriggerDispatchTest : public testing::DriveTest {
     box->isTrigger = true;
     return go;
   }
-  void Enter() { FixedSteps(2); }
-  static int Cash() { return UserInventory::GetCurrencyValue(CurrencyType::Cash); }
+  // Frames rather than fixed steps: a capture stops the game clock.
+  void Enter() { Step(4); }
+
+ public:
   static int Diamonds() { return UserInventory::GetCurrencyValue(CurrencyType::Diamond); }
-  MenuController* menu = nullptr;
 };
 
-class TagDispatchTest;
+using Test = TriggerDispatchTest;
+using Ref = engine::WeakRef<engine::GameObject>;
 
 struct DispatchCase {
   std::string name;
@@ -53,15 +52,10 @@ struct DispatchCase {
   // Dresses the trigger as the world would.
   std::function<void(engine::GameObject*)> dress;
   // What reacting to it did.
-  std::function<void(TagDispatchTest&, engine::GameObject*, engine::WeakRef<engine::GameObject>)> check;
+  std::function<void(Test&, engine::GameObject*, Ref)> check;
 };
 
-class TagDispatchTest : public TriggerDispatchTest, public ::testing::WithParamInterface<DispatchCase> {
- public:
-  using TriggerDispatchTest::Diamonds;
-  using TriggerDispatchTest::menu;
-  using TriggerDispatchTest::log;
-};
+class TagDispatchTest : public TriggerDispatchTest, public ::testing::WithParamInterface<DispatchCase> {};
 
 TEST_P(TagDispatchTest, EachTagReachesItsTarget) {
   const DispatchCase& c = GetParam();
@@ -72,9 +66,6 @@ TEST_P(TagDispatchTest, EachTagReachesItsTarget) {
   c.check(*this, go, ref);
   EXPECT_FALSE(log.Contains("Nothing reacts to \"" + c.tag + "\"")) << c.tag;
 }
-
-using Test = TagDispatchTest;
-using Ref = engine::WeakRef<engine::GameObject>;
 
 const auto kCases = ::testing::Values(
     DispatchCase{"Cash", "cash", nullptr,

@@ -72,12 +72,13 @@ class DriveTest : public testsupport::EngineTest {
   tarn::AdAction pendingReward;
 };
 
-// A drive that has started, with its controller at hand and helpers for the scene's objects.
-class StartedDriveTest : public DriveTest {
+// The drive loaded and settled, with its controller at hand.
+class DriveControllerTest : public DriveTest {
  protected:
   void SetUp() override {
     DriveTest::SetUp();
     LoadDrive();
+    FixedSteps(60);  // the car settles on its wheels
     menu = MenuController::Ins();
     ASSERT_NE(menu, nullptr);
   }

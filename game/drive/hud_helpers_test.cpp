@@ -25,7 +25,7 @@
 namespace game {
 namespace {
 
-class HudHelperTest : public testing::StartedDriveTest {
+class HudHelperTest : public testing::DriveControllerTest {
  protected:
   static engine::Rigidbody* Body() { return car()->rigid.get(); }
 };

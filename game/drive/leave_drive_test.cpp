@@ -16,13 +16,13 @@
 namespace game {
 namespace {
 
-class LeaveDriveTest : public testing::StartedDriveTest {
+class LeaveDriveTest : public testing::DriveControllerTest {
  protected:
   void SetUp() override {
     tarn::LoadSceneManager::RegisterTemplate();
     AnimLoadScene::RegisterTemplate();
     engine::SceneManager::RegisterScene("Garage", [] { engine::GameObject::Create("GarageRoot"); });
-    testing::StartedDriveTest::SetUp();
+    testing::DriveControllerTest::SetUp();
   }
   // Runs frames until the condition holds or that many seconds have passed.
   void RunUntil(const std::function<bool()>& done, double seconds) {

@@ -391,6 +391,7 @@ class MenuController : public engine::MonoBehaviour {
   float timeScaleBeforeCapture_ = 1.f;
   bool captureFrozen_ = false;
   bool scoreRunAirborne_ = false;
+  bool wasGrounded_ = false;
   bool finalizingDrift_ = false;
   engine::Vector3 lastScorePosition_;
 };

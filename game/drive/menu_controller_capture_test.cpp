@@ -20,13 +20,10 @@ namespace {
 
 constexpr const char* kCamera = "Markers/Events/SpeedCamera01/Marker";
 
-class SpeedCameraTest : public testing::DriveTest {
+class SpeedCameraTest : public testing::DriveControllerTest {
  protected:
   void SetUp() override {
-    testing::DriveTest::SetUp();
-    LoadDrive();
-    menu = MenuController::Ins();
-    ASSERT_NE(menu, nullptr);
+    testing::DriveControllerTest::SetUp();
     camera = At(kCamera);
     ASSERT_NE(camera, nullptr);
     menu->mileMultiplier = 1.f;
@@ -40,7 +37,6 @@ class SpeedCameraTest : public testing::DriveTest {
   }
   static int Cash() { return UserInventory::GetCurrencyValue(CurrencyType::Cash); }
   static int Int(const std::string& key) { return engine::PlayerPrefs::GetInt(key, 0); }
-  MenuController* menu = nullptr;
   engine::GameObject* camera = nullptr;
 };
 
@@ -86,7 +82,7 @@ TEST_F(SpeedCameraTest, ACapturePaysTwiceCountsLevelPointsAndTheContinueButtonRe
   const int cash = Cash();
   const int points = TheManager::currentLevelPoint();
   engine::Time::set_timeScale(0.5f);  // a slowed scene
-  Pass(130.f);
+  Pass(170.f);
   EXPECT_EQ(Cash(), cash + 1500) << "paid at capture";
   EXPECT_EQ(TheManager::currentLevelPoint() - points,
             engine::text::RoundToInt((1500.f / 10.f + 1.f * 10.f) * TheManager::currentLevelPointMultiplier()));
@@ -113,7 +109,7 @@ TEST_F(SpeedCameraTest, ACapturePaysTwiceCountsLevelPointsAndTheContinueButtonRe
 TEST_F(SpeedCameraTest, AnUnboundAdFacadeStillResumesTheDriveAndPays) {
   tarn::NetHubLocator::Hub()->ClearAllDelegates();
   const int cash = Cash();
-  Pass(130.f);
+  Pass(170.f);
   Step();
   menu->DisableCapturedSpeed();
   EXPECT_EQ(engine::Time::timeScale(), 1.f);
@@ -124,7 +120,7 @@ TEST_F(SpeedCameraTest, AnUnboundAdFacadeStillResumesTheDriveAndPays) {
 TEST_F(SpeedCameraTest, ACaptureRestoresTheBoostWidenedFieldOfViewOnContinue) {
   VehicleCamera* rig = TheManager::vehicle_camera();
   rig->TPSMaximumFOV = MenuController::defMaxFOV + 14.f;
-  Pass(130.f);
+  Pass(170.f);
   Step();
   menu->DisableCapturedSpeed();
   EXPECT_FLOAT_EQ(rig->TPSMaximumFOV, MenuController::defMaxFOV);
@@ -136,7 +132,7 @@ TEST_F(SpeedCameraTest, TheAnnouncementShowsTheRequiredSpeedRoundedUpInTheDispla
   menu->EventInfo(camera);
   EXPECT_TRUE(menu->fastEventInfoParent->activeSelf());
   EXPECT_EQ(menu->fastEventNameLabel->text(), "SPEED CAMERA");
-  EXPECT_EQ(menu->fastEventPurposeLabel->text(), "75 mph");
+  EXPECT_EQ(menu->fastEventPurposeLabel->text(), "100 mph");
   EXPECT_EQ(menu->fastEventCashLabel->text(), "1500");
   menu->fastEventInfoParent->SetActive(false);
   camera->GetComponent<EventProperties>()->eventName = "TimeTrial";

@@ -2,6 +2,7 @@
 // run's score and the best scores per car.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -60,38 +61,56 @@ void MenuController::ScoreCaption(const char* caption, engine::Color color) {
   label->set_color(color);
 }
 
+namespace {
+
+// One test of a run's caption table: passed when the running score is strictly below (or above) the
+// threshold.
+struct CaptionStep {
+  bool below;
+  float threshold;
+  const char* caption;
+  engine::Color color;
+};
+
+constexpr CaptionStep kDriftCaptions[] = {
+    {true, 5.f, "DRIFT", kWhite},           {false, 20.f, "GOOD DRIFT!", kYellow},
+    {false, 50.f, "AWESOME DRIFT!", kGreen}, {false, 100.f, "AMAZING DRIFT!", kRed},
+    {false, 200.f, "INSANE DRIFT!", kMagenta}, {false, 500.f, "OUTRAGEOUS DRIFT!", kCyan},
+    {false, 1000.f, "WOW!!!", kRed},
+};
+
+constexpr CaptionStep kJumpCaptions[] = {
+    {true, 10.f, "JUMP", kWhite},           {false, 10.f, "GOOD JUMP!", kYellow},
+    {false, 20.f, "AWESOME JUMP!", kGreen}, {false, 50.f, "AMAZING JUMP!", kRed},
+    {false, 100.f, "INSANE JUMP!", kMagenta}, {false, 200.f, "OUTRAGEOUS JUMP!", kCyan},
+    {false, 500.f, "YOU ARE FLYING!", kGrey},
+};
+
+// The last test the score passes names the run; none passed keeps the caption it had.
+template <std::size_t N>
+const CaptionStep* PassedCaption(const CaptionStep (&steps)[N], float score) {
+  const CaptionStep* passed = nullptr;
+  for (const CaptionStep& step : steps)
+    if (step.below ? score < step.threshold : score > step.threshold) passed = &step;
+  return passed;
+}
+
+}  // namespace
+
 void MenuController::DriftingScore() {
   if (engine::Text* label = scoreLabel.get()) label->set_color(kWhite);
   const float s = scoreToShow;
-  if (s < 5.f) {
-    ScoreCaption("DRIFT", kWhite);
-    hud::SetActive(driftMultiplierLabel, false);
-  }
-  if (s > 20.f) {
-    ScoreCaption("GOOD DRIFT!", kYellow);
-    hud::SetActive(driftMultiplierLabel, false);
-    if (!cashBonusActive) CashBonusAreaEnter();
-  }
-  if (s > 50.f) ScoreCaption("AWESOME DRIFT!", kGreen);
-  if (s > 100.f) ScoreCaption("AMAZING DRIFT!", kRed);
-  if (s > 200.f) ScoreCaption("INSANE DRIFT!", kMagenta);
-  if (s > 500.f) ScoreCaption("OUTRAGEOUS DRIFT!", kCyan);
-  if (s > 1000.f) ScoreCaption("WOW!!!", kRed);
+  // The two lowest captions hide the multiplier badge.
+  if (s < 5.f || s > 20.f) hud::SetActive(driftMultiplierLabel, false);
+  if (s > 20.f && !cashBonusActive) CashBonusAreaEnter();
+  if (const CaptionStep* step = PassedCaption(kDriftCaptions, s)) ScoreCaption(step->caption, step->color);
   hud::SetText(scoreLabel, Metres(s));
 }
 
 void MenuController::JumpedScore() {
   const float s = scoreToShow;
-  if (s < 10.f) ScoreCaption("JUMP", kWhite);
-  if (s > 10.f) {
-    ScoreCaption("GOOD JUMP!", kYellow);
-    if (!cashBonusActive) CashBonusAreaEnter();
-  }
-  if (s > 20.f) ScoreCaption("AWESOME JUMP!", kGreen);
-  if (s > 50.f) ScoreCaption("AMAZING JUMP!", kRed);
-  if (s > 100.f) ScoreCaption("INSANE JUMP!", kMagenta);
-  if (s > 200.f) ScoreCaption("OUTRAGEOUS JUMP!", kCyan);
-  if (s > 500.f) ScoreCaption("YOU ARE FLYING!", kGrey);
+  if (s > 10.f && !cashBonusActive) CashBonusAreaEnter();
+  if (const CaptionStep* step = PassedCaption(kJumpCaptions, s)) ScoreCaption(step->caption, step->color);
   hud::SetText(scoreLabel, Metres(s));
 }
 
@@ -237,9 +256,11 @@ void MenuController::UpdateScoreRuns() {
   const engine::Vector3 position = car->transform()->position();
   const bool airborne = !collision->grounded;
 
-  // A jump runs from take-off to landing over the ground the car clears; touching anything on the way
-  // loses it.
-  if (airborne && !scoreRunAirborne_) {
+  // A jump runs from take-off to landing over the ground the car clears.
+  // The drive starts with the car dropping onto the road: only a take-off from the ground is a jump.
+  const bool tookOff = airborne && wasGrounded_;
+  wasGrounded_ = !airborne;
+  if (tookOff && !scoreRunAirborne_) {
     if (driftActivated) {
       FinishedScore();
       driftActivated = false;
@@ -250,10 +271,7 @@ void MenuController::UpdateScoreRuns() {
   }
   if (scoreRunAirborne_) {
     if (airborne) {
-      if (scoreType == "jump" && collision->touched) {
-        scoreType.clear();
-        CollidedCar();
-      } else if (scoreType == "jump") {
+      if (scoreType == "jump") {
         scoreToShow = GroundDistance(jumpedPoint, position);
         JumpedScore();
       }

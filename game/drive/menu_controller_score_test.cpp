@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/graphic.h"
 #include "engine/physics/rigidbody.h"
@@ -16,15 +17,8 @@
 namespace game {
 namespace {
 
-class ScoreRunTest : public testing::DriveTest {
+class ScoreRunTest : public testing::DriveControllerTest {
  protected:
-  void SetUp() override {
-    testing::DriveTest::SetUp();
-    LoadDrive();
-    FixedSteps(60);  // the car settles on its wheels
-    menu = MenuController::Ins();
-    ASSERT_NE(menu, nullptr);
-  }
   static int Cash() { return UserInventory::GetCurrencyValue(CurrencyType::Cash); }
   std::string Caption() const { return menu->scoreTypeLabel->text(); }
   engine::Color CaptionColor() const { return menu->scoreTypeLabel->color(); }
@@ -41,7 +35,6 @@ class ScoreRunTest : public testing::DriveTest {
       kind == "drift" ? menu->DriftingScore() : menu->JumpedScore();
     }
   }
-  MenuController* menu = nullptr;
 };
 
 struct CaptionCase {

@@ -21,7 +21,7 @@
 namespace game {
 namespace {
 
-class WorldZoneTest : public testing::StartedDriveTest {
+class WorldZoneTest : public testing::DriveControllerTest {
  protected:
   static engine::Rigidbody* Body() { return car()->rigid.get(); }
   static AlphaTween* Tween(const std::string& path) { return At(path)->GetComponent<AlphaTween>(); }
