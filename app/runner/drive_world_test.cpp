@@ -97,6 +97,8 @@ TEST_F(DriveWorldEndToEndTest, TheCarPassesTheEchoZoneAndThePanelStoresItsChoice
     EXPECT_LT(stored, garage) << key;
   }
   EXPECT_LT(Index(trace, garage, [](const auto& r) { return IsScene(r, "Freeroam_Newmap"); }), 0) << "the garage stays";
+  // The panel paused the drive; the garage runs on game time again.
+  EXPECT_GT(records.back()["time"].get<double>(), records[garage]["time"].get<double>() + 5.0);
 }
 
 TEST_F(DriveWorldEndToEndTest, TheSameRunTwiceGivesTheSameScenesStepsAndStoredKeys) {

@@ -38,6 +38,12 @@ void SetActive(const engine::WeakRef<engine::GameObject>& object, bool active) {
   if (engine::GameObject* go = object.get()) go->SetActive(active);
 }
 
+// The unit already stored is not written again, so that starting a drive leaves the key alone.
+void StoreUnit(const char* unit) {
+  if (engine::PlayerPrefs::GetString(SettingGameplay::kDistanceUnitKey) != unit)
+    engine::PlayerPrefs::SetString(SettingGameplay::kDistanceUnitKey, unit);
+}
+
 int Wrapped(int type) {
   if (type < 0) return kControlTypes - 1;
   if (type >= kControlTypes) return 0;
@@ -191,7 +197,7 @@ void SettingGameplay::UseKM() {
   TheManager::mileMultiplier = 1.f;
   TheManager::currentDistanceUnit = "KM";
   if (MenuController* menu = menuController.get()) menu->mileMultiplier = 1.f;
-  engine::PlayerPrefs::SetString(kDistanceUnitKey, "KM");
+  StoreUnit("KM");
 }
 
 void SettingGameplay::UseMile() {
@@ -200,7 +206,7 @@ void SettingGameplay::UseMile() {
   TheManager::mileMultiplier = kMilesPerKilometre;
   TheManager::currentDistanceUnit = "MI";
   if (MenuController* menu = menuController.get()) menu->mileMultiplier = kMilesPerKilometre;
-  engine::PlayerPrefs::SetString(kDistanceUnitKey, "Mile");
+  StoreUnit("Mile");
 }
 
 void SettingGameplay::SetGraphics(int step) {
