@@ -38,7 +38,6 @@ class CustomizeShopRunTest : public app::testing::ScenarioRunTest {
       if (text.rfind("[sys][format_rw] Show pos=", 0) == 0) shows.push_back(text.substr(26, text.find(' ', 26) - 26));
     return shows;
   }
-
 };
 
 TEST_F(CustomizeShopRunTest, CashAndAdsPurchasesLastAcrossLaunchesAndTheDriveStartsWithThem) {

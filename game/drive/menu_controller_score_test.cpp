@@ -7,7 +7,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/graphic.h"
-#include "engine/physics/rigidbody.h"
 #include "game/drive/drive_test_support.h"
 #include "game/drive/menu_controller.h"
 #include "game/drive/vehicle_controller.h"

@@ -82,18 +82,19 @@ CustomizeStats* CustomizeUpdate::GetStats(EOptionType optionType, std::string_vi
 CustomizeStats* CustomizeUpdate::GetStoredStats(EOptionType optionType) {
   const std::string& carId = TheManager::currentCarID();
   if (!UserCustomize::HasUse(carId, optionType)) return nullptr;
-  const std::string useId = UserCustomize::GetUseId(carId, optionType);
-  if (CustomizeStats* item = GetStats(optionType, useId)) return item;
-  // A choice saved by another version of the data: the choice stays saved, the car shows its default.
-  engine::Debug::LogWarning([&] {
-    return "[CustomizeUpdate] Car \"" + carId + "\" has no item \"" + useId + "\" of option " +
-           std::to_string(static_cast<int>(optionType)) + "; showing the default";
-  });
-  return nullptr;
+  return GetStats(optionType, UserCustomize::GetUseId(carId, optionType));
 }
 
 CustomizeStats* CustomizeUpdate::GetAppliedStats(EOptionType optionType) {
   if (CustomizeStats* stored = GetStoredStats(optionType)) return stored;
+  const std::string& carId = TheManager::currentCarID();
+  if (UserCustomize::HasUse(carId, optionType)) {
+    // A choice saved by another version of the data: the choice stays saved, the car shows its default.
+    engine::Debug::LogWarning([&] {
+      return "[CustomizeUpdate] Car \"" + carId + "\" has no item \"" + UserCustomize::GetUseId(carId, optionType) +
+             "\" of option " + std::to_string(static_cast<int>(optionType)) + "; showing the default";
+    });
+  }
   return CustomizeCarManager::GetDefaultRefCustomizeStats(optionType);
 }
 
