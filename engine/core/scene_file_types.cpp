@@ -3,10 +3,12 @@
 #include "engine/core/scene_file.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_reverb_zone.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -63,6 +65,16 @@ void SceneComponents::RegisterEngineTypes() {
     f.Read("orthographicSize", c.orthographicSize);
     f.Read("depth", c.depth);
     f.Read("backgroundColor", c.backgroundColor);
+    // "targetTexture": [width, height] gives the camera a picture of its own to draw into.
+    std::vector<int> target;
+    f.Read("targetTexture", target);
+    if (target.size() == 2 && target[0] > 0 && target[1] > 0 && target[0] <= 8192 && target[1] <= 8192)
+      c.targetTexture = std::make_shared<RenderTexture>(target[0], target[1]);
+  });
+  Register<AudioReverbZone>("AudioReverbZone", [](AudioReverbZone& c, const SceneFields& f) {
+    f.Read("minDistance", c.minDistance);
+    f.Read("maxDistance", c.maxDistance);
+    f.Read("reverbPreset", c.reverbPreset);
   });
   Register<Light>("Light", [](Light& c, const SceneFields& f) {
     f.Read("color", c.color);

@@ -53,4 +53,15 @@ void Material::SetTexture(std::string_view property, std::string texture) {
   FindOrAdd(textures, property).texture = std::move(texture);
 }
 
+Vector2 Material::GetTextureScale(std::string_view property) const {
+  const TextureProperty* p = FindProperty(textures, property);
+  return p ? Vector2{p->scaleX, p->scaleY} : Vector2{1.f, 1.f};
+}
+
+void Material::SetTextureScale(std::string_view property, Vector2 scale) {
+  TextureProperty& p = FindOrAdd(textures, property);
+  p.scaleX = scale.x;
+  p.scaleY = scale.y;
+}
+
 }  // namespace engine

@@ -32,11 +32,12 @@ class Material : public ScriptableObject {
     float value = 0.f;
     TARN_JSON_FIELDS(name, value)
   };
-  // One texture property: the texture's resource name.
+  // One texture property: the texture's resource name and how often it repeats across the surface.
   struct TextureProperty {
     std::string name;
     std::string texture;
-    TARN_JSON_FIELDS(name, texture)
+    float scaleX = 1.f, scaleY = 1.f;
+    TARN_JSON_FIELDS(name, texture, scaleX, scaleY)
   };
 
   std::string shader;
@@ -53,11 +54,16 @@ class Material : public ScriptableObject {
   void SetFloat(std::string_view property, float value);
   std::string GetTexture(std::string_view property) const;
   void SetTexture(std::string_view property, std::string texture);
+  // A missing texture property repeats once each way.
+  Vector2 GetTextureScale(std::string_view property) const;
+  void SetTextureScale(std::string_view property, Vector2 scale);
 
   Color color() const { return GetColor(kMainColor); }
   void set_color(Color value) { SetColor(kMainColor, value); }
   std::string mainTexture() const { return GetTexture(kMainTexture); }
   void set_mainTexture(std::string texture) { SetTexture(kMainTexture, std::move(texture)); }
+  Vector2 mainTextureScale() const { return GetTextureScale(kMainTexture); }
+  void set_mainTextureScale(Vector2 scale) { SetTextureScale(kMainTexture, scale); }
 };
 
 }  // namespace engine

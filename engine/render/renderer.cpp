@@ -2,7 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/render/material.h"
+
 namespace engine {
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+Material* Renderer::material() {
+  if (!hasOwnMaterial()) {
+    ownMaterials_.push_back(sharedMaterial ? std::make_unique<Material>(*sharedMaterial) : std::make_unique<Material>());
+    sharedMaterial = ownMaterials_.back().get();
+  }
+  return sharedMaterial;
+}
 
 void Mesh::RecalculateBounds() {
   if (vertices.empty()) {

@@ -38,16 +38,25 @@ class MaterialPropertyBlock {
 // Draws its object with a shared material; nothing is drawn headless, the settings are kept.
 class Renderer : public Behaviour {
  public:
+  Renderer();
+  ~Renderer() override;
   void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
   const MaterialPropertyBlock& GetPropertyBlock() const { return propertyBlock_; }
 
   Material* sharedMaterial = nullptr;
+  // This renderer's own material: on first use a copy of the shared one (a blank one without), which
+  // then becomes its shared material, so that changes to it touch no other renderer.
+  Material* material();
+  // True once the renderer draws with a copy of its own.
+  bool hasOwnMaterial() const { return !ownMaterials_.empty() && sharedMaterial == ownMaterials_.back().get(); }
   ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
   bool receiveShadows = true;
   // The transform reflection probes are sampled at (the object's own when none).
   WeakRef<Transform> probeAnchor;
 
  private:
+  // Every copy made, kept while the renderer lives so that pointers handed out stay valid.
+  std::vector<std::unique_ptr<Material>> ownMaterials_;
   MaterialPropertyBlock propertyBlock_;
 };
 

@@ -2,8 +2,11 @@
 // The root of a UI tree. A screen-space root canvas lays its rectangle over the whole screen.
 
 #include "engine/core/mono_behaviour.h"
+#include "engine/core/object.h"
 
 namespace engine {
+
+class Camera;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -17,6 +20,8 @@ class Canvas : public MonoBehaviour {
   // UI units to screen pixels, set by a canvas scaler; only a screen-space root canvas applies it.
   float scaleFactor() const { return scaleFactor_; }
   void set_scaleFactor(float factor);
+  // The camera a camera-space canvas is drawn with.
+  WeakRef<Camera> worldCamera;
   int sortingOrder() const { return sortingOrder_; }
   void set_sortingOrder(int order) { sortingOrder_ = order; }
   // The canvas's area in screen pixels: the screen for a screen-space root canvas, else its world

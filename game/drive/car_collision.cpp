@@ -130,7 +130,7 @@ void CarCollision::OnTriggerEnter(engine::Collider* other) {
     case TriggerTag::None:
       return;
     case TriggerTag::InteractiveTrigger:
-      if (auto* trigger = go->GetComponent<InteractiveTrigger>(); trigger && menu && !menu->Invoke(trigger->voidEnterName))
+      if (auto* trigger = go->GetComponent<InteractiveTrigger>(); trigger && menu && !menu->Invoke(trigger->voidEnterName, go))
         NoTarget(trigger->voidEnterName);
       return;
     case TriggerTag::DestructibleProp:
@@ -260,7 +260,7 @@ void CarCollision::OnTriggerExit(engine::Collider* other) {
       return;
     case TriggerTag::InteractiveTrigger:
       if (auto* trigger = go->GetComponent<InteractiveTrigger>())
-        if (MenuController* menu = menuController.get(); menu && !menu->Invoke(trigger->voidExitName))
+        if (MenuController* menu = menuController.get(); menu && !menu->Invoke(trigger->voidExitName, go))
           NoTarget(trigger->voidExitName);
       return;
     case TriggerTag::LockedMap:

@@ -137,7 +137,7 @@ const auto kCases = ::testing::Values(
                  },
                  [](Test& t, engine::GameObject*, Ref) {
                    EXPECT_TRUE(t.menu->restartingCar);
-                   EXPECT_TRUE(t.log.Contains("[MenuController] Nothing restarts the car at Near yet"));
+                   EXPECT_TRUE(t.log.Contains("[MenuController] Restart zone: back to Near"));
                  }},
     DispatchCase{"Checkpoint", "checkpoint", nullptr,
                  [](Test& t, engine::GameObject*, Ref) {
@@ -180,7 +180,7 @@ TEST_F(TriggerDispatchTest, TwoRestartZonesInOneFallRestartTheCarOnce) {
   Enter();
   int restarts = 0;
   for (const std::string& line : log.Messages())
-    if (line.find("Nothing restarts the car at") != std::string::npos) ++restarts;
+    if (line.find("Restart zone: back to") != std::string::npos) ++restarts;
   EXPECT_EQ(restarts, 1);
 }
 

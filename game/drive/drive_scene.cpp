@@ -18,6 +18,7 @@
 #include "game/drive/message_board.h"
 #include "game/drive/nos.h"
 #include "game/drive/scene_markers.h"
+#include "game/drive/world_scene_types.h"
 #include "game/drive/video_camera_manager.h"
 #include "game/events/events_scene.h"
 #include "game/garage/graphic_update.h"
@@ -173,6 +174,7 @@ void RegisterManagers() {
     f.Ref("nextLevelParent", c.nextLevelParent);
     f.Ref("mapCollectedParent", c.mapCollectedParent);
     f.Ref("mapCollectedBackground", c.mapCollectedBackground);
+    ReadMenuControllerWorldFields(c, f);
     std::string dirt;
     f.Read("dirtRoadMaterial", dirt);
     if (!dirt.empty()) c.dirtRoadMaterial = engine::Resources::Load<engine::PhysicMaterial>(dirt);
@@ -289,6 +291,7 @@ void RegisterDriveScene() {
   RegisterVideoCameraComponents();
   RegisterDriveRewardComponents();
   RegisterEventComponents();
+  RegisterDriveWorldComponents();
   engine::SceneFile::Register(kDriveScene);
   // The drive's statics outlive its scene; a reset starts the next run clean.
   engine::Statics::OnReset("game.drive", [] {

@@ -82,6 +82,10 @@ class DriveControllerTest : public DriveTest {
     menu = MenuController::Ins();
     ASSERT_NE(menu, nullptr);
   }
+  static bool Shown(const std::string& path) {
+    engine::GameObject* go = At(path);
+    return go && go->activeSelf();
+  }
   MenuController* menu = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "framework/ads/api/net_caller_api.h"
 #include "game/drive/car_collision.h"
 #include "game/drive/controls.h"
+#include "game/drive/setting_gameplay.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
 #include "game/save/user_setting.h"
@@ -126,9 +127,8 @@ void MenuController::Start() {
   ResetCarInputs();
   controlChange_ = UserSetting::OnControlChange().Subscribe([this] { CallBack_ControlChange(); });
   CallBack_ControlChange();
-  ArrowsControlButton::sensitivity = 2.f;
-  if (SteeringWheel* wheel = steeringWheelController.get()) wheel->maxAngle = 300.f;
-  AccelerometerInputSetter::sensitivity = 0.8f;
+  // The panel's saved sensitivities hold; never-saved ones give the controls their base gains.
+  SettingGameplay::ApplyStoredSensitivities(steeringWheelController.get());
 }
 
 void MenuController::Update() {
@@ -310,7 +310,17 @@ void HudButton::OnPointerClick(const engine::PointerEventData&) {
     engine::Debug::LogWarning([&] { return "[HudButton] The drive has no operation \"" + operation + "\""; });
 }
 
-bool MenuController::Invoke(std::string_view operation) {
+bool MenuController::Invoke(std::string_view operation, engine::GameObject* trigger) {
+  using TriggerOperation = void (MenuController::*)(engine::GameObject*);
+  static constexpr std::pair<std::string_view, TriggerOperation> kTriggerOperations[] = {
+      {"RepairCarTrigger", &MenuController::RepairCarTrigger},
+      {"TireTrigger", &MenuController::TireTrigger},
+  };
+  for (const auto& [name, op] : kTriggerOperations)
+    if (name == operation) {
+      (this->*op)(trigger);
+      return true;
+    }
   using Operation = void (MenuController::*)();
   static constexpr std::pair<std::string_view, Operation> kOperations[] = {
       {"ActiveRT_Freeroam", &MenuController::ActiveRT_Freeroam},
@@ -354,6 +364,35 @@ bool MenuController::Invoke(std::string_view operation) {
       {"DisableMapCollected", &MenuController::DisableMapCollected},
       {"DisableNextLeagueParent", &MenuController::DisableNextLeagueParent},
       {"MoveCheckpointCollider", &MenuController::MoveCheckpointCollider},
+      {"EnterNoGravityZone", &MenuController::EnterNoGravityZone},
+      {"ExitNoGravityZone", &MenuController::ExitNoGravityZone},
+      {"AudioReverbZoneEnter", &MenuController::AudioReverbZoneEnter},
+      {"AudioReverbZoneExit", &MenuController::AudioReverbZoneExit},
+      {"DisablePort", &MenuController::DisablePort},
+      {"EnablePort", &MenuController::EnablePort},
+      {"DisableCity", &MenuController::DisableCity},
+      {"EnableOffroad", &MenuController::EnableOffroad},
+      {"DisableAirport", &MenuController::DisableAirport},
+      {"EnableAirport", &MenuController::EnableAirport},
+      {"BurnedTires", &MenuController::BurnedTires},
+      {"CrashedCarFinished", &MenuController::CrashedCarFinished},
+      {"DisableEffects", &MenuController::DisableEffects},
+      {"DisableGravityEffect", &MenuController::DisableGravityEffect},
+      {"DisableMessage", &MenuController::DisableMessage},
+      {"PlayCrashHuman", &MenuController::PlayCrashHuman},
+      {"ResetCar", &MenuController::ResetCar},
+      {"UnlockMapLocked", &MenuController::UnlockMapLocked},
+      {"DisableTerrain", &MenuController::DisableTerrain},
+      {"ActivateTerrain", &MenuController::ActivateTerrain},
+      {"DisableCityProps", &MenuController::DisableCityProps},
+      {"ActivateCityProps", &MenuController::ActivateCityProps},
+      {"CheckFirstChallangesCompleted", &MenuController::CheckFirstChallangesCompleted},
+      {"RestartGameButton", &MenuController::RestartGameButton},
+      {"RestartFull", &MenuController::RestartFull},
+      {"BackToGarageButton", &MenuController::BackToGarageButton},
+      {"OpenPauseGeneral", &MenuController::OpenPauseGeneral},
+      {"HandleShowResultMoney", &MenuController::HandleShowResultMoney},
+      {"HandleShowResultDiamond", &MenuController::HandleShowResultDiamond},
   };
   for (const auto& [name, op] : kOperations)
     if (name == operation) {

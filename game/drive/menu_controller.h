@@ -13,14 +13,20 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/input.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class AudioClip;
 class Image;
+class ParticleSystem;
 class PhysicMaterial;
 class Text;
 class Transform;
 }  // namespace engine
+
+namespace tarn {
+class PlayAudioChannelSO;
+}
 
 namespace game {
 
@@ -180,6 +186,43 @@ class MenuController : public engine::MonoBehaviour {
   engine::WeakRef<engine::GameObject> driftOnObject;
   engine::WeakRef<engine::GameObject> gripOnObject;
 
+  // World zones, area switching, car condition and the message banner.
+  const tarn::PlayAudioChannelSO* gravityDownSound = nullptr;
+  const tarn::PlayAudioChannelSO* gravityLoopSound = nullptr;
+  const tarn::PlayAudioChannelSO* tireBlowSound = nullptr;
+  engine::WeakRef<engine::GameObject> gravityEffect;
+  engine::WeakRef<engine::GameObject> messageParent;
+  engine::WeakRef<engine::GameObject> messagePivot;
+  engine::WeakRef<engine::Text> messageLabel;
+  engine::WeakRef<engine::GameObject> navArrow;
+  engine::WeakRef<engine::GameObject> audioReverbZone;
+  float carLife = 0.f;
+  engine::WeakRef<engine::GameObject> gravitySoundObject;
+  engine::Coroutine gravityCo;
+  engine::WeakRef<engine::GameObject> tiresAttentionParent;
+  engine::WeakRef<engine::GameObject> crashedWarningParent;
+  // Template names of the rim sparks and the outer rim shown on burned tyres.
+  std::string rimSparkleParticleObject;
+  std::string rimOuter;
+  engine::WeakRef<engine::ParticleSystem> crashSmoke;
+  engine::WeakRef<engine::GameObject> tireCollectedEffect;
+  engine::WeakRef<engine::GameObject> repairedEffect;
+  engine::WeakRef<engine::GameObject> crashFinishedSmoke;
+  engine::WeakRef<engine::GameObject> rimOutRL, rimOutRR, rimSparkleObjectRL, rimSparkleObjectRR;
+  float defaultForwardFriction = 1.f;
+  float defaultSidewaysFriction = 1.f;
+  float defaultCameraFar = 1000.f;
+
+  // Leaving the drive and the in-drive reward offers.
+  engine::WeakRef<engine::GameObject> sceneLoadFade;
+  engine::WeakRef<engine::GameObject> pauseGeneralParent, pauseSettingsParent;
+  engine::WeakRef<engine::GameObject> pauseGeneralActivatedSprite, pauseSettingsActivatedSprite;
+  engine::WeakRef<engine::GameObject> askRewardedParent;
+  engine::WeakRef<engine::GameObject> buttonVideoMoney, buttonVideoGem, iconRewardMoney, iconRewardGem;
+  int tempValueReward = 0;
+  engine::WeakRef<engine::GameObject> rewardAdSuccessMoneyParent, successRewardedDiamondParent;
+  engine::WeakRef<engine::GameObject> adTimerParent, adTimerBackground, adTimerPivot;
+
   // The first set-up step, called by the scene's manager once the car exists.
   void InitAwake();
   void CallBack_ControlChange();
@@ -246,9 +289,7 @@ class MenuController : public engine::MonoBehaviour {
   // The cash a captured camera pays again when the drive goes on; kept at capture, as the camera is gone.
   int capturedWinCash() const { return capturedWinCash_; }
 
-  // Operations the trigger dispatch hands to parts of the drive built apart: the restart zones put the
-  // car back at a spot, the older challenges move their checkpoint collider on.
-  void RestartZone(engine::Transform* restartPosition);
+  // The older challenges move their checkpoint collider on; that part of the drive is built apart.
   void MoveCheckpointCollider();
 
   void ChangeCamera();
@@ -267,9 +308,60 @@ class MenuController : public engine::MonoBehaviour {
   void EnableHeadLights();
   void DisableHeadLights();
 
+  // Zone entry points, called by name by the world's triggers.
+  void EnterNoGravityZone();
+  void ExitNoGravityZone();
+  void AudioReverbZoneEnter();
+  void AudioReverbZoneExit();
+  void DisablePort();
+  void EnablePort();
+  void DisableCity();
+  void EnableOffroad();
+  void DisableAirport();
+  void EnableAirport();
+  void BurnedTires();
+  void CrashedCarFinished();
+  void DisableEffects();
+  void DisableGravityEffect();
+  void DisableMessage();
+  // A restart zone caught the car: it is put back 3 units above the restart point after a second.
+  void RestartZone(engine::Transform* restartPoint);
+  engine::Routine RestartZoneCar(engine::WeakRef<engine::Transform> restartPoint);
+  // Pick-ups that repair the car or replace burned tyres; they hide their trigger object.
+  void RepairCarTrigger(engine::GameObject* trigger);
+  void TireTrigger(engine::GameObject* trigger);
+  void OpenMessage(const std::string& text);
+  engine::Routine OpenMessageYield(float seconds, std::string text);
+  void InstantiateNavArrow(engine::Transform* lookTarget, engine::Transform* carTransform);
+  void PlayCrashHuman() {}
+  void DestructedProp(float bountyPower) { (void)bountyPower; }
+  void ResetCar() {}
+  void UnlockMapLocked() {}
+  void DisableTerrain() {}
+  void ActivateTerrain() {}
+  void DisableCityProps() {}
+  void ActivateCityProps() {}
+  void CheckFirstChallangesCompleted() {}
+  void SetCarLife(int amount) { carLife += static_cast<float>(amount); }
+
+  // Restart, return to the garage, the pause menu's general tab and the reward offers.
+  void RestartGameButton();
+  void RestartFull();
+  engine::Routine RestartGame();
+  void BackToGarageButton();
+  engine::Routine BackToGarage();
+  void OpenPauseGeneral();
+  void ShowRewarded(int value);
+  void HandleShowResultMoney();
+  void HandleShowResultDiamond();
+  engine::Routine ShowInGameAD();
+
   // Runs an operation without arguments by its name (zone triggers name them); false when there is
-  // none of that name.
-  bool Invoke(std::string_view operation);
+  // none of that name. The pick-ups' operations take the trigger's object.
+  bool Invoke(std::string_view operation, engine::GameObject* trigger = nullptr);
+  // Asks for the interstitial at that placement and runs the action once when it closes or is refused;
+  // also when the ad facade is not bound, so that the drive never waits for an ad that cannot come.
+  static void ShowInterstitialThen(std::string_view pos, std::function<void()> action);
 
  protected:
   void Start() override;
@@ -279,11 +371,11 @@ class MenuController : public engine::MonoBehaviour {
 
  private:
   engine::Routine DriveKMSamples();
+  engine::Routine GravityEffect();
+  // The fade, then the scene of that name behind the loader's transition.
+  engine::Routine FadeAndLoad(std::string sceneName);
   // Asks for the HUD buttons' interstitial, then runs the action (at once when it is refused).
   void AfterInterstitial(void (*action)(MenuController&));
-  // Asks for the interstitial at that placement and runs the action once when it closes or is refused;
-  // also when the ad facade is not bound, so that the drive never waits for an ad that cannot come.
-  static void ShowInterstitialThen(std::string_view pos, std::function<void()> action);
   void SetHud(engine::GameObject* shown);
   // Score runs measured from the car every frame, and the frame loop's share of the pop-up and bonus.
   void UpdateScoreRuns();

@@ -6,13 +6,6 @@
 
 namespace game {
 
-void MenuController::RestartZone(engine::Transform* restartPosition) {
-  engine::Debug::Log([&] {
-    return std::string("[MenuController] Nothing restarts the car at ") +
-           (restartPosition ? restartPosition->gameObject()->name() : std::string("no spot")) + " yet";
-  });
-}
-
 void MenuController::MoveCheckpointCollider() {
   engine::Debug::Log("[MenuController] Nothing moves the checkpoint collider on yet");
 }

@@ -12,6 +12,7 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/drive/world_area.h"
 
 namespace engine {
 class CanvasGroup;
@@ -118,8 +119,10 @@ class GameEventManager : public engine::MonoBehaviour {
   void CarStartPoint(engine::Vector3& position, engine::Quaternion& rotation) const;
   // The pause menu closes without an interstitial on retry and leave; the drive has no pause menu yet.
   void ClosePauseMenuNoInterAds() {}
-  // Tells the world areas which layer lies under the car; the drive has no world areas yet.
-  static void ReportAreaBelow(int defaultMask, int hitMask) { (void)defaultMask, (void)hitMask; }
+  // Tells the world areas which layer lies under the car.
+  static void ReportAreaBelow(int defaultMask, int hitMask) {
+    if (World::Area::AreaManager* areas = World::Area::AreaManager::Instance()) areas->OnExitAreaTrigger(defaultMask, hitMask);
+  }
 
   static inline engine::WeakRef<GameEventManager> ins_;
   engine::WeakRef<EventPopup> _eventPopup;
