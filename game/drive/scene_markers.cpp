@@ -10,6 +10,7 @@
 #include "engine/text/numbers.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/menu_controller.h"
+#include "game/events/game_event_base.h"
 #include "game/state/the_manager.h"
 
 namespace game {
@@ -76,10 +77,7 @@ void TimerObject::Update() {
   if (time > 0.f) {
     time -= engine::Time::deltaTime();
     const float t = std::max(time, 0.f);
-    if (label)
-      label->set_text(engine::text::ToString(std::floor(t / 60.f), "00") + ":" +
-                      engine::text::ToString(std::floor(std::fmod(t, 60.f)), "00") + ":" +
-                      engine::text::ToString(std::fmod(t * 100.f, 100.f), "00"));
+    if (label) label->set_text(GameEventBase::TimeLabel(t));
     return;
   }
   if (label) label->set_text("00:00:00");
