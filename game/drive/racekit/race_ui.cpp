@@ -15,6 +15,7 @@
 #include "engine/ui/selectable.h"
 #include "game/drive/racekit/car_engine.h"
 #include "game/drive/racekit/race_route.h"
+#include "game/state/the_manager.h"
 
 namespace game::racekit {
 
@@ -50,6 +51,12 @@ std::string KphText(int kph) {
 }
 
 void UiManager::Awake() {
+  // The cars drive on the game's vehicle controller, which the garage leaves frozen for its menu and
+  // the drift modes retune.
+  TheManager::menu = false;
+  TheManager::boosting = false;
+  TheManager::driftMode = false;
+  TheManager::driftExtremeMode = false;
   SetShown(speedometer, false);
   SetShown(interiorHigh, false);
   SetShown(interiorLow, true);

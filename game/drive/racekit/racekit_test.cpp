@@ -13,6 +13,7 @@
 #include "game/drive/racekit/lap_race_scene.h"
 #include "game/drive/racekit/race_route.h"
 #include "game/drive/racekit/race_ui.h"
+#include "game/state/the_manager.h"
 #include "testsupport/engine_fixture.h"
 
 namespace game::racekit {
@@ -252,6 +253,7 @@ class LapRaceSceneTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     RegisterLapRaceDemo();
+    TheManager::menu = true;  // as the garage leaves it
     engine::SceneManager::LoadScene(kLapRaceScene);
     Step();
     ui = GameObject::FindByPath("RaceHud")->GetComponent<UiManager>();
