@@ -463,7 +463,7 @@ class MenuController : public engine::MonoBehaviour {
   void ShowCheckpointCount();
   void EndOlderRun(OlderRunKind kind);
   void WrongWayWatch();
-  void ShowExtraTimeNotice(int seconds);
+  void ShowRunNotice(std::string text);
   void ShowBuyVariant(engine::GameObject* button);
   void BuyWithDiamondOrAd(std::string_view placement, const char* suffix, void (*grant)(MenuController&),
                           void (*refresh)(MenuController&));

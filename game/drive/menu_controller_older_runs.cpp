@@ -575,8 +575,8 @@ void MenuController::BuyWithDiamondOrAd(std::string_view placement, const char* 
   });
 }
 
-void MenuController::ShowExtraTimeNotice(int seconds) {
-  hud::SetText(extraTimeLabel, "EXTRA TIME:  +" + std::to_string(seconds) + " SECONDS!");
+void MenuController::ShowRunNotice(std::string text) {
+  hud::SetText(extraTimeLabel, std::move(text));
   hud::SetActive(extraTimeParent, true);
   hud::RestartTween(extraTimePivot.get(), Kind::Alpha);
   hud::RestartTween(extraTimePivot.get(), Kind::Position);
@@ -587,7 +587,7 @@ void MenuController::ExtraTime() {
                      [](MenuController& c) {
                        const int seconds = c.eventLevelNoZero * 20;
                        if (TimerObject* timer = c.timerClass.get()) timer->time += static_cast<float>(seconds);
-                       c.ShowExtraTimeNotice(seconds);
+                       c.ShowRunNotice("EXTRA TIME:  +" + std::to_string(seconds) + " SECONDS!");
                      },
                      [](MenuController& c) { c.UpdateAddTimeBtn(); });
 }
@@ -597,7 +597,7 @@ void MenuController::ExtraTimeSmash() {
   UserInventory::ChangeCurrency(CurrencyType::Diamond, -1, true, false);
   const int seconds = eventLevelNoZero * 5;
   if (TimerObject* timer = timerClass.get()) timer->time += static_cast<float>(seconds);
-  ShowExtraTimeNotice(seconds);
+  ShowRunNotice("EXTRA TIME:  +" + std::to_string(seconds) + " SECONDS!");
   if (const EventProperties* properties = eventProperties.get())
     tarn::NetCallerAPI::LogEvent("gameplay_event_" + Lower(properties->eventType) + "_" + properties->eventNo + "_buff");
 }
@@ -605,11 +605,9 @@ void MenuController::ExtraTimeSmash() {
 void MenuController::NextParkourCheckpoint() {
   BuyWithDiamondOrAd("gameplay_parkour_buff", "_buff",
                      [](MenuController& c) {
-                       c.CheckpointPassed();
-                       if (engine::Transform* spot = c.lastCheckpointPosition.get()) c.StopAndTeleCar(spot);
-                       hud::SetActive(c.returnParkourAdvisorParent, false);
-                       hud::SetText(c.extraTimeLabel, "MOVED TO THE NEXT CHECKPOINT!");
-                       hud::SetActive(c.extraTimeParent, true);
+                       c.MoveCheckpointCollider();
+                       c.ReturnParkour();
+                       c.ShowRunNotice("MOVED TO THE NEXT CHECKPOINT!");
                      },
                      [](MenuController& c) { c.UpdateParkourExtraBtn(); });
 }

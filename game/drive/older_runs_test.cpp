@@ -120,6 +120,21 @@ TEST_F(OlderRunTest, AParkourFinishesAtItsLastCheckpointAndReturnsToTheLastOneRe
   EXPECT_TRUE(Shown("WorldHud/Restart"));
 }
 
+TEST_F(OlderRunTest, ADiamondMovesTheParkourOnAndPutsTheCarAtTheCheckpointPassed) {
+  StartRun("Parkour");
+  UserInventory::SetCurrency(CurrencyType::Diamond, 2, false, false);
+  car()->transform()->set_position({30.f, 2.f, 20.f});
+  menu->NextParkourCheckpoint();
+  RunFor(0.1);
+  EXPECT_EQ(UserInventory::GetCurrencyValue(CurrencyType::Diamond), 1);
+  EXPECT_EQ(Label("OlderRuns/Hud/ParkourCheckpoints"), "1<color=white>/3</color>");
+  EXPECT_NEAR(car()->transform()->position().z, 140.f, 2.f);
+  EXPECT_NE(std::find(interstitials.begin(), interstitials.end(), "fa13_geb"), interstitials.end());
+  EXPECT_TRUE(Sent("gameplay_event_parkour_1_buff_diamond"));
+  EXPECT_TRUE(rewarded.empty());
+  EXPECT_EQ(Label("OlderRuns/Hud/ExtraTimeNotice/Pivot/Label"), "MOVED TO THE NEXT CHECKPOINT!");
+}
+
 struct BuyCase {
   const char* name;
   int diamonds;
