@@ -27,11 +27,11 @@ namespace {
 using tarn::AdInfo;
 using tarn::NetEventSystem;
 
-// The launch events sent so far, in order.
+// The launch events sent so far (their first-launch form), in order.
 std::vector<std::string> LaunchEvents() {
   std::vector<std::string> names;
   for (const auto& e : platform::Sdks::SimulatedFirebaseAnalytics().events())
-    if (e.name.rfind("a_", 0) != 0) names.push_back(e.name);
+    if (e.name.rfind("f_", 0) == 0 || e.name.rfind("n_", 0) == 0) names.push_back(e.name);
   return names;
 }
 

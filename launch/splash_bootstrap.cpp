@@ -6,10 +6,13 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/json/json_utility.h"
 #include "engine/text/format.h"
 #include "framework/ads/api/net_caller_api.h"
 #include "framework/ads/api/net_event_system.h"
+#include "framework/ads/api/pu_layout.h"
 #include "framework/ads/bridge/ads_utility.h"
 #include "framework/common/load_scene_manager.h"
 #include "framework/remoteconfig/net_configs_so.h"
@@ -58,6 +61,13 @@ void CheckScene(std::string& scene, std::string_view field) {
   scene = AppBootstrap::Splash::KnownSceneOr(scene, game::kGarageScene, field);
 }
 
+// A layout the scene left without references covers its own rectangle on the nearest canvas above it.
+void BindLayout(tarn::PULayout* layout) {
+  if (!layout || layout->Target()) return;
+  layout->set_Target(dynamic_cast<engine::RectTransform*>(layout->gameObject()->transform()));
+  if (!layout->Canvas()) layout->set_Canvas(layout->GetComponentInParent<engine::Canvas>());
+}
+
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
@@ -81,6 +91,8 @@ SplashConfigV2 SplashBoostrapV2::ReadConfig(std::string_view remoteText) {
 }
 
 void SplashBoostrapV2::Awake() {
+  BindLayout(_nativeSplashLayout.get());
+  BindLayout(_nativeSplashAdmobLayout.get());
   tarn::AdsUtility::SetEnvironment("staging");
   FirstSessionData::CheckAndCacheFirstOpenData();
   FirstSessionData::EndFirstOpenSession();

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/prefs/sqlite_pref_store.h"
 #include "framework/ads/api/net_event_system.h"
 #include "launch/first_session_data.h"
 #include "launch/splash_tracking.h"
@@ -14,6 +15,7 @@
 #include "platform/firebase/sim_firebase_analytics.h"
 #include "platform/sdks.h"
 #include "testsupport/engine_fixture.h"
+#include "testsupport/temp_folder.h"
 
 namespace launch {
 namespace {
@@ -57,13 +59,17 @@ INSTANTIATE_TEST_SUITE_P(Stored, FirstOpenFlagTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LaunchTrackingTest, AStartKilledAtTheSplashMakesTheNextOneALaterLaunch) {
+  testsupport::TempFolder folder("first_open");
+  const auto file = folder.path() / "prefs.db";
+  engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePrefStore>(file));
   FirstSessionData::CheckAndCacheFirstOpenData();
   FirstSessionData::EndFirstOpenSession();
   SplashTracking::Tracking("1_firebase_end");
   EXPECT_EQ(Events(), (std::vector<std::string>{"f_1_firebase_end", "a_1_firebase_end"}));
 
-  // The process ends here; the next one starts on the same store.
+  // The process ends here without saving again; the next one starts on the same file.
   engine::Statics::ResetAll();
+  engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePrefStore>(file));
   platform::Sdks::Install();
   FirstSessionData::CheckAndCacheFirstOpenData();
   SplashTracking::Tracking("1_firebase_end");
