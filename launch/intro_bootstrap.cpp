@@ -141,8 +141,8 @@ engine::Task<> RunEntryCountdownAsync(engine::WeakRef<IntroLayoutView> view, int
 }  // namespace
 
 void IntroBootstrap::Installer() {
-  _configProvider = std::make_unique<RemoteConfigProvider>();
-  _sceneTransitionService = std::make_unique<SplashSceneTransitionService>();
+  if (!_configProvider) _configProvider = std::make_unique<RemoteConfigProvider>();
+  if (!_sceneTransitionService) _sceneTransitionService = std::make_unique<SplashSceneTransitionService>();
   _showContext.PuLayoutTemplate = _puLayoutTemplate;
   _viewByType.clear();
   _handlersByType.clear();

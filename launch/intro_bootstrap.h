@@ -57,7 +57,7 @@ class IntroBootstrap : public engine::MonoBehaviour {
   IAdStorage* _adStorageService = nullptr;  // the shared store asset; null = a store of its own
   std::vector<engine::WeakRef<IntroLayoutView>> _introLayoutViews;
 
-  // Test seams, used before the first frame.
+  // Test seams, used before the object wakes.
   void UseConfigProvider(std::unique_ptr<RemoteConfigProvider> provider) { _configProvider = std::move(provider); }
   void UseSceneTransitionService(std::unique_ptr<ISplashSceneTransitionService> service) {
     _sceneTransitionService = std::move(service);
