@@ -35,6 +35,7 @@ class PULayoutSceneRefs : public engine::MonoBehaviour {
 };
 
 void RegisterIntroComponents() {
+  if (!SceneComponents::Has("Image")) SceneComponents::RegisterEngineTypes();
   if (!SceneComponents::Has("Canvas")) SceneComponents::Register<engine::Canvas>("Canvas");
   if (!SceneComponents::Has("Button")) SceneComponents::Register<engine::Button>("Button");
   if (!SceneComponents::Has("CanvasScaler")) {
