@@ -332,6 +332,13 @@ bool IntroBootstrap::TryResolveReadyResult(const AdGroupEntry& entry, SplashAdEx
 std::vector<IntroBootstrap::ShownIntroAd> IntroBootstrap::ShowReadyAds(const IntroEntry& entry,
                                                                        engine::CancellationToken token) {
   std::vector<ShownIntroAd> shown;
+  // Every ad of the screen is chosen before any starts, so a group listed twice is shown twice.
+  struct Pending {
+    std::shared_ptr<ISplashAdHandler> handler;
+    AdGroupEntry ad;
+    SplashAdExecutionResult result;
+  };
+  std::vector<Pending> starts;
   const std::vector<AdGroupEntry> adEntries = ResolveIntroAdEntries(&entry);
   SplashLogger::Log([&] {
     return "Intro show-ready-ads entryType=" + IntroLayoutTypeName(entry.type) +
@@ -352,7 +359,7 @@ std::vector<IntroBootstrap::ShownIntroAd> IntroBootstrap::ShowReadyAds(const Int
                " useBackup=" + Bool(result.BackupReady);
       });
       shown.push_back({ad.type, result.SelectedGroupName, result.SelectedAdsPosition});
-      ShowIntroAdAsync(handler, ad, _adInfoConfig, _adStorageService, result, _showContext, token).Forget();
+      starts.push_back({std::move(handler), ad, result});
     } else {
       SplashLogger::Log([&] {
         return "Intro ad not ready type=" + TypeName(ad.type) + " group=" + ad.groupName + " pos=" + ad.adsPosition +
@@ -360,6 +367,10 @@ std::vector<IntroBootstrap::ShownIntroAd> IntroBootstrap::ShowReadyAds(const Int
       });
     }
   }
+  for (Pending& start : starts)
+    ShowIntroAdAsync(std::move(start.handler), std::move(start.ad), _adInfoConfig, _adStorageService, start.result,
+                     _showContext, token)
+        .Forget();
   return shown;
 }
 

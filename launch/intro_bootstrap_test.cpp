@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,6 +103,7 @@ class IntroBootstrapTest : public testsupport::EngineTest {
     templ->SetActive(false);
     intro->_puLayoutTemplate = templ->GetComponent<tarn::PULayout>();
     for (IntroLayoutView* v : views) intro->_introLayoutViews.emplace_back(v);
+    for (IntroLayoutView* v : extraViews) intro->_introLayoutViews.emplace_back(v);
     intro->UseConfigProvider(std::make_unique<ScriptedProvider>(
         std::map<std::string, std::string, std::less<>>{{"intro_config", introText}, {"ads_info_config", adInfo}}));
     intro->UseSceneTransitionService(std::make_unique<RecordingTransition>(&scenes));
@@ -121,6 +123,7 @@ class IntroBootstrapTest : public testsupport::EngineTest {
   std::vector<std::string> scenes;
   AdStorageService store;
   std::vector<IntroLayoutView*> views;
+  std::vector<IntroLayoutView*> extraViews;  // listed after the two of Start
   IntroBootstrap* intro = nullptr;
 };
 
@@ -200,6 +203,39 @@ TEST_F(IntroBootstrapTest, ReadyAdsShowAndTheNextScreensAdsPreload) {
   RunFor(1.1);
   EXPECT_EQ(calls.back(), "PU_Hide pu_intro_2b_pos") << "hidden before the scene change";
   EXPECT_EQ(scenes, std::vector<std::string>{"Garage"});
+}
+
+TEST_F(IntroBootstrapTest, AGroupListedTwiceShowsAndHidesTwiceAndTheLaterViewOfATypeIsUsed) {
+  IntroLayoutView* later = BuildView(IntroLayoutType::IntroLayoutAL, true);
+  extraViews.push_back(later);
+  tarn::AdInfo ready;
+  ready.group = "pu_intro_1";
+  tarn::NetEventSystem::OnRectLoaded().Invoke(ready);
+  Start(R"({"nextSceneName": "Garage", "IntroEntries": [
+      {"type": 0, "actionType": 1, "introTime": 1, "introText": "Twice", "introAdGroupNames": ["pu_intro_1", "PU_INTRO_1"]}]})");
+  Step();
+  EXPECT_EQ(later->_introText->text(), "Twice");
+  EXPECT_TRUE(later->gameObject()->activeSelf());
+  EXPECT_FALSE(views[0]->gameObject()->activeSelf());
+  RunFor(1.1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "PU_Show pu_intro_1"), 2);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "PU_Hide pu_intro_1"), 2);
+}
+
+TEST_F(IntroBootstrapTest, LeavingTheSceneCancelsPreloadsAndTheClickWait) {
+  Start(R"({"nextSceneName": "Garage", "IntroEntries": [
+      {"type": 0, "actionType": 0, "introTime": 0},
+      {"type": 1, "actionType": 1, "introTime": 1, "introAdGroupNames": ["pu_intro_2"]}]})");
+  Step();
+  ASSERT_TRUE(NextButton(0)->gameObject()->activeSelf());
+  EXPECT_EQ(store.GetStatus(AdGroupType::PU, "pu_intro_2"), AdGroupStatus::WaitingLoadAds);
+  engine::SceneManager::LoadScene("Garage");
+  Step(3);
+  EXPECT_TRUE(log.Contains("[Splash] Intro preload cancelled"));
+  EXPECT_TRUE(log.Contains("[Splash] Intro bootstrap failed: The operation was canceled."));
+  EXPECT_TRUE(scenes.empty());
+  RunFor(5);
+  EXPECT_EQ(store.GetStatus(AdGroupType::PU, "pu_intro_2"), AdGroupStatus::WaitingLoadAds) << "left until an event comes";
 }
 
 struct NextSceneCase {
