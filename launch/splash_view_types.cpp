@@ -32,6 +32,7 @@ void ReadAsset(const SceneFields& f, std::string_view name, Asset*& field) {
 }  // namespace
 
 void RegisterSplashViews() {
+  SceneComponents::RegisterEngineTypes();
   // UI kinds the splash templates use, also registered by the garage.
   if (!SceneComponents::Has("Canvas")) SceneComponents::Register<engine::Canvas>("Canvas");
   if (!SceneComponents::Has("CanvasGroup")) SceneComponents::Register<engine::CanvasGroup>("CanvasGroup");
