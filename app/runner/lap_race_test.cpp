@@ -1,5 +1,6 @@
-// The lap-race demo end to end: the real executable loads the demo's scene, the start lamps light
-// one after another, the cars are released and the player's car finishes the race.
+// The lap-race demo end to end: the real executable starts, reaches the garage and loads the demo's
+// scene from there; the start lamps light one after another, the cars are released and the player's
+// car finishes the race.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,8 +31,11 @@ class LapRaceEndToEndTest : public app::testing::ScenarioRunTest {
 TEST_F(LapRaceEndToEndTest, TheLampsReleaseTheCarsAndThePlayersCarFinishesTheRace) {
   const testsupport::TraceReader trace = Run("lap_race_demo.json", "race.jsonl");
   const auto& records = trace.records();
-  const long scene = Index(trace, -1, [](const auto& r) { return r["type"] == "scene" && r["name"] == "LapRaceDemo"; });
-  ASSERT_GE(scene, 0);
+  const long garage = Index(trace, -1, [](const auto& r) { return r["type"] == "scene" && r["name"] == "Garage"; });
+  ASSERT_GE(garage, 0);
+  // From the garage, which leaves the vehicle layer frozen for its menu.
+  const long scene = Index(trace, garage, [](const auto& r) { return r["type"] == "scene" && r["name"] == "LapRaceDemo"; });
+  ASSERT_GT(scene, garage);
   EXPECT_EQ(Index(trace, scene, [](const auto& r) { return r["type"] == "log" && r["level"] == "Error"; }), -1)
       << "the scene builds without errors";
 
