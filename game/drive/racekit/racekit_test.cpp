@@ -232,6 +232,44 @@ TEST(RaceTextTest, FinishAndSpeedTexts) {
   EXPECT_EQ(KphText(123), "123");
 }
 
+// The read-out of the player's car in either unit.
+struct ReadOutCase {
+  const char* name;
+  SpeedType unit;
+  float forward;  // metres a second
+  const char* speed;
+  const char* panel;
+};
+
+class RaceReadOutTest : public CarFixture, public ::testing::WithParamInterface<ReadOutCase> {};
+
+TEST_P(RaceReadOutTest, TheSpeedShowsInTheCarsUnitAndZerosWhenStandingOrBackwards) {
+  GameObject* hud = GameObject::Create("Hud");
+  auto* speed = GameObject::Create("Speed", hud->transform())->AddComponent<engine::Text>();
+  auto* panel = GameObject::Create("Panel", hud->transform())->AddComponent<engine::Text>();
+  auto* unit = GameObject::Create("Unit", hud->transform())->AddComponent<engine::Text>();
+  panel->set_text("before");
+  auto* ui = hud->AddComponent<UiManager>();
+  ui->speedText = speed;
+  ui->panelText = panel;
+  ui->speedUnitLabel = unit;
+  ui->cars.emplace_back(car);
+  car->speedType = GetParam().unit;
+  body->set_velocity({0.f, 0.f, GetParam().forward});
+  Step();
+  EXPECT_EQ(speed->text(), GetParam().speed);
+  EXPECT_EQ(panel->text(), GetParam().panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, RaceReadOutTest,
+    ::testing::Values(ReadOutCase{"KphThreeDigits", SpeedType::KPH, 10.f, "036", "036 Km/h"},
+                      ReadOutCase{"KphFast", SpeedType::KPH, 40.f, "144", "144 Km/h"},
+                      ReadOutCase{"Mph", SpeedType::MPH, 10.f, "22", "22 mph"},
+                      ReadOutCase{"Standing", SpeedType::KPH, 0.f, "000", "before"},
+                      ReadOutCase{"Backwards", SpeedType::MPH, -4.f, "000", "before"}),
+    [](const ::testing::TestParamInfo<ReadOutCase>& info) { return std::string(info.param.name); });
+
 using RaceMenuTest = testsupport::EngineTest;
 
 TEST_F(RaceMenuTest, PauseRestoresTheTimeScaleThatWasThere) {
