@@ -135,6 +135,38 @@ TEST_F(OlderRunTest, ADiamondMovesTheParkourOnAndPutsTheCarAtTheCheckpointPassed
   EXPECT_EQ(Label("OlderRuns/Hud/ExtraTimeNotice/Pivot/Label"), "MOVED TO THE NEXT CHECKPOINT!");
 }
 
+TEST_F(OlderRunTest, DrivingAwayFromTheDriftCheckpointRaisesTheWrongWaySign) {
+  StartRun("DriftExtreme");
+  ASSERT_TRUE(menu->activateWrongWay) << "a drift along checkpoints watches the way";
+  const engine::Vector3 trigger = menu->checkpointCollider->transform()->position();
+  const engine::Quaternion heading = car()->transform()->rotation();
+  menu->StopAndTeleCar(trigger + engine::Vector3{0.f, 1.f, -20.f}, heading);
+  Step(2);
+  EXPECT_FALSE(menu->wrongWay);
+  menu->StopAndTeleCar(trigger + engine::Vector3{0.f, 1.f, -25.f}, heading);
+  Step(2);
+  EXPECT_FALSE(menu->wrongWay) << "the watch starts where the car turned away";
+  menu->StopAndTeleCar(trigger + engine::Vector3{0.f, 1.f, -40.f}, heading);
+  Step(2);
+  EXPECT_TRUE(menu->wrongWay);
+  EXPECT_TRUE(Shown("OlderRuns/Hud/WrongWay"));
+  PassCheckpoints(1);
+  EXPECT_FALSE(menu->wrongWay) << "a checkpoint clears the sign";
+  EXPECT_FALSE(Shown("OlderRuns/Hud/WrongWay"));
+}
+
+TEST_F(OlderRunTest, ContinuingAfterAFinishClearsTheCourseAndGoesBackToFreeRoam) {
+  StartRun("TimeTrial");
+  PassCheckpoints(3);
+  ASSERT_EQ(PlayerPrefs::GetInt("TotalWin", 0), 1);
+  ASSERT_GT(engine::ExecuteEvents::PointerClick(At("OlderRuns/Hud/Continue"), {}), 0);
+  EXPECT_EQ(menu->timeTrialParent.get(), nullptr);
+  EXPECT_EQ(menu->checkpointCollider.get(), nullptr);
+  EXPECT_EQ(menu->timerObject.get(), nullptr);
+  EXPECT_FLOAT_EQ(car()->handbrakeInput, 0.f);
+  EXPECT_TRUE(Shown("Canvas/HUD/Freeroam"));
+}
+
 struct BuyCase {
   const char* name;
   int diamonds;

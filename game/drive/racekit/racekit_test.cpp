@@ -285,6 +285,41 @@ TEST_F(RaceMenuTest, PauseRestoresTheTimeScaleThatWasThere) {
   engine::Time::set_timeScale(1.f);
 }
 
+using RaceCameraTest = testsupport::EngineTest;
+
+TEST_F(RaceCameraTest, TheGridDollyReachesTheGridAndHandsOverToTheRaceView) {
+  GameObject* hud = GameObject::Create("Hud");
+  GameObject* button = GameObject::Create("CameraButton", hud->transform());
+  button->SetActive(false);
+  GameObject* raceCamera = GameObject::Create("Static Camera");
+  raceCamera->SetActive(false);
+  auto* ui = hud->AddComponent<UiManager>();
+  ui->cameraButton = button;
+  ui->cameras.emplace_back(raceCamera);
+  GameObject* grid = GameObject::Create("Grid");
+  grid->transform()->set_position({0.f, 0.f, 10.f});
+  GameObject* dolly = GameObject::Create("Dolly");
+  auto* cam = dolly->AddComponent<StartingGridDollyCam>();
+  cam->target = grid->transform();
+  cam->uiManager = ui;
+  RunFor(1.0);
+  EXPECT_NEAR(dolly->transform()->position().z, 4.f, 0.2f) << "four units a second";
+  EXPECT_FALSE(button->activeSelf());
+  RunFor(1.0);
+  EXPECT_TRUE(button->activeSelf()) << "closer than the stop distance the race view takes over";
+  EXPECT_TRUE(raceCamera->activeSelf());
+  EXPECT_FALSE(cam->enabled());
+}
+
+TEST_F(RaceCameraTest, AnAerialCameraWithoutATargetSaysSoAndStaysStill) {
+  GameObject* go = GameObject::Create("Ariel Camera");
+  go->transform()->set_position({1.f, 2.f, 3.f});
+  go->AddComponent<ArielCam>();
+  RunFor(0.5);
+  EXPECT_TRUE(log.Contains("Ariel Cam Error: A Target Game Object must be assigned."));
+  EXPECT_EQ(go->transform()->position(), (Vector3{1.f, 2.f, 3.f}));
+}
+
 // ---- The demo scene ----
 
 class LapRaceSceneTest : public testsupport::EngineTest {
