@@ -208,6 +208,7 @@ engine::Routine MenuController::StartOlderRun(OlderRunKind kind) {
   currentLap = 0;
   PlaceCheckpointCollider();
   ShowCheckpointCount();
+  hud::SetActive(gamePlayParent, true);
   hud::SetActive(starterWaitParent, true);
   ResetCarInputs();
   if (VehicleController* car = TheManager::vehicle_controller.get()) car->canControl = false;
@@ -402,9 +403,7 @@ void MenuController::FinishedEvent() {
     engine::Debug::Log([&] { return "[MenuController] " + properties->eventType + " " + properties->eventNo + " finished, won " +
                                     std::to_string(properties->winCash); });
   }
-  hud::SetActive(timeTrialDashboardParent, false);
-  hud::SetActive(parkourDashboardParent, false);
-  hud::SetActive(driftExtremeDashboardParent, false);
+  hud::SetActive(gamePlayParent, false);
   if (properties)
     if (engine::Transform* parent = properties->transform()->parent()) engine::Object::Destroy(parent->gameObject());
   ActiveRT_Freeroam();
@@ -489,6 +488,7 @@ void MenuController::FinishedContinue() {
   engine::Time::set_timeScale(1.f);
   hud::SetActive(nonEventObjs, true);
   SetActiveAllButtons(true);
+  hud::SetActive(gamePlayParent, true);
   if (VehicleController* car = TheManager::vehicle_controller.get()) car->handbrakeInput = 0.f;
   hud::SetActive(TheManager::currentEventParent, true);
   ActiveRT_Freeroam();
@@ -514,6 +514,7 @@ void MenuController::CancelEvent() {
     if (c->countdownCo) c->StopCoroutine(c->countdownCo);
     if (c->eventCo) c->StopCoroutine(c->eventCo);
     hud::SetActive(c->starterWaitParent, false);
+    hud::SetActive(c->gamePlayParent, true);
     hud::SetActive(TheManager::currentEventParent, true);
     if (VehicleController* car = TheManager::vehicle_controller.get()) car->handbrakeInput = 0.f;
     if (FinishEventGameplay* panel = c->finishPanel.get()) hud::SetActive(panel->finishedParent, false);

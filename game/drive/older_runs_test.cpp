@@ -159,7 +159,10 @@ TEST_F(OlderRunTest, ContinuingAfterAFinishClearsTheCourseAndGoesBackToFreeRoam)
   StartRun("TimeTrial");
   PassCheckpoints(3);
   ASSERT_EQ(PlayerPrefs::GetInt("TotalWin", 0), 1);
+  ASSERT_NE(menu->gamePlayParent.get(), nullptr);
+  EXPECT_FALSE(menu->gamePlayParent->activeSelf()) << "the HUD hides at the finish";
   ASSERT_GT(engine::ExecuteEvents::PointerClick(At("OlderRuns/Hud/Continue"), {}), 0);
+  EXPECT_TRUE(menu->gamePlayParent->activeSelf());
   EXPECT_EQ(menu->timeTrialParent.get(), nullptr);
   EXPECT_EQ(menu->checkpointCollider.get(), nullptr);
   EXPECT_EQ(menu->timerObject.get(), nullptr);
