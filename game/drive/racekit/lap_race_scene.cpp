@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/scene_file.h"
+#include "engine/core/statics.h"
 #include "engine/render/renderer.h"
 #include "engine/render/wheel_effects.h"
 #include "engine/ui/graphic.h"
@@ -149,6 +150,8 @@ void RegisterLapRaceDemo() {
   RegisterRoute();
   RegisterRaceUi();
   engine::SceneFile::Register(kLapRaceScene);
+  // The pause flag outlives the scene; a reset starts the next run unpaused.
+  engine::Statics::OnReset("game.racekit", [] { MenuPause::paused = false; });
 }
 
 }  // namespace game::racekit

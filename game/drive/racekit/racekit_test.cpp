@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/event_systems.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/racekit/ai_control.h"
 #include "game/drive/racekit/car_engine.h"
@@ -333,10 +334,6 @@ class LapRaceSceneTest : public testsupport::EngineTest {
     ASSERT_NE(ui, nullptr);
     ASSERT_EQ(ui->cars.size(), 4u);
   }
-  void TearDown() override {
-    MenuPause::paused = false;
-    EngineTest::TearDown();
-  }
   static std::string TextAt(const std::string& path) {
     GameObject* go = GameObject::FindByPath(path);
     engine::Text* text = go ? go->GetComponent<engine::Text>() : nullptr;
@@ -367,6 +364,17 @@ TEST_F(LapRaceSceneTest, TheLampsHoldTheCarsThenTheRaceRunsToItsFinish) {
   EXPECT_EQ(TextAt("RaceHud/FinalMenu/Result"), FinishText(ui->position));
   for (std::size_t i = 1; i < ui->cars.size(); ++i)
     EXPECT_GT(ui->cars[i]->GetComponent<TrackManager>()->_progressDistance, 0.f) << "car " << i << " raced too";
+}
+
+TEST_F(LapRaceSceneTest, ThePauseToggleStopsTimeAndResumeBringsItBack) {
+  engine::Time::set_timeScale(0.8f);
+  ASSERT_GT(engine::ExecuteEvents::PointerClick(GameObject::FindByPath("Menu/Pause"), {}), 0);
+  EXPECT_EQ(engine::Time::timeScale(), 0.f);
+  EXPECT_TRUE(MenuPause::paused);
+  ASSERT_GT(engine::ExecuteEvents::PointerClick(GameObject::FindByPath("Menu/Resume"), {}), 0);
+  EXPECT_EQ(engine::Time::timeScale(), 0.8f) << "the time scale that was there";
+  EXPECT_FALSE(MenuPause::paused);
+  engine::Time::set_timeScale(1.f);
 }
 
 }  // namespace
