@@ -489,6 +489,7 @@ class MenuController : public engine::MonoBehaviour {
   bool scoreRunAirborne_ = false;
   bool wasGrounded_ = false;
   bool finalizingDrift_ = false;
+  OlderRunKind runKind_ = OlderRunKind::None;
   engine::Vector3 lastScorePosition_;
 };
 

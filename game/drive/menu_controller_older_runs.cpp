@@ -70,10 +70,7 @@ OlderRunKind MenuController::OlderRunKindOf(std::string_view eventType) {
   return OlderRunKind::None;
 }
 
-OlderRunKind MenuController::CurrentRunKind() const {
-  const EventProperties* properties = eventProperties.get();
-  return properties ? OlderRunKindOf(properties->eventType) : OlderRunKind::None;
-}
+OlderRunKind MenuController::CurrentRunKind() const { return runKind_; }
 
 std::string MenuController::TimeTrialClock(float t) {
   const int minutes = static_cast<int>(std::floor(t / 60.f));
@@ -97,7 +94,9 @@ void MenuController::Event_Start() {
   hud::SetActive(faderpanel, true);
   hud::SetActive(faderEvent, true);
   hud::RestartTween(faderEvent.get(), Kind::Alpha);
-  switch (CurrentRunKind()) {
+  // The kind is kept for the run's whole life: its marker goes at the finish.
+  runKind_ = OlderRunKindOf(properties->eventType);
+  switch (runKind_) {
     case OlderRunKind::TimeTrial:
       DestroyObject(timerObject);
       hud::SetActive(eventLoadingParent, false);
@@ -475,6 +474,7 @@ void MenuController::EndOlderRun(OlderRunKind kind) {
   DestroyObject(checkpointCollider);
   if (SettingGameplay* settings = Settings()) settings->ActiveFreeRoam(true);
   ResetCarInputs();
+  runKind_ = OlderRunKind::None;
 }
 
 void MenuController::FinishedContinue() {

@@ -161,6 +161,8 @@ TEST_F(OlderRunTest, ContinuingAfterAFinishClearsTheCourseAndGoesBackToFreeRoam)
   ASSERT_EQ(PlayerPrefs::GetInt("TotalWin", 0), 1);
   ASSERT_NE(menu->gamePlayParent.get(), nullptr);
   EXPECT_FALSE(menu->gamePlayParent->activeSelf()) << "the HUD hides at the finish";
+  Step(2);
+  EXPECT_EQ(At("OlderRuns/Markers/TimeTrial 1"), nullptr) << "the finished marker goes";
   ASSERT_GT(engine::ExecuteEvents::PointerClick(At("OlderRuns/Hud/Continue"), {}), 0);
   EXPECT_TRUE(menu->gamePlayParent->activeSelf());
   EXPECT_EQ(menu->timeTrialParent.get(), nullptr);
