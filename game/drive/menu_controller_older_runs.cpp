@@ -55,6 +55,12 @@ void SetCheckpointColour(CheckpointRotator* rotator, engine::Color colour) {
 
 SettingGameplay* Settings() { return engine::FindObjectOfType<SettingGameplay>(true); }
 
+// A copy of the template of that name; none, quietly, when the assets hold no such course.
+engine::GameObject* Spawn(const std::string& name) {
+  const engine::Prefab* prefab = engine::Prefab::Find(name);
+  return prefab ? engine::Instantiate(prefab) : nullptr;
+}
+
 void DestroyObject(engine::WeakRef<engine::GameObject>& object) {
   if (engine::GameObject* go = object.get()) engine::Object::Destroy(go);
   object = nullptr;
@@ -144,7 +150,7 @@ engine::Routine MenuController::StartOlderRun(OlderRunKind kind) {
   engine::WeakRef<engine::GameObject>* course = nullptr;
   if (kind == OlderRunKind::TimeTrial) {
     DestroyObject(timeTrialParent);
-    timeTrialParent = engine::Instantiate(engine::Prefab::Find(base + "/TimeTrials/" + properties->eventNo + "_TimeTrial"));
+    timeTrialParent = Spawn(base + "/TimeTrials/" + properties->eventNo + "_TimeTrial");
     course = &timeTrialParent;
     triggerTemplate = "Events/CheckpointCollider";
     colour = {0.f, 1.f, 1.f, 0.2f};
@@ -153,7 +159,7 @@ engine::Routine MenuController::StartOlderRun(OlderRunKind kind) {
     hud::SetText(timeTrialTimerLabel, TimeTrialClock(properties->time));
   } else if (kind == OlderRunKind::Parkour) {
     if (!parkourParent) {
-      parkourParent = engine::Instantiate(engine::Prefab::Find(base + "/Parkours/" + properties->eventNo + "_Parkour"));
+      parkourParent = Spawn(base + "/Parkours/" + properties->eventNo + "_Parkour");
       if (engine::GameObject* go = parkourParent.get()) go->transform()->set_position(engine::Vector3::zero());
     }
     course = &parkourParent;
@@ -173,8 +179,7 @@ engine::Routine MenuController::StartOlderRun(OlderRunKind kind) {
     TheManager::dontApplyDownforce = true;
   } else {
     DestroyObject(driftExtremeParent);
-    driftExtremeParent =
-        engine::Instantiate(engine::Prefab::Find(base + "/DriftExtremes/" + properties->eventNo + "_DriftExtreme"));
+    driftExtremeParent = Spawn(base + "/DriftExtremes/" + properties->eventNo + "_DriftExtreme");
     course = &driftExtremeParent;
     triggerTemplate = "Events/DriftCheckpoint";
     colour = {0.f, 1.f, 0.1f, 0.2f};

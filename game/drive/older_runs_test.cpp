@@ -172,6 +172,16 @@ TEST_F(OlderRunTest, ContinuingAfterAFinishClearsTheCourseAndGoesBackToFreeRoam)
   EXPECT_TRUE(Shown("Canvas/HUD/Freeroam"));
 }
 
+TEST_F(OlderRunTest, AMarkerWithoutACourseWarnsAndPassesNothing) {
+  Marker("TimeTrial 1")->eventNo = "9";
+  StartRun("TimeTrial");
+  EXPECT_TRUE(log.Contains("[MenuController] No course for TimeTrial 9"));
+  PassCheckpoints(2);
+  EXPECT_EQ(PlayerPrefs::GetInt("TotalWin", 0), 0);
+  menu->CancelEvent();
+  EXPECT_TRUE(car()->canControl);
+}
+
 struct BuyCase {
   const char* name;
   int diamonds;
