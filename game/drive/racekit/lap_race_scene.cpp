@@ -102,6 +102,7 @@ void RegisterRaceUi() {
     f.Ref("lapText", c.lapText);
     f.Ref("positionText", c.positionText);
     f.Ref("finalText", c.finalText);
+    f.Read("templateMenu", c.templateMenu);
     f.Read("waitTime", c.waitTime);
     f.Read("totalLaps", c.totalLaps);
   });
@@ -131,6 +132,7 @@ void RegisterRaceUi() {
     f.Read("OrbitSpeed", c.OrbitSpeed);
   });
   SceneComponents::Register<MenuPause>("MenuPause", [](MenuPause& c, const SceneFields& f) { f.Ref("toggle", c.toggle); });
+  SceneComponents::Register<Menu>("Menu", [](Menu& c, const SceneFields& f) { f.Read("templateMenu", c.templateMenu); });
   SceneComponents::Register<MainMenu>("MainMenu", [](MainMenu& c, const SceneFields& f) { f.Ref("menuPause", c.menuPause); });
   SceneComponents::Register<RaceButton>("RaceButton", [](RaceButton& c, const SceneFields& f) {
     f.Ref("race", c.race);

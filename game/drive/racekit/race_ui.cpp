@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -57,6 +58,7 @@ void UiManager::Awake() {
   TheManager::boosting = false;
   TheManager::driftMode = false;
   TheManager::driftExtremeMode = false;
+  MakeMenuUnlessPresent(templateMenu);
   SetShown(speedometer, false);
   SetShown(interiorHigh, false);
   SetShown(interiorLow, true);
@@ -288,6 +290,14 @@ void MainMenu::SceneLoad() {
 }
 
 void MainMenu::Quit() { engine::Application::Quit(); }
+
+void MakeMenuUnlessPresent(const std::string& templateMenu) {
+  if (templateMenu.empty() || engine::FindObjectOfType<MainMenu>(true)) return;
+  if (const engine::Prefab* menu = engine::Prefab::Find(templateMenu)) engine::Instantiate(menu);
+  else engine::Debug::LogWarning([&] { return "[UiManager] No menu template \"" + templateMenu + "\""; });
+}
+
+void Menu::Awake() { MakeMenuUnlessPresent(templateMenu); }
 
 void RaceButton::OnPointerClick(const engine::PointerEventData& /*data*/) {
   if (UiManager* ui = race.get()) {

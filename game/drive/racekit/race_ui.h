@@ -59,7 +59,8 @@ class UiManager : public engine::MonoBehaviour {
   engine::WeakRef<engine::Text> lapText;
   engine::WeakRef<engine::Text> positionText;
   engine::WeakRef<engine::Text> finalText;
-  float waitTime = 2.f;  // seconds between start lamps
+  std::string templateMenu;  // the menu's template, copied when the scene holds no menu
+  float waitTime = 2.f;      // seconds between start lamps
   int totalLaps = 2;
   bool running = false;
   int lap = 1;
@@ -184,6 +185,18 @@ class MainMenu : public engine::MonoBehaviour {
  protected:
   void Awake() override;
 };
+
+// Makes the race's menu from its template when the scene holds none.
+class Menu : public engine::MonoBehaviour {
+ public:
+  std::string templateMenu;
+
+ protected:
+  void Awake() override;
+};
+
+// The race's menu from its template, unless the scene holds one already.
+void MakeMenuUnlessPresent(const std::string& templateMenu);
 
 // Runs a race or menu operation by its name when tapped.
 class RaceButton : public engine::MonoBehaviour, public engine::IPointerClickHandler {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
@@ -319,6 +320,18 @@ TEST_F(RaceCameraTest, AnAerialCameraWithoutATargetSaysSoAndStaysStill) {
   RunFor(0.5);
   EXPECT_TRUE(log.Contains("Ariel Cam Error: A Target Game Object must be assigned."));
   EXPECT_EQ(go->transform()->position(), (Vector3{1.f, 2.f, 3.f}));
+}
+
+TEST_F(RaceMenuTest, TheMenuComesFromItsTemplateOnlyWhenTheSceneHasNone) {
+  engine::Prefab::Register("RaceKit/Menu", [](GameObject* root) { root->AddComponent<MainMenu>(); });
+  // Each wakes once its object is switched on, with its template set.
+  for (const char* name : {"Race", "Again"}) {
+    GameObject* go = GameObject::Create(name);
+    go->SetActive(false);
+    go->AddComponent<Menu>()->templateMenu = "RaceKit/Menu";
+    go->SetActive(true);
+    EXPECT_EQ(engine::FindObjectsOfType<MainMenu>(true).size(), 1u) << name << ": one menu is enough";
+  }
 }
 
 // ---- The demo scene ----
