@@ -490,6 +490,7 @@ class MenuController : public engine::MonoBehaviour {
   bool wasGrounded_ = false;
   bool finalizingDrift_ = false;
   OlderRunKind runKind_ = OlderRunKind::None;
+  engine::WeakRef<EventProperties> runProperties_;
   engine::Vector3 lastScorePosition_;
 };
 

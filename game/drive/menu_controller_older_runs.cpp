@@ -100,7 +100,9 @@ void MenuController::Event_Start() {
   hud::SetActive(faderpanel, true);
   hud::SetActive(faderEvent, true);
   hud::RestartTween(faderEvent.get(), Kind::Alpha);
-  // The kind is kept for the run's whole life: its marker goes at the finish.
+  // The run keeps its own marker and kind for its whole life: a speed camera passed on the way
+  // takes the shared marker field, and the marker goes at the finish.
+  runProperties_ = properties;
   runKind_ = OlderRunKindOf(properties->eventType);
   switch (runKind_) {
     case OlderRunKind::TimeTrial:
@@ -132,7 +134,7 @@ engine::Routine MenuController::StartDriftExtreme() { return StartOlderRun(Older
 
 engine::Routine MenuController::StartOlderRun(OlderRunKind kind) {
   co_await engine::WaitForSecondsRealtime{1.f};
-  EventProperties* properties = eventProperties.get();
+  EventProperties* properties = runProperties_.get();
   if (!properties) co_return;
   engine::Time::set_timeScale(1.f);
   EnableCarSounds(true);
@@ -219,7 +221,7 @@ engine::Routine MenuController::StartOlderRun(OlderRunKind kind) {
   countdownCo = StartCoroutine(CountDownChallenge());
   co_await engine::WaitForSeconds{3.5f};
 
-  properties = eventProperties.get();
+  properties = runProperties_.get();
   if (!properties) co_return;
   const bool timed = kind == OlderRunKind::TimeTrial || (kind == OlderRunKind::DriftExtreme && !properties->driftCheckpointMode);
   if (kind == OlderRunKind::TimeTrial) {
@@ -317,7 +319,7 @@ void MenuController::MoveCheckpointCollider() {
 }
 
 void MenuController::CheckpointPassed() {
-  EventProperties* properties = eventProperties.get();
+  EventProperties* properties = runProperties_.get();
   const OlderRunKind kind = CurrentRunKind();
   if (!properties || kind == OlderRunKind::None || checkpoints.empty()) return;
   tarn::NetCallerAPI::LogEvent(engine::text::Format("gp_event_play_{0}_{1}_{2}_{3}", Lower(properties->eventType),
@@ -380,7 +382,7 @@ void MenuController::SetDriftExtremeDashboard() {
   if (engine::Image* bar = driftExtremeSlider.get()) bar->set_fillAmount(std::clamp(share, 0.f, 1.f));
   hud::SetText(driftExtremeCurrentPointsLabel, engine::text::ToString(currentDriftPoints, "n0"));
   hud::SetText(driftExtremePercentLabel, std::to_string(static_cast<int>(share * 100.f)) + "%");
-  const EventProperties* properties = eventProperties.get();
+  const EventProperties* properties = runProperties_.get();
   if (properties && !properties->driftCheckpointMode && !eventFinished && currentDriftPoints >= required) {
     eventFinished = true;
     FinishedEvent();
@@ -388,7 +390,7 @@ void MenuController::SetDriftExtremeDashboard() {
 }
 
 void MenuController::FinishedEvent() {
-  EventProperties* properties = eventProperties.get();
+  EventProperties* properties = runProperties_.get();
   const OlderRunKind kind = CurrentRunKind();
   TheManager::dontApplyDownforce = false;
   GamePlayManager* manager = gpm.get();
@@ -399,6 +401,7 @@ void MenuController::FinishedEvent() {
   activateWrongWay = false;
   SetActiveAllButtons(false);
   if (properties) {
+    eventProperties = properties;  // the run's marker is what pays
     SaveEvent();
     const int level = PlayerPrefs::GetInt(properties->eventType + "Level" + properties->eventNo, 0);
     const std::string starter = "Events/EventStarters/" + std::to_string(level) + "/" + properties->eventType + "/" + properties->eventNo;
@@ -563,7 +566,7 @@ void MenuController::DisableExtraTimeParent() { hud::SetActive(extraTimeParent, 
 
 void MenuController::BuyWithDiamondOrAd(std::string_view placement, const char* suffix, void (*grant)(MenuController&),
                                         void (*refresh)(MenuController&)) {
-  const EventProperties* properties = eventProperties.get();
+  const EventProperties* properties = runProperties_.get();
   const std::string event = properties ? "gameplay_event_" + Lower(properties->eventType) + "_" + properties->eventNo + suffix : std::string();
   if (UserInventory::GetCurrencyValue(CurrencyType::Diamond) >= 1) {
     UserInventory::ChangeCurrency(CurrencyType::Diamond, -1, true, false);
@@ -604,7 +607,7 @@ void MenuController::ExtraTimeSmash() {
   const int seconds = eventLevelNoZero * 5;
   if (TimerObject* timer = timerClass.get()) timer->time += static_cast<float>(seconds);
   ShowRunNotice("EXTRA TIME:  +" + std::to_string(seconds) + " SECONDS!");
-  if (const EventProperties* properties = eventProperties.get())
+  if (const EventProperties* properties = runProperties_.get())
     tarn::NetCallerAPI::LogEvent("gameplay_event_" + Lower(properties->eventType) + "_" + properties->eventNo + "_buff");
 }
 

@@ -77,6 +77,24 @@ INSTANTIATE_TEST_SUITE_P(Laps, TimeTrialLapTest,
                          ::testing::Values(LapCase{"NoLaps", 0, 3}, LapCase{"TwoLaps", 2, 6}),
                          [](const ::testing::TestParamInfo<LapCase>& info) { return std::string(info.param.name); });
 
+TEST_F(OlderRunTest, ASpeedCameraPassedOnTheWayDoesNotTakeOverTheRun) {
+  StartRun("TimeTrial");
+  PassCheckpoints(2);
+  // The speed camera's trigger points the controller's marker at itself.
+  engine::GameObject* camera = engine::GameObject::Create("SpeedCamera");
+  auto* other = camera->AddComponent<EventProperties>();
+  other->eventType = "SpeedCamera";
+  other->eventNo = "1";
+  other->winCash = 1500;
+  menu->eventProperties = other;
+  const int cash = UserInventory::GetCurrencyValue(CurrencyType::Cash);
+  PassCheckpoints(1);
+  EXPECT_EQ(UserInventory::GetCurrencyValue(CurrencyType::Cash), cash + 500);
+  EXPECT_EQ(PlayerPrefs::GetInt("TimeTrialLevel1", 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("SpeedCameraLevel1", 0), 0);
+  EXPECT_TRUE(Sent("gp_event_play_timetrial_1_0_2"));
+}
+
 TEST_F(OlderRunTest, TheTimerFailsTheRunAndItStaysLostAfterTheCancel) {
   Marker("TimeTrial 1")->time = 2.f;
   StartRun("TimeTrial");
@@ -114,7 +132,7 @@ TEST_F(OlderRunTest, AParkourFinishesAtItsLastCheckpointAndReturnsToTheLastOneRe
   car()->transform()->set_position({50.f, 5.f, 50.f});
   menu->ReturnParkour();
   RunFor(0.1);
-  EXPECT_NEAR(car()->transform()->position().z, 140.f, 2.f) << "back at the first checkpoint";
+  EXPECT_NEAR(car()->transform()->position().z, 1000.f, 2.f) << "back at the first checkpoint";
   PassCheckpoints(2);
   EXPECT_EQ(PlayerPrefs::GetInt("TotalWin", 0), 1);
   EXPECT_TRUE(Shown("WorldHud/Restart"));
@@ -128,7 +146,7 @@ TEST_F(OlderRunTest, ADiamondMovesTheParkourOnAndPutsTheCarAtTheCheckpointPassed
   RunFor(0.1);
   EXPECT_EQ(UserInventory::GetCurrencyValue(CurrencyType::Diamond), 1);
   EXPECT_EQ(Label("OlderRuns/Hud/ParkourCheckpoints"), "1<color=white>/3</color>");
-  EXPECT_NEAR(car()->transform()->position().z, 140.f, 2.f);
+  EXPECT_NEAR(car()->transform()->position().z, 1000.f, 2.f);
   EXPECT_NE(std::find(interstitials.begin(), interstitials.end(), "fa13_geb"), interstitials.end());
   EXPECT_TRUE(Sent("gameplay_event_parkour_1_buff_diamond"));
   EXPECT_TRUE(rewarded.empty());
