@@ -1,7 +1,7 @@
 #include "launch/earlier/splash_bootstrap.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
