@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
+#include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/wheel_effects.h"
@@ -46,6 +47,20 @@ void CarEngine::Start() {
   SetShown(brakeEffect.get(), false);
   SetShown(reverseEffect.get(), false);
   CapSpeed();
+  // The needles rest at the start of their ranges.
+  speedNeedleAngle_ = speedNeedleRange.x;
+  revsNeedleAngle_ = revsNeedleRange.x;
+}
+
+void CarEngine::MoveNeedles() {
+  const float dt = engine::Time::fixedDeltaTime();
+  const float speed = speedTypeMPH ? GetCurrentMPH() : GetCurrentKPH();
+  const float speedTarget = engine::Mathf::Lerp(speedNeedleRange.x, speedNeedleRange.y, std::clamp(speed / 400.f, 0.f, 1.f));
+  speedNeedleAngle_ = engine::Mathf::Lerp(speedNeedleAngle_, speedTarget, dt * _NeedleSmoothing);
+  const float revsTarget = engine::Mathf::Lerp(revsNeedleRange.x, revsNeedleRange.y, std::clamp(GetCurrentRPM() / 9000.f, 0.f, 1.f));
+  revsNeedleAngle_ = engine::Mathf::Lerp(revsNeedleAngle_, revsTarget, dt * _NeedleSmoothing * 0.5f);
+  if (engine::Transform* needle = speedNeedle.get()) needle->set_localEulerAngles({0.f, 0.f, speedNeedleAngle_});
+  if (engine::Transform* needle = revsNeedle.get()) needle->set_localEulerAngles({0.f, 0.f, revsNeedleAngle_});
 }
 
 engine::WheelEffects* CarEngine::wheelEffects(int i) const {
@@ -90,6 +105,12 @@ void CarEngine::GetInput(float steering, float accel, float footbrake, float /*h
     if (sensitive <= 30.f) lock = sensitive;
   }
   steer_ = std::clamp(steering, -1.f, 1.f) * lock;
+  if (interiorActive == 1)
+    if (engine::Transform* wheel = steeringWheel.get()) {
+      const float target = steering * static_cast<float>(_maximumTurn) * 1.5f;
+      steeringWheelAngle_ = engine::Mathf::Lerp(steeringWheelAngle_, target, 2.5f * engine::Time::fixedDeltaTime());
+      wheel->set_localEulerAngles({0.f, 0.f, steeringWheelAngle_});
+    }
 
   engine::WheelCollider* frontRight = wheels_[0].get();
   const float frontRpm = frontRight ? frontRight->rpm() : 0.f;
@@ -126,19 +147,23 @@ void CarEngine::WheelSpinCheck() {
 }
 
 void CarEngine::FixedUpdate() {
-  VehicleController* car = controller_.get();
-  if (!car) return;
+  if (VehicleController* car = controller_.get()) DriveStep(*car);
+  // The dials follow the car at the end of each step while the interior view is on.
+  if (interiorActive == 1) MoveNeedles();
+}
+
+void CarEngine::DriveStep(VehicleController& car) {
   const float top = Convert_Miles_Per_Hour_To_Meters_Per_Second(_topSpeed) * kControllerSpeedPerMetrePerSecond;
-  car->maxspeed = car->cacheMaxSpeed = top;
-  car->brakeTorque = _brakeTorque;
+  car.maxspeed = car.cacheMaxSpeed = top;
+  car.brakeTorque = _brakeTorque;
   if (_engineTorqueCurve.length() > 0)
-    car->defaultEngineTorque =
-        _engineTorqueCurve.Evaluate(std::clamp(std::fabs(car->engineRPM), 1000.f, 5500.f)) * _transmissionEfficiency;
+    car.defaultEngineTorque =
+        _engineTorqueCurve.Evaluate(std::clamp(std::fabs(car.engineRPM), 1000.f, 5500.f)) * _transmissionEfficiency;
   if (!_start) {
-    car->canControl = false;
+    car.canControl = false;
     return;
   }
-  _rpm = car->engineRPM;
+  _rpm = car.engineRPM;
   revs_ = _rpm / 5000.f;
   // Front wheels that spin or rear wheels that slide, in wheel order.
   isSlipping_ = false;

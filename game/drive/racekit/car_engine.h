@@ -47,6 +47,13 @@ class CarEngine : public engine::MonoBehaviour {
   int interiorActive = 0;
   engine::WeakRef<engine::GameObject> brakeEffect;
   engine::WeakRef<engine::GameObject> reverseEffect;
+  // The interior: the steering wheel and the dial needles with the z angles their range runs between.
+  engine::WeakRef<engine::Transform> steeringWheel;
+  engine::WeakRef<engine::Transform> speedNeedle;
+  engine::WeakRef<engine::Transform> revsNeedle;
+  engine::Vector2 speedNeedleRange{0.f, -270.f};
+  engine::Vector2 revsNeedleRange{0.f, -270.f};
+  float _NeedleSmoothing = 1.f;
 
   // Steering -1..1, accel (the throttle), footbrake (negative brakes) and handbrake, once a physics step.
   void GetInput(float steering, float accel, float footbrake, float handbrake);
@@ -84,6 +91,8 @@ class CarEngine : public engine::MonoBehaviour {
 
  private:
   void WheelSpinCheck();
+  void DriveStep(VehicleController& car);
+  void MoveNeedles();
   engine::Vector3 LocalVelocity() const;
 
   engine::WeakRef<VehicleController> controller_;
@@ -96,6 +105,9 @@ class CarEngine : public engine::MonoBehaviour {
   float steer_ = 0.f;
   float revs_ = 0.f;
   bool isSlipping_ = false;
+  float steeringWheelAngle_ = 0.f;
+  float speedNeedleAngle_ = 0.f;
+  float revsNeedleAngle_ = 0.f;
 };
 
 // The player's keys: the horizontal arrows steer, the vertical ones throttle and brake, space is the

@@ -40,6 +40,12 @@ void RegisterCars() {
     c.speedType = speedType == 0 ? SpeedType::MPH : SpeedType::KPH;
     f.Ref("brakeEffect", c.brakeEffect);
     f.Ref("reverseEffect", c.reverseEffect);
+    f.Ref("steeringWheel", c.steeringWheel);
+    f.Ref("speedNeedle", c.speedNeedle);
+    f.Ref("revsNeedle", c.revsNeedle);
+    f.Read("speedNeedleRange", c.speedNeedleRange);
+    f.Read("revsNeedleRange", c.revsNeedleRange);
+    f.Read("_NeedleSmoothing", c._NeedleSmoothing);
   });
   SceneComponents::Register<CarControl>("CarControl");
   SceneComponents::Register<AiControl>("AiControl", [](AiControl& c, const SceneFields& f) {

@@ -36,6 +36,11 @@ struct SpeedCase {
 
 class CarFixture : public testsupport::EngineTest {
  protected:
+  // Runs frames until that many fixed steps have passed.
+  void FixedSteps(int n) {
+    const float target = engine::Time::fixedTime() + (static_cast<float>(n) - 0.5f) * engine::Time::fixedDeltaTime();
+    while (engine::Time::fixedTime() < target) Step();
+  }
   void SetUp() override {
     GameObject* go = GameObject::Create("Car");
     body = go->AddComponent<engine::Rigidbody>();
@@ -103,6 +108,27 @@ TEST_F(CarInputTest, AFootbrakeBelowZeroBrakesAndRevsFollowTheThrottleOnTheGrid)
   car->GetInput(0.f, -1.f, 2.f, 0.f);
   EXPECT_FLOAT_EQ(car->BrakeInput(), 0.f);
   EXPECT_FLOAT_EQ(car->GetCurrentRPM(), 0.f);
+}
+
+TEST_F(CarInputTest, InsideTheDialsAndTheSteeringWheelFollowTheCar) {
+  GameObject* dash = GameObject::Create("Dash");
+  car->speedNeedle = GameObject::Create("Speed", dash->transform())->transform();
+  car->revsNeedle = GameObject::Create("Revs", dash->transform())->transform();
+  car->steeringWheel = GameObject::Create("Wheel", dash->transform())->transform();
+  car->speedNeedleRange = {0.f, -200.f};
+  car->revsNeedleRange = {0.f, -180.f};
+  car->_NeedleSmoothing = 50.f;  // one step reaches the speed target, two the revs one
+  car->interiorActive = 1;
+  body->set_velocity({0.f, 0.f, 200.f / kMetresPerSecondToKph});
+  car->_rpm = 4500.f;
+  FixedSteps(1);
+  EXPECT_NEAR(car->speedNeedle->localEulerAngles().z, 360.f - 100.f, 0.5f) << "200 km/h is half the dial";
+  EXPECT_NEAR(car->revsNeedle->localEulerAngles().z, 360.f - 45.f, 0.5f) << "half way to 4500 of 9000";
+  car->GetInput(1.f, 0.f, 0.f, 0.f);
+  EXPECT_NEAR(car->steeringWheel->localEulerAngles().z, 45.f * 2.5f * 0.02f, 0.01f) << "easing towards 45 degrees";
+  car->interiorActive = 0;
+  car->GetInput(-1.f, 0.f, 0.f, 0.f);
+  EXPECT_NEAR(car->steeringWheel->localEulerAngles().z, 45.f * 2.5f * 0.02f, 0.01f) << "outside it stays";
 }
 
 // ---- Route and laps ----
