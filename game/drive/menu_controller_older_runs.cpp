@@ -24,6 +24,7 @@
 #include "game/drive/scene_markers.h"
 #include "game/drive/setting_gameplay.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/drive/vehicle_wheel.h"
 #include "game/events/event_popup.h"
 #include "game/events/finish_event_gameplay.h"
 #include "game/events/game_event_manager.h"
@@ -59,6 +60,18 @@ SettingGameplay* Settings() { return engine::FindObjectOfType<SettingGameplay>(t
 engine::GameObject* Spawn(const std::string& name) {
   const engine::Prefab* prefab = engine::Prefab::Find(name);
   return prefab ? engine::Instantiate(prefab) : nullptr;
+}
+
+// The wheels take the grip of the drive mode now on.
+void ApplyWheelSettings() {
+  if (VehicleController* car = TheManager::vehicle_controller.get())
+    for (VehicleWheel* wheel : car->wheels())
+      if (wheel) wheel->SetProperBehaviourSettings();
+}
+
+// The traffic shows only outside a run, and only in traffic mode.
+void ShowTraffic(GamePlayManager* manager, bool shown) {
+  if (manager && TheManager::trafficMode) hud::SetActive(manager->trafficManager, shown);
 }
 
 void DestroyObject(engine::WeakRef<engine::GameObject>& object) {
@@ -139,6 +152,7 @@ engine::Routine MenuController::StartOlderRun(OlderRunKind kind) {
   engine::Time::set_timeScale(1.f);
   EnableCarSounds(true);
   DisableBlur();
+  ShowTraffic(gpm.get(), false);
   hud::SetActive(nonEventObjs, false);
   StopAndTeleCar(properties->transform());
   hud::SetActive(TheManager::currentEventParent, false);
@@ -243,6 +257,7 @@ engine::Routine MenuController::StartOlderRun(OlderRunKind kind) {
     activateWrongWay = properties->driftCheckpointMode;
     TheManager::driftExtremeMode = true;
     TheManager::driftMode = true;
+    ApplyWheelSettings();
     driftMultiplier = 1.f;
     hud::SetActive(doubleDriftButton, true);
     UpdateDoubleDriftBtn();
@@ -434,6 +449,7 @@ void MenuController::FinishedEvent() {
     case OlderRunKind::DriftExtreme:
       TheManager::driftExtremeMode = false;
       TheManager::driftMode = false;
+      ApplyWheelSettings();
       hud::SetActive(wrongWayParent, false);
       hud::SetActive(doubleDriftButton, false);
       driftEventMode = false;
@@ -494,6 +510,7 @@ void MenuController::FinishedContinue() {
   EnableCarSounds(true);
   ChangeToTPSCamera();
   engine::Time::set_timeScale(1.f);
+  ShowTraffic(gpm.get(), true);
   hud::SetActive(nonEventObjs, true);
   SetActiveAllButtons(true);
   hud::SetActive(gamePlayParent, true);
@@ -517,6 +534,7 @@ void MenuController::CancelEvent() {
       hud::SetActive(manager->detailAreasParent, true);
       hud::SetActive(manager->cashParent, true);
     }
+    ShowTraffic(c->gpm.get(), true);
     hud::SetActive(c->nonEventObjs, true);
     c->SetActiveAllButtons(true);
     if (c->countdownCo) c->StopCoroutine(c->countdownCo);
@@ -537,6 +555,7 @@ void MenuController::CancelEvent() {
     if (kind == OlderRunKind::DriftExtreme) {
       TheManager::driftExtremeMode = false;
       TheManager::driftMode = false;
+      ApplyWheelSettings();
       c->driftEventMode = false;
       hud::SetActive(c->wrongWayParent, false);
       hud::SetActive(c->doubleDriftButton, false);
