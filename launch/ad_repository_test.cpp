@@ -207,7 +207,6 @@ class NativeForceAdShowTest : public LaunchAdRepositoryTest {
 
 TEST_F(NativeForceAdShowTest, AStartedShowEndsWithItsClose) {
   auto& group = Start();
-  group.identity().name = "fa_splash_native";
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   Listen(native);
   auto load = native.LoadAsync({});
@@ -247,7 +246,6 @@ TEST_F(NativeForceAdShowTest, WithoutTheAdsHubTheShowEndsAtOnce) {
 
 TEST_F(NativeForceAdShowTest, AShowThatFailsEndsWithItsCompletion) {
   auto& group = Start();
-  group.identity().name = "fa_splash_native";
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   auto show = native.ShowAsync({});
   ASSERT_FALSE(show.IsCompleted());
@@ -259,7 +257,6 @@ TEST_F(NativeForceAdShowTest, AShowThatFailsEndsWithItsCompletion) {
 
 TEST_F(NativeForceAdShowTest, AShowThatNeverReportsBackEndsAfterItsBoundInRealTime) {
   auto& group = Start();
-  group.identity().name = "fa_splash_native";
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   auto show = native.ShowAsync({});
   engine::Time::set_timeScale(0);  // a full-screen ad that pauses the game
@@ -272,7 +269,6 @@ TEST_F(NativeForceAdShowTest, AShowThatNeverReportsBackEndsAfterItsBoundInRealTi
 
 TEST_F(NativeForceAdShowTest, ALateCloseAfterAPaidOneInTheSameFrameIsNotLost) {
   auto& group = Start();
-  group.identity().name = "fa_splash_native";
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   auto show = native.ShowAsync({});
   group.Close();
