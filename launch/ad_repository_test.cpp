@@ -256,7 +256,7 @@ TEST_F(NativeForceAdShowTest, AShowThatFailsEndsWithItsCompletion) {
 }
 
 TEST_F(NativeForceAdShowTest, AShowThatNeverReportsBackEndsAfterItsBoundInRealTime) {
-  auto& group = Start();
+  ASSERT_FALSE(Start().showing());
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   auto show = native.ShowAsync({});
   engine::Time::set_timeScale(0);  // a full-screen ad that pauses the game
