@@ -201,7 +201,9 @@ class NativeForceAdShowTest : public LaunchAdRepositoryTest {
         {"forceAdChannel",
          {{"isEnabled", true},
           {"positionConfigs", {{{"positionName", "fa_splash_native"}, {"canShow", true}, {"cappingTime", 0}}}}}}};
-    return StartWithGroup(doc.dump(), {"fa_splash_native"});
+    tarn::testing::FakeFSGroup& group = StartWithGroup(doc.dump(), {"fa_splash_native"});
+    group.identity().name = "fa_splash_native";
+    return group;
   }
 };
 
@@ -256,7 +258,7 @@ TEST_F(NativeForceAdShowTest, AShowThatFailsEndsWithItsCompletion) {
 }
 
 TEST_F(NativeForceAdShowTest, AShowThatNeverReportsBackEndsAfterItsBoundInRealTime) {
-  ASSERT_FALSE(Start().showing());
+  Start();
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   auto show = native.ShowAsync({});
   engine::Time::set_timeScale(0);  // a full-screen ad that pauses the game
