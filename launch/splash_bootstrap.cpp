@@ -157,8 +157,13 @@ engine::Task<> SplashBoostrapV2::RunSequence(engine::CancellationToken token) {
   if (_nativeSplashRepository) tarn::NetCallerAPI::PU_Hide(_nativeSplashRepository->GroupName());
   ReleaseRepositories();
 
-  // The first scene's own load behind the loading screen ends first, so the two loads never overlap.
-  auto loading = [] { return tarn::LoadSceneManager::IsLoading(); };
+  // The first scene's own load behind the loading screen ends first, so the two loads never overlap;
+  // a loading screen that never ends holds the launch no longer than its bound.
+  const double loadingFrom = engine::Time::realtimeSinceStartupAsDouble();
+  auto loading = [loadingFrom] {
+    return tarn::LoadSceneManager::IsLoading() &&
+           engine::Time::realtimeSinceStartupAsDouble() - loadingFrom < kLoadingScreenWaitBoundSeconds;
+  };
   co_await engine::WaitWhileAsync(loading, token);
   const std::string& next = FirstSessionData::IsFirstOpen() ? _config->firstOpenNextScene : _config->nextScene;
   engine::SceneManager::LoadSceneAsync(next, engine::LoadSceneMode::Single);
