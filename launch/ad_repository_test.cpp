@@ -118,7 +118,8 @@ TEST_F(LaunchAdRepositoryTest, ReportsOfOtherGroupsChangeNothing) {
     NetEventSystem::OnRectLoaded().Invoke(Of(other));
     NetEventSystem::OnRectLoadFailed().Invoke(Of(other), 3, "No fill");
   }
-  for (const char* other : {"fa_splash", "FA_SPLASH_NATIVE", "pu_splash"}) NetEventSystem::OnFsLoaded().Invoke(Of(other));
+  for (const char* other : {"fa_splash", "FA_SPLASH_NATIVE", "pu_splash"})
+    NetEventSystem::OnFsLoaded().Invoke(Of(other));
   NetEventSystem::OnFsClosed().Invoke(Of("fa_menu"));
   EXPECT_EQ(splash.Status(), AdStatus::Loading);
   EXPECT_EQ(native.Status(), AdStatus::Loading);
@@ -201,13 +202,14 @@ class NativeForceAdShowTest : public LaunchAdRepositoryTest {
         {"forceAdChannel",
          {{"isEnabled", true},
           {"positionConfigs", {{{"positionName", "fa_splash_native"}, {"canShow", true}, {"cappingTime", 0}}}}}}};
-    return StartWithGroup(doc.dump(), {"fa_splash_native"});
+    tarn::testing::FakeFSGroup& group = StartWithGroup(doc.dump(), {"fa_splash_native"});
+    group.identity().name = "fa_splash_native";
+    return group;
   }
 };
 
 TEST_F(NativeForceAdShowTest, AStartedShowEndsWithItsClose) {
   auto& group = Start();
-  group.identity().name = "fa_splash_native";
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   Listen(native);
   auto load = native.LoadAsync({});
@@ -247,7 +249,6 @@ TEST_F(NativeForceAdShowTest, WithoutTheAdsHubTheShowEndsAtOnce) {
 
 TEST_F(NativeForceAdShowTest, AShowThatFailsEndsWithItsCompletion) {
   auto& group = Start();
-  group.identity().name = "fa_splash_native";
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   auto show = native.ShowAsync({});
   ASSERT_FALSE(show.IsCompleted());
@@ -258,8 +259,7 @@ TEST_F(NativeForceAdShowTest, AShowThatFailsEndsWithItsCompletion) {
 }
 
 TEST_F(NativeForceAdShowTest, AShowThatNeverReportsBackEndsAfterItsBoundInRealTime) {
-  auto& group = Start();
-  group.identity().name = "fa_splash_native";
+  Start();
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   auto show = native.ShowAsync({});
   engine::Time::set_timeScale(0);  // a full-screen ad that pauses the game
@@ -272,7 +272,6 @@ TEST_F(NativeForceAdShowTest, AShowThatNeverReportsBackEndsAfterItsBoundInRealTi
 
 TEST_F(NativeForceAdShowTest, ALateCloseAfterAPaidOneInTheSameFrameIsNotLost) {
   auto& group = Start();
-  group.identity().name = "fa_splash_native";
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   auto show = native.ShowAsync({});
   group.Close();

@@ -7,9 +7,10 @@
 //
 // Bounds: Firebase gets kFirebaseWaitBoundSeconds and the remote configuration with AdMob
 // kRemoteAndAdmobWaitBoundSeconds of real time; past them the launch goes on with what is applied (the
-// settings asset's defaults at worst) and logs a warning. The wait for a network link has no bound: the
-// connectivity guard shows the player why the launch waits. The whole sequence belongs to the splash
-// object: destroying it cancels every wait and no scene is loaded afterwards.
+// settings asset's defaults at worst) and logs a warning. The next scene waits for the first scene's
+// own load behind the loading screen, at most kLoadingScreenWaitBoundSeconds. The wait for a network
+// link has no bound: the connectivity guard shows the player why the launch waits. The whole sequence
+// belongs to the splash object: destroying it cancels every wait and no scene is loaded afterwards.
 //
 // A missing or malformed "splash_config" is replaced by the settings asset's default, and failing that
 // by a record without launch ads; a next scene that is not a known scene of the app is replaced by the
@@ -66,6 +67,7 @@ class SplashBoostrapV2 : public engine::MonoBehaviour {
   static constexpr std::string_view kConfigKey = "splash_config";
   static constexpr double kFirebaseWaitBoundSeconds = 5;
   static constexpr double kRemoteAndAdmobWaitBoundSeconds = 10;
+  static constexpr double kLoadingScreenWaitBoundSeconds = 10;
 
   // Set in the scene.
   AppBootstrap::Splash::IAdStorage* _adStorageService = nullptr;
@@ -75,13 +77,6 @@ class SplashBoostrapV2 : public engine::MonoBehaviour {
   engine::WeakRef<tarn::PULayout> _nativeSplashAdmobLayout;
   // Marks an AdMob ad source: plain containment in the lower-cased source name.
   std::string _admobAdapterRegex = "admob";
-
-  // The record in use once the configuration step ran.
-  const std::optional<SplashConfigV2>& Config() const { return _config; }
-  // The scene the sequence loads (or loaded) at its end; empty before the configuration step.
-  const std::string& NextSceneName() const { return nextSceneName_; }
-  // The sequence ran to its end.
-  bool Done() const { return done_; }
 
   // "splash_config" as the sequence reads it: the remote text, else the settings asset's default,
   // else a record without ads whose scenes are the garage; scene names checked against the known
@@ -118,8 +113,6 @@ class SplashBoostrapV2 : public engine::MonoBehaviour {
   std::unique_ptr<NativeForceAdRepository> _nativeForceAdRepository;
   bool _isNativeSplashLoaded = false;
   bool _isNativePreloadFailed = false;
-  std::string nextSceneName_;
-  bool done_ = false;
   engine::CancellationTokenSource lifetime_;
   engine::Subscription rectLoadFailed_;
 };
