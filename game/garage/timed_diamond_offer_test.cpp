@@ -12,7 +12,9 @@
 #include "engine/core/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/event_systems.h"
 #include "framework/ads/api/net_events_hub.h"
+#include "game/drive/drive_test_support.h"
 #include "game/save/user_inventory.h"
 #include "testsupport/engine_fixture.h"
 
@@ -253,6 +255,27 @@ TEST_F(BreakAdDisplayTest, GoingAwayStopsTheCountdownTheCycleAndTheSubscription)
   Step();
   EXPECT_EQ(calls, (std::vector<std::string>{"BreakAd_Sub", "FA_StopBreakAd", "BreakAd_Unsub"}));
   EXPECT_TRUE(notices.empty()) << "the display's own handler was removed";
+}
+
+// The drive scene holds the badge over its HUD and the countdown overlay.
+class DriveOffersTest : public testing::DriveTest {};
+
+TEST_F(DriveOffersTest, TheDrivesBadgeOffersDiamondsEveryThirtySecondsOfPlay) {
+  LoadDrive();
+  auto* offer = At("DriveOffers/DiamondOffer")->GetComponent<AutoDiamondReward>();
+  ASSERT_NE(offer, nullptr);
+  ASSERT_NE(At("DriveOffers/BreakAd")->GetComponent<AdBreakDisplay>(), nullptr);
+  EXPECT_FALSE(At("DriveOffers/BreakAd/Overlay")->activeSelf());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return offer->isShowing(); }, 40.0));
+  EXPECT_NEAR(engine::Time::time(), 30.0, 0.1);
+  const int value = offer->value();
+  const int before = UserInventory::GetCurrencyValue(CurrencyType::Diamond);
+  ASSERT_GT(engine::ExecuteEvents::PointerClick(At("DriveOffers/DiamondOffer/Badge"), {}), 0);
+  ASSERT_EQ(rewarded, (std::vector<std::string>{"auto_diamond"}));
+  ASSERT_TRUE(pendingReward);
+  pendingReward();
+  EXPECT_EQ(UserInventory::GetCurrencyValue(CurrencyType::Diamond), before + value);
+  EXPECT_FALSE(offer->isShowing());
 }
 
 }  // namespace
