@@ -25,6 +25,7 @@ struct GUILabel {
   GUIStyle style;
 };
 
+// The labels of the interface pass.
 class GUI {
  public:
   // Adds a label to the pass in progress; outside a pass it is dropped.

@@ -127,6 +127,7 @@ class ColorLikeModeManager : public CustomModeBaseManager {
   void MoveFrame();
 };
 
+// The body colour, free in the car's default colour.
 class MainColorManager : public ColorLikeModeManager {
  protected:
   ColorModeTraits Traits() const override;
@@ -137,6 +138,7 @@ class MainColorManager : public ColorLikeModeManager {
   void OnOpened() override;
 };
 
+// The body decal, shown over the car's stored body colour; decal 0 is free.
 class MainDecalManager : public ColorLikeModeManager {
  protected:
   ColorModeTraits Traits() const override;
@@ -146,6 +148,7 @@ class MainDecalManager : public ColorLikeModeManager {
   void OnOpened() override;
 };
 
+// The rim colour, free in the car's default rim colour.
 class RimColorManager : public ColorLikeModeManager {
  protected:
   ColorModeTraits Traits() const override;
@@ -155,6 +158,7 @@ class RimColorManager : public ColorLikeModeManager {
   void Apply(int option) override;
 };
 
+// The rim model, previewed on the garage car through the garage's rim browser.
 class RimModelManager : public ColorLikeModeManager {
  protected:
   ColorModeTraits Traits() const override;
@@ -166,6 +170,7 @@ class RimModelManager : public ColorLikeModeManager {
   void Revert() override {}
 };
 
+// The brake caliper colour, free in the car's default caliper colour.
 class CaliperColorManager : public ColorLikeModeManager {
  protected:
   ColorModeTraits Traits() const override;

@@ -15,6 +15,7 @@
 #include "game/garage/customize_car.h"
 #include "game/garage/developer_overlays.h"
 #include "game/garage/home_garage.h"
+#include "game/garage/purchase_button.h"
 #include "game/garage/shop_manager.h"
 #include "game/garage/timed_diamond_offer.h"
 #include "game/garage/upgrade_car.h"
@@ -69,6 +70,12 @@ void RegisterTweeners() {
 }
 
 void RegisterTimedOffers() {
+  // The badge's button binding, which the drive scene has no other use for.
+  if (!SceneComponents::Has("PurchaseButton"))
+    SceneComponents::Register<PurchaseButton>("PurchaseButton", [](PurchaseButton& c, const SceneFields& f) {
+      f.Ref("target", c.target);
+      f.Read("operation", c.operation);
+    });
   SceneComponents::Register<AutoDiamondReward>("AutoDiamondReward", [](AutoDiamondReward& c, const SceneFields& f) {
     f.Ref("parent", c.parent);
     f.Ref("text", c.text);

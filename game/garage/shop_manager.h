@@ -25,11 +25,13 @@ class ShopGiftTable : public engine::ScriptableObject {
   static constexpr std::string_view kAssetType = "ShopGiftTable";
   static constexpr std::string_view kAssetPath = "Shop/Gift prizes";
 
+  // One prize: a currency and its amount.
   struct Prize {
     CurrencyType Currency = CurrencyType::Cash;
     int Amount = 0;
     TARN_JSON_FIELDS(Currency, Amount)
   };
+  // The prizes of one pack power.
   struct Row {
     int PackPower = 0;
     std::vector<Prize> Prizes;

@@ -43,6 +43,11 @@ class ShopTest : public testing::GarageSceneTest {
 };
 
 TEST_F(ShopTest, ThePanelPublishesItselfAndShowsTheWallet) {
+  for (const std::string& line : log.Messages(engine::LogType::Error))
+    for (const char* root : {"Shop", "OldCustomize", "Periphery"})
+      EXPECT_EQ(line.find(root), std::string::npos) << "the garage's shop and older panel build cleanly: " << line;
+  for (const std::string& line : log.Messages(engine::LogType::Warning))
+    EXPECT_EQ(line.find("[TheManager] No "), std::string::npos) << line;
   EXPECT_EQ(TheManager::shopManager.get(), shop);
   SetBalance(1234567, 1500);
   shop->gameObject()->SetActive(false);

@@ -262,6 +262,9 @@ class DriveOffersTest : public testing::DriveTest {};
 
 TEST_F(DriveOffersTest, TheDrivesBadgeOffersDiamondsEveryThirtySecondsOfPlay) {
   LoadDrive();
+  for (const std::string& line : log.Messages(engine::LogType::Error))
+    for (const char* root : {"DriveOffers", "Waypoints"})
+      EXPECT_EQ(line.find(root), std::string::npos) << "the drive's offers and markers build cleanly: " << line;
   auto* offer = At("DriveOffers/DiamondOffer")->GetComponent<AutoDiamondReward>();
   ASSERT_NE(offer, nullptr);
   ASSERT_NE(At("DriveOffers/BreakAd")->GetComponent<AdBreakDisplay>(), nullptr);

@@ -47,11 +47,13 @@ class UpgradeElementUI : public engine::MonoBehaviour {
   engine::WeakRef<engine::Button> btn;
   engine::WeakRef<engine::Image> fillCircle;
 };
+// The nitro row of the older pieces, with its unlocked mark; scene data only.
 class UpgradeNitroUI : public UpgradeElementUI {
  public:
   engine::WeakRef<engine::GameObject> nitroUnlockedParent;
 };
 
+// The panel's upgrade mode: one part selected at a time, its next level bought with the shared button.
 class UpgradeCar : public CustomModeBaseManager {
  public:
   static constexpr int MaxLevel = 5;
