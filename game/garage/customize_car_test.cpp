@@ -176,6 +176,36 @@ TEST_F(CustomizeCarTest, ShortOfCashTheButtonStandsForAnAdAndOnlyItsRewardUnlock
   EXPECT_FALSE(BuyShown());
 }
 
+TEST_F(CustomizeCarTest, TheAdUnlocksTheOptionItWasWatchedForAndACashDropSinceTheLayoutChargesNothing) {
+  SetCash(100);
+  Open();
+  Option(MainColor, 6);
+  Buy();
+  Option(MainColor, 2);  // the player moves on while the ad shows
+  Reward();
+  EXPECT_TRUE(ColorMode(MainColor)->IsUnlocked(6));
+  EXPECT_FALSE(ColorMode(MainColor)->IsUnlocked(2));
+  EXPECT_EQ(Stored("MainColor"), 6);
+
+  SetCash(600);
+  Option(MainColor, 4);
+  ASSERT_TRUE(Active(Path("Panel/Buy/Cash")));
+  SetCash(499);  // spent elsewhere after the button was laid out
+  Buy();
+  EXPECT_EQ(Cash(), 499);
+  EXPECT_FALSE(ColorMode(MainColor)->IsUnlocked(4));
+  EXPECT_TRUE(Active(Path("Panel/Buy/Ads"))) << "the button now stands for an ad";
+}
+
+TEST_F(CustomizeCarTest, AStoredIndexOutsideTheRowFallsBackToTheFirstOption) {
+  engine::PlayerPrefs::SetInt(car + "MainColor", 99);
+  engine::PlayerPrefs::SetInt(car + "RimColor", -3);
+  Open();
+  EXPECT_EQ(ColorMode(MainColor)->current(), 0);
+  SwitchTo(RimColor);
+  EXPECT_EQ(ColorMode(RimColor)->current(), 0);
+}
+
 TEST_F(CustomizeCarTest, TheDecalIconsShowTheStoredBodyColour) {
   engine::PlayerPrefs::SetInt(car + "MainColor", 2);
   Open();

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "engine/core/game_object.h"
+#include "engine/core/prefab.h"
+#include "engine/ui/graphic.h"
 #include "engine/text/numbers.h"
 #include "engine/ui/selectable.h"
 #include "game/garage/purchase_test_support.h"
@@ -223,6 +225,32 @@ TEST_F(ShopTest, EveryRollOfAPowerComesUpAndPowerFivePaysNothing) {
   shop->RandomGift(5);
   EXPECT_EQ(Cash(), 0);
   EXPECT_EQ(Diamonds(), 0);
+}
+
+class ShopIconSpawnerTest : public testsupport::EngineTest {};
+
+TEST_F(ShopIconSpawnerTest, TheIconIsCopiedAtTheSpawnersPlaceUnturnedAsItsChild) {
+  engine::Prefab::Register("Misc/ShopIcon", [](engine::GameObject* root) { root->AddComponent<engine::Image>(); });
+  engine::GameObject* spot = engine::GameObject::Create("ShopSpot");
+  spot->transform()->SetPositionAndRotation({5.f, 1.f, -3.f}, engine::Quaternion::Euler(0.f, 90.f, 0.f));
+  spot->SetActive(false);
+  spot->AddComponent<ShopIconSpawner>()->iconNameToSpawn = "ShopIcon";
+  spot->SetActive(true);
+  ASSERT_EQ(spot->transform()->childCount(), 1);
+  engine::Transform* icon = spot->transform()->GetChild(0);
+  EXPECT_NE(icon->gameObject()->GetComponent<engine::Image>(), nullptr);
+  EXPECT_NEAR(icon->position().x, 5.f, 1e-4);
+  EXPECT_NEAR(icon->position().z, -3.f, 1e-4);
+  const engine::Quaternion turn = icon->rotation();
+  EXPECT_NEAR(turn.w, 1.f, 1e-4) << "unrotated in the world";
+
+  // A missing template is a warning, not a crash.
+  engine::GameObject* other = engine::GameObject::Create("Other");
+  other->SetActive(false);
+  other->AddComponent<ShopIconSpawner>()->iconNameToSpawn = "Nothing";
+  other->SetActive(true);
+  EXPECT_EQ(other->transform()->childCount(), 0);
+  EXPECT_TRUE(log.Contains("[ShopIconSpawner] No icon template Misc/Nothing"));
 }
 
 }  // namespace

@@ -128,6 +128,26 @@ TEST_F(UpgradeCarTest, ShortOfCashAnUpgradeCostsOneRewardedAd) {
   EXPECT_EQ(Cash(), 100);
 }
 
+TEST_F(UpgradeCarTest, TheAdUpgradesThePartItWasWatchedForAndACashDropChargesNothing) {
+  SetCash(100);
+  OpenUpgrades(2);
+  Select(UpgradeCar::Suspension);
+  Buy();
+  Select(UpgradeCar::Turbo);  // the player moves on while the ad shows
+  Reward();
+  EXPECT_EQ(TheManager::currentSuspensionLevel, 1);
+  EXPECT_EQ(TheManager::currentTurboLevel, 0);
+
+  SetCash(900);
+  Select(UpgradeCar::Engine);  // 800 at car level 2
+  ASSERT_TRUE(Active("OldCustomize/Panel/Buy/Cash"));
+  SetCash(10);  // spent elsewhere after the button was laid out
+  Buy();
+  EXPECT_EQ(Cash(), 10);
+  EXPECT_EQ(TheManager::currentEngineLevel, 0);
+  EXPECT_TRUE(Active("OldCustomize/Panel/Buy/Ads")) << "the button now stands for an ad";
+}
+
 TEST_F(UpgradeCarTest, EveryPartsLevelComesBackAfterARestart) {
   SetCash(1000000);
   OpenUpgrades(1);
