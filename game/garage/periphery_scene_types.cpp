@@ -41,32 +41,22 @@ T* Asset(const SceneFields& f, const char* name) {
   return path.empty() ? nullptr : engine::Resources::Load<T>(path);
 }
 
-// The toolkit's one-property tweens the shop panels restart; a reader registered already is kept.
+// A one-property tween of the toolkit, which the shop panels restart; a reader registered already is kept.
+template <class T>
+void RegisterTweener(const char* type) {
+  if (SceneComponents::Has(type)) return;
+  SceneComponents::Register<T>(type, [](T& c, const SceneFields& f) {
+    f.Read("from", c.from);
+    f.Read("to", c.to);
+    f.Read("duration", c.duration);
+  });
+}
+
 void RegisterTweeners() {
-  if (!SceneComponents::Has("RotationTween"))
-    SceneComponents::Register<RotationTween>("RotationTween", [](RotationTween& c, const SceneFields& f) {
-      f.Read("from", c.from);
-      f.Read("to", c.to);
-      f.Read("duration", c.duration);
-    });
-  if (!SceneComponents::Has("PositionTween"))
-    SceneComponents::Register<PositionTween>("PositionTween", [](PositionTween& c, const SceneFields& f) {
-      f.Read("from", c.from);
-      f.Read("to", c.to);
-      f.Read("duration", c.duration);
-    });
-  if (!SceneComponents::Has("ScaleTween"))
-    SceneComponents::Register<ScaleTween>("ScaleTween", [](ScaleTween& c, const SceneFields& f) {
-      f.Read("from", c.from);
-      f.Read("to", c.to);
-      f.Read("duration", c.duration);
-    });
-  if (!SceneComponents::Has("AlphaTween"))
-    SceneComponents::Register<AlphaTween>("AlphaTween", [](AlphaTween& c, const SceneFields& f) {
-      f.Read("from", c.from);
-      f.Read("to", c.to);
-      f.Read("duration", c.duration);
-    });
+  RegisterTweener<AlphaTween>("AlphaTween");
+  RegisterTweener<ScaleTween>("ScaleTween");
+  RegisterTweener<RotationTween>("RotationTween");
+  RegisterTweener<PositionTween>("PositionTween");
 }
 
 void RegisterTimedOffers() {
