@@ -77,7 +77,7 @@ class AdBreakDisplay : public engine::MonoBehaviour {
   void DisplayTime(float time);
   void StopDisplay();
 
-  bool counting() const { return static_cast<bool>(_countDownRoutine); }
+  bool counting() const { return _countDownRoutine.running(); }
 
  protected:
   void Awake() override;

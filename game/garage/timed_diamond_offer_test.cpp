@@ -246,6 +246,15 @@ TEST_F(BreakAdDisplayTest, ASecondNoticeRestartsTheCountdownFromItsSeconds) {
   EXPECT_FALSE(overlay->activeSelf());
 }
 
+TEST_F(BreakAdDisplayTest, ANoticeOfNoSecondsShowsNothing) {
+  Notice(0);
+  EXPECT_FALSE(overlay->activeSelf());
+  EXPECT_FALSE(display->counting());
+  Notice(-4);
+  Step();
+  EXPECT_FALSE(overlay->activeSelf());
+}
+
 TEST_F(BreakAdDisplayTest, GoingAwayStopsTheCountdownTheCycleAndTheSubscription) {
   Notice(3);
   display->StopDisplay();
