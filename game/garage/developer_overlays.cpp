@@ -79,7 +79,7 @@ void DetectedObjectDelete::Delete() {
   for (const auto& ref : objects) {
     engine::GameObject* go = ref.get();
     if (!go || go->name().rfind(Name, 0) != 0) continue;
-    engine::Debug::Log("Delete Object: " + go->name());
+    engine::Debug::Log([go] { return "Delete Object: " + go->name(); });
     engine::GameObject* doomed = go;
     if (DeleteParent)
       if (engine::Transform* parent = go->transform()->parent()) doomed = parent->gameObject();
