@@ -206,6 +206,24 @@ TEST_F(CustomizeCarTest, AStoredIndexOutsideTheRowFallsBackToTheFirstOption) {
   EXPECT_EQ(ColorMode(RimColor)->current(), 0);
 }
 
+TEST_F(CustomizeCarTest, TheIconsShowTheirColoursWithOpaqueBlackAsDarkGreyOnBodyAndRims) {
+  GameStats* stats = GameStats::Ins();
+  const engine::Color black{0.f, 0.f, 0.f, 1.f};
+  stats->ListMainColors[2] = black;
+  stats->ListRimColors[1] = black;
+  stats->ListCaliperColors[3] = black;
+  Open();
+  const auto icon = [this](Mode mode, int i) {
+    return At(ModePath(mode) + "/View/Scroll/Viewport/Content/Option" + std::to_string(i))->GetComponent<engine::Image>()->color();
+  };
+  const engine::Color grey{48.f / 255.f, 48.f / 255.f, 48.f / 255.f, 1.f};
+  EXPECT_EQ(icon(MainColor, 2), grey);
+  EXPECT_EQ(icon(RimColor, 1), grey);
+  EXPECT_EQ(icon(Caliper, 3), black) << "calipers show their list as it is";
+  EXPECT_EQ(icon(MainColor, 3), stats->ListMainColors[3]);
+  EXPECT_EQ(icon(Window, 4), stats->ListWindowColors[4]);
+}
+
 TEST_F(CustomizeCarTest, TheDecalIconsShowTheStoredBodyColour) {
   engine::PlayerPrefs::SetInt(car + "MainColor", 2);
   Open();
