@@ -54,7 +54,11 @@ void LoadingViewer::SetProgress(float target, float duration) {
 }
 
 void LoadingViewer::ShowPercent(float fill) const {
-  if (engine::Text* text = _processText.get()) text->set_text(std::to_string(static_cast<int>(fill * 100.f)) + "%");
+  // Cut, not rounded (0.999 shows 99%); the small allowance keeps a tween's last step that lands a hair
+  // under its target (0.19999999 for 0.2) from showing one percent less.
+  constexpr float kFloatAllowance = 1e-4f;
+  if (engine::Text* text = _processText.get())
+    text->set_text(std::to_string(static_cast<int>(fill * 100.f + kFloatAllowance)) + "%");
 }
 
 void LoadingViewer::OnDestroy() { fillTween_.Kill(false); }

@@ -19,6 +19,7 @@
 #include "framework/remoteconfig/remote_config.h"
 #include "game/garage/garage_scene.h"
 #include "launch/ad_storage.h"
+#include "launch/earlier/splash_bootstrap.h"
 #include "launch/first_session_data.h"
 #include "launch/launch_records_names.h"
 #include "launch/loading_view.h"
@@ -102,7 +103,11 @@ void SplashBoostrapV2::Awake() {
       });
 }
 
-void SplashBoostrapV2::Start() { RunSequence(lifetime_.Token()).Forget(); }
+void SplashBoostrapV2::Start() {
+  // The settings may hand the launch to the earlier splash on the same scene.
+  if (AppBootstrap::Splash::SplashBootstrap::Chosen()) return;
+  RunSequence(lifetime_.Token()).Forget();
+}
 
 void SplashBoostrapV2::OnDestroy() {
   rectLoadFailed_.Disconnect();

@@ -23,6 +23,7 @@ std::optional<std::string>& Prefix() {
 }  // namespace
 
 void LogLaunchEvent(std::string_view name, tarn::AnalyticsParameters parameters) {
+  const std::size_t count = parameters.size();
   try {
     platform::Sdks::FirebaseAnalytics().LogEventWithParameters(name, std::move(parameters));
   } catch (const std::exception& e) {
@@ -30,6 +31,11 @@ void LogLaunchEvent(std::string_view name, tarn::AnalyticsParameters parameters)
   } catch (...) {
     engine::Debug::LogError([&] { return "[SplashTracking] LogEvent " + std::string(name) + " failed"; });
   }
+  // The account shows each event once, by this line.
+  engine::Debug::Log([&] {
+    return "[SplashTracking] FirebaseAnalytics event=" + std::string(name) +
+           (count ? " params=" + std::to_string(count) : std::string());
+  });
 }
 
 const std::string& SplashTracking::first_open_tracking_prefix() {

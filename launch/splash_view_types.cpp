@@ -9,7 +9,11 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/ads/api/pu_layout.h"
 #include "framework/audio/audio_channel_so.h"
+#include "launch/ad_storage.h"
+#include "launch/earlier/splash_bootstrap.h"
+#include "launch/earlier/splash_loading_view.h"
 #include "launch/loading_view.h"
 #include "launch/no_internet.h"
 #include "launch/splash_scene.h"
@@ -29,9 +33,34 @@ void ReadAsset(const SceneFields& f, std::string_view name, Asset*& field) {
   if (!path.empty()) field = engine::Resources::Load<std::remove_const_t<Asset>>(path);
 }
 
+// The earlier splash, which runs only when the settings choose it.
+void RegisterEarlierSplash() {
+  using AppBootstrap::Splash::SplashBootstrap;
+  using AppBootstrap::Splash::SplashLoadingView;
+  if (!SceneComponents::Has("PULayout")) SceneComponents::Register<tarn::PULayout>("PULayout");
+  SceneComponents::Register<SplashLoadingView>("SplashLoadingView", [](SplashLoadingView& c, const SceneFields& f) {
+    f.Ref("loadingText", c.loadingText);
+    f.Ref("processText", c.processText);
+    f.Ref("progressFill", c.progressFill);
+    f.Read("fillAnimationDuration", c.fillAnimationDuration);
+    f.Read("completeAnimationDuration", c.completeAnimationDuration);
+    f.Read("loadingTextLines", c.loadingTextLines);
+  });
+  SceneComponents::Register<SplashBootstrap>("SplashBootstrap", [](SplashBootstrap& c, const SceneFields& f) {
+    f.Ref("_view", c._view);
+    f.Ref("_puLayoutTemplate", c._puLayoutTemplate);
+    AppBootstrap::Splash::AdStorageService* store = nullptr;
+    ReadAsset(f, "_adStorageService", store);
+    c._adStorageService = store;
+    f.Ref("_noInternetPopup", c._noInternetPopup);
+    f.Read("_networkTimeoutSeconds", c._networkTimeoutSeconds);
+  });
+}
+
 }  // namespace
 
 void RegisterSplashViews() {
+  SceneComponents::RegisterEngineTypes();
   // UI kinds the splash templates use, also registered by the garage.
   if (!SceneComponents::Has("Canvas")) SceneComponents::Register<engine::Canvas>("Canvas");
   if (!SceneComponents::Has("CanvasGroup")) SceneComponents::Register<engine::CanvasGroup>("CanvasGroup");
@@ -69,6 +98,7 @@ void RegisterSplashViews() {
   SceneComponents::Register<NoInternetTracking>("NoInternetTracking", [](NoInternetTracking& c, const SceneFields& f) {
     f.Ref("_noInternetPopup", c._noInternetPopup);
   });
+  RegisterEarlierSplash();
   engine::SceneFile::RegisterTemplates("Splash");
 }
 

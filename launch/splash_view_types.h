@@ -5,8 +5,9 @@
 namespace launch {
 
 // Registers the component types LoadingViewer, VideoLoader, AppIdViewer, Splash, SplashScene,
-// NoInternetTracking, NoInternetPopup and the engine's VideoPlayer, then the templates "Splash/<name>"
-// of assets/Splash. Call once per run before the splash scene is built.
+// NoInternetTracking, NoInternetPopup, the earlier splash's SplashBootstrap and SplashLoadingView and
+// the engine's VideoPlayer, then the templates "Splash/<name>" of assets/Splash. Call once per run
+// before the splash scene is built.
 void RegisterSplashViews();
 
 }  // namespace launch

@@ -43,6 +43,7 @@
 #include "game/state/game_manager.h"
 #include "game/ui/loading/anim_load_scene.h"
 #include "game/ui/loading/loading_manager.h"
+#include "launch/intro_bootstrap.h"
 #include "launch/splash_bootstrap_types.h"
 #include "launch/splash_view_types.h"
 
@@ -111,6 +112,7 @@ void ComposeApp() {
     game::RegisterCarTemplates();
     game::RegisterDriveScene();
     game::RegisterGarageScene();
+    AppBootstrap::Splash::RegisterIntroScene();
     tarn::LoadSceneManager::RegisterTemplate();
     game::AnimLoadScene::RegisterTemplate();
     tarn::AudioPlayer::RegisterTemplate();
