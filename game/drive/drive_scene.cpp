@@ -22,6 +22,7 @@
 #include "game/drive/video_camera_manager.h"
 #include "game/events/events_scene.h"
 #include "game/garage/graphic_update.h"
+#include "game/garage/periphery_scene_types.h"
 #include "game/garage/reward_scene_types.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
 
@@ -292,6 +293,7 @@ void RegisterDriveScene() {
   RegisterDriveRewardComponents();
   RegisterEventComponents();
   RegisterDriveWorldComponents();
+  RegisterPeripheryComponents();
   engine::SceneFile::Register(kDriveScene);
   // The drive's statics outlive its scene; a reset starts the next run clean.
   engine::Statics::OnReset("game.drive", [] {

@@ -1,6 +1,7 @@
 #include "game/garage/garage_scene.h"
 
 #include "engine/core/scene_file.h"
+#include "game/garage/periphery_scene_types.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void RegisterGarageScene() {
   RegisterGarageCameraComponents();
   RegisterCustomizeComponents();
   RegisterRewardComponents();
+  RegisterPeripheryComponents();
   engine::SceneFile::Register(kGarageScene);
 }
 
