@@ -1,6 +1,7 @@
 #include "game/garage/garage_scene.h"
 
 #include "engine/core/scene_file.h"
+#include "game/garage/pause_scene_types.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void RegisterGarageScene() {
   RegisterGarageCameraComponents();
   RegisterCustomizeComponents();
   RegisterRewardComponents();
+  RegisterRatingComponents();
   engine::SceneFile::Register(kGarageScene);
 }
 
