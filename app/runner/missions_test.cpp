@@ -65,10 +65,12 @@ TEST_F(MissionsEndToEndTest, TheFirstDistanceMissionPaysItsCashOnceAfterAPauseAn
   EXPECT_GE(EventAt(trace, "mileage_click_claim_0"), paid);
   EXPECT_EQ(Count(trace, "[MissionMileage] Mission 0 reward paid"), 1);
 
-  // The cash: the first-run default, then the mission's 2000 once.
+  // The cash: the mission's 2000 is stored once (beside the pickup's 500 on the way).
   const std::vector<int> cash = CashStored(trace);
-  ASSERT_EQ(cash.size(), 2u);
-  EXPECT_EQ(cash[1] - cash[0], 2000);
+  ASSERT_GE(cash.size(), 2u);
+  int missionPayments = 0;
+  for (std::size_t i = 1; i < cash.size(); ++i) missionPayments += cash[i] - cash[i - 1] == 2000;
+  EXPECT_EQ(missionPayments, 1);
   bool pendingWritten = false, pendingCleared = false;
   for (const auto& r : trace.OfType("prefs")) {
     if (r["key"] != "MissionMileagePendingReward") continue;

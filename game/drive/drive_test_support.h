@@ -52,13 +52,16 @@ class DriveTest : public testsupport::EngineTest {
     Step();
     ASSERT_NE(car(), nullptr) << "the drive scene builds the car";
     // The rating prompt stops the game at every drive start; tests of the drive answer it at once.
-    if (!keepRatePrompt)
-      if (auto* prompt = dynamic_cast<IARPopup*>(PopupAnyWhere::Get(EPopupName::RATE)); prompt && prompt->IsOpen())
-        prompt->Hide();
+    if (!keepRatePrompt) AnswerRatePrompt();
     // The challenge offer comes after 20 s of game time without one; free-roam tests drive without it.
     if (!challengeOffers)
       if (GameEventManager* events = GameEventManager::Ins())
         if (EventPopup* popup = events->GetEventPopup()) popup->autoEventTime = std::numeric_limits<int>::max();
+  }
+  // Closes the rating prompt the drive opened at its start.
+  static void AnswerRatePrompt() {
+    if (auto* prompt = dynamic_cast<IARPopup*>(PopupAnyWhere::Get(EPopupName::RATE)); prompt && prompt->IsOpen())
+      prompt->Hide();
   }
   static VehicleController* car() { return TheManager::vehicle_controller.get(); }
   static engine::GameObject* At(const std::string& path) { return engine::GameObject::FindByPath(path); }
