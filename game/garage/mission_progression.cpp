@@ -1,6 +1,5 @@
 #include "game/garage/mission_progression.h"
 
-#include <charconv>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -17,6 +16,7 @@
 #include "game/events/game_event_manager.h"
 #include "game/garage/magnet_coin_control.h"
 #include "game/garage/reward_offer.h"
+#include "game/save/mission_mileage_data.h"
 #include "game/save/user_inventory.h"
 #include "game/save/user_mission.h"
 #include "game/state/game_manager.h"
@@ -26,16 +26,7 @@
 
 namespace game {
 
-int MissionProgressionData::Id() const {
-  const std::string& n = name();
-  if (n.size() <= kNamePrefix.size() || n.compare(0, kNamePrefix.size(), kNamePrefix) != 0) return -1;
-  int id = -1;
-  const char* first = n.data() + kNamePrefix.size();
-  const char* last = n.data() + n.size();
-  const auto [end, error] = std::from_chars(first, last, id);
-  if (error != std::errc() || end != last) return -1;
-  return id;
-}
+int MissionProgressionData::Id() const { return MissionNumberInName(name(), kNamePrefix); }
 
 namespace {
 
