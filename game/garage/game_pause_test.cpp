@@ -75,6 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RowsCase{"CarReachedOwned", 16.f, true, {"row Road Veteran", "row GT Reward"}}),
     [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
 
+TEST_F(GamePauseTest, AClaimRowTakesThePlayerToTheCarInTheGarage) {
+  Start(16.f);
+  pause->OpenPauseNoAds();
+  Step();
+  engine::GameObject* row = At("GamePause/Panel/Missions")->transform()->GetChild(0)->gameObject();
+  ASSERT_NE(row->GetComponent<MissionClaimElement>(), nullptr);
+  ASSERT_GT(engine::ExecuteEvents::PointerClick(row->transform()->Find("Claim")->gameObject(), {}), 0);
+  EXPECT_EQ(interstitials, (std::vector<std::string>{"fa8_gs"}));
+  EXPECT_EQ(PlayerPrefs::GetString("Showing Car"), "Car05");
+}
+
 TEST_F(GamePauseTest, TheCountersAndARowShowTheDistanceWithOneDecimal) {
   Start(12.34f);
   pause->ReloadContent();

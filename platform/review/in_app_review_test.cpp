@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "platform/sdk/script_reader.h"
 #include "platform/sdk/sdk_calls.h"
+#include "platform/sdk/sdk_scheduler.h"
 #include "platform/sdks.h"
 #include "testsupport/engine_fixture.h"
 
@@ -126,6 +128,24 @@ TEST_F(SimInAppReviewTest, AFakeTakesTheSimulationsPlaceWhileItsSubscriptionLive
   }
   EXPECT_EQ(fake.made, 1);
   EXPECT_NE(InAppReview::Current().CreateReviewManager(), nullptr);
+}
+
+class SimInAppReviewThreadedTest : public testsupport::EngineTest {};
+
+TEST_F(SimInAppReviewThreadedTest, AnswersComeFromTheServiceThreadAndRunOnTheMainThread) {
+  Sdks::SetSynchronous(false);
+  Sdks::Install();
+  std::vector<std::thread::id> threads;
+  std::shared_ptr<IReviewManager> manager = InAppReview::Current().CreateReviewManager();
+  manager->RequestReviewFlow([&](ReviewErrorCode, std::optional<ReviewInfo> info) {
+    threads.push_back(std::this_thread::get_id());
+    ASSERT_TRUE(info);
+    manager->LaunchReviewFlow(*info, [&](ReviewErrorCode) { threads.push_back(std::this_thread::get_id()); });
+  });
+  ASSERT_TRUE(Sdks::RunUntilIdle(5));
+  ASSERT_EQ(threads.size(), 2u);
+  for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+  EXPECT_NE(SdkScheduler::ThreadId(SimInAppReview::kSdk), std::this_thread::get_id());
 }
 
 }  // namespace
