@@ -65,6 +65,9 @@ TEST_P(GamePauseRowsTest, TheListShowsAClaimAndTheNextOrUpToFourMissionsAhead) {
   pause->ReloadContent();
   Step();
   EXPECT_EQ(Rows(), c.rows);
+  pause->ReloadContent();  // the menu opened again: the old rows go
+  Step();
+  EXPECT_EQ(Rows(), c.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
