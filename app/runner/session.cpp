@@ -78,7 +78,9 @@ class Runner {
   void Run() {
     double seconds = options_.seconds.value_or(scenario_.seconds.value_or(kDefaultSeconds));
     std::size_t next = 0;
-    while (!engine::Engine::hasQuit() && !g_interrupted.load() && Now() < seconds - 1e-9) {
+    // A pending waitScene step holds the end too; its own bound ends the wait.
+    while (!engine::Engine::hasQuit() && !g_interrupted.load() &&
+           (!waitScene_.empty() || Now() < atOrigin_ + seconds - 1e-9)) {
       trace_.Tick();
       while (next < scenario_.steps.size() && !engine::Engine::hasQuit()) {
         const Step& step = scenario_.steps[next];
@@ -88,6 +90,7 @@ class Runner {
         ++next;
       }
       if (engine::Engine::hasQuit()) break;
+      SceneReached();
       Frame();
       SayConnectivity();
     }
