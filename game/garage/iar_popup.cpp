@@ -109,7 +109,7 @@ engine::Routine ReviewRoutine() {
   auto requested = [&request] { return request->done; };
   co_await engine::WaitUntil(requested);
   if (request->code != platform::ReviewErrorCode::NoError || !request->info) {
-    engine::Debug::LogError(std::string(platform::ToString(request->code)));
+    engine::Debug::LogError([&] { return std::string(platform::ToString(request->code)); });
     co_return;
   }
   AppReviewAndroid::_playReviewInfo = request->info;
@@ -124,7 +124,7 @@ engine::Routine ReviewRoutine() {
   if (launch->code == platform::ReviewErrorCode::NoError)
     engine::Debug::Log("Complete review!");
   else
-    engine::Debug::LogError(std::string(platform::ToString(launch->code)));
+    engine::Debug::LogError([&] { return std::string(platform::ToString(launch->code)); });
 }
 
 }  // namespace
