@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_file.h"
 #include "game/garage/periphery_scene_types.h"
+#include "game/garage/pause_scene_types.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void RegisterGarageScene() {
   RegisterCustomizeComponents();
   RegisterRewardComponents();
   RegisterPeripheryComponents();
+  RegisterRatingComponents();
   engine::SceneFile::Register(kGarageScene);
 }
 
