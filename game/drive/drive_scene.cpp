@@ -24,6 +24,9 @@
 #include "game/drive/video_camera_manager.h"
 #include "game/events/events_scene.h"
 #include "game/garage/graphic_update.h"
+#include "game/garage/periphery_scene_types.h"
+#include "game/garage/iar_popup.h"
+#include "game/garage/pause_scene_types.h"
 #include "game/garage/reward_scene_types.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
 
@@ -178,6 +181,7 @@ void RegisterManagers() {
     f.Ref("mapCollectedBackground", c.mapCollectedBackground);
     ReadMenuControllerWorldFields(c, f);
     ReadMenuControllerOlderRunFields(c, f);
+    f.Ref("IarPopup", c.IarPopup);
     std::string dirt;
     f.Read("dirtRoadMaterial", dirt);
     if (!dirt.empty()) c.dirtRoadMaterial = engine::Resources::Load<engine::PhysicMaterial>(dirt);
@@ -297,6 +301,8 @@ void RegisterDriveScene() {
   RegisterDriveWorldComponents();
   RegisterCarHealthTypes();
   RegisterOlderRunComponents();
+  RegisterPeripheryComponents();
+  RegisterPauseMenuComponents();
   engine::SceneFile::Register(kDriveScene);
   // The drive's statics outlive its scene; a reset starts the next run clean.
   engine::Statics::OnReset("game.drive", [] {

@@ -37,6 +37,7 @@ class FinishEventGameplay;
 class GamePlayManager;
 class GasButton;
 class SliderDecreaseValueOverTime;
+class IARPopup;
 class SteeringWheel;
 class MenuController;
 class TimerObject;
@@ -98,6 +99,8 @@ class MenuController : public engine::MonoBehaviour {
   engine::WeakRef<engine::GameObject> gamePlayParent;
   engine::Vector3 cacheCameraPosition;
   engine::Quaternion cacheCameraRotation;
+  // The rating prompt, opened at the start of every drive.
+  engine::WeakRef<IARPopup> IarPopup;
 
   // Drift and jump scoring and the older challenges, set here and by the trigger dispatch.
   bool driftEventMode = false;
