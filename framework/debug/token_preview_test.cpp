@@ -13,11 +13,13 @@
 #include "framework/ads/channels/ads_logic.h"
 #include "framework/ads/channels/force_ad_system.h"
 #include "framework/ads/channels/popup_system.h"
+#include "framework/ads/core/ad_core_main_android.h"
 #include "framework/ads/testing/ads_test_assets.h"
 #include "framework/ads/testing/fake_ad_core.h"
 #include "framework/debug/config_workspace.h"
 #include "framework/debug/detail_viewer.h"
 #include "framework/tracking/net_tracking_system.h"
+#include "platform/sdks.h"
 #include "testsupport/engine_fixture.h"
 
 namespace tarn {
@@ -42,8 +44,9 @@ class TokenPreviewTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     AdCoreRegistry::RegisterKind<FakeAdCore>();
-    assets.Write("Cores/fake core", "FakeAdCore");
-    assets.WriteSettings(DebugPreset::Off, false, nlohmann::json::array({{{"core", "Cores/fake core"}}}));
+    AdCoreRegistry::RegisterKind<AdCore_MainAndroid>();
+    assets.Write("Cores/the core", coreKind);
+    assets.WriteSettings(DebugPreset::Off, false, nlohmann::json::array({{{"core", "Cores/the core"}}}));
     engine::GameObject* root = engine::GameObject::Create("TARN_SETUP");
     root->SetActive(false);
     hub = root->AddComponent<AdsLogic>();
@@ -54,7 +57,7 @@ class TokenPreviewTest : public testsupport::EngineTest {
     section = panel->AddComponent<ConfigWorkspaceSection>();
   }
 
-  FakeAdCore* Core() { return engine::Resources::Load<FakeAdCore>("Cores/fake core"); }
+  FakeAdCore* Core() { return engine::Resources::Load<FakeAdCore>("Cores/the core"); }
 
   void Start(const std::string& ads) {
     hub->InitAdsConfig(ads);
@@ -71,6 +74,7 @@ class TokenPreviewTest : public testsupport::EngineTest {
     return *popups.back();
   }
 
+  std::string coreKind = "FakeAdCore";
   testing::ScopedAssetFolder assets;
   AdsLogic* hub = nullptr;
   ConfigWorkspaceSection* section = nullptr;
@@ -147,6 +151,41 @@ TEST_F(TokenPreviewTest, TheButtonOpensThePreviewInTheViewerFoundUnderTheRoot) {
   auto* viewer = viewerObject->AddComponent<DebugDetailViewer>();
   section->OpenTrackingPreview();
   EXPECT_EQ(section->detailViewer.get(), viewer);
+}
+
+// The Android core over its real back-ends (the SDKs simulated), reading a mediation document.
+class AndroidTokenPreviewTest : public TokenPreviewTest {
+ protected:
+  AndroidTokenPreviewTest() { coreKind = "AdCore_MainAndroid"; }
+  void SetUp() override {
+    platform::Sdks::SetSynchronous(true);
+    platform::Sdks::Install();
+    TokenPreviewTest::SetUp();
+  }
+};
+
+TEST_F(AndroidTokenPreviewTest, TheLaunchChannelListsTheUnitIdsOfItsGroupWithThePrioritySourceMarked) {
+  const nlohmann::json mediation = {
+      {"comebackChannel", {{"launchAdType", 0}, {"launchForceAdGroupName", "fa_launch"}, {"resumeAdType", 1}}},
+      {"forceAdGroups", nlohmann::json::array({{{"mediationPriority", 1},
+                                                {"groupName", "fa_launch"},
+                                                {"positionNames", {"fa_launch_pos"}},
+                                                {"admobUnit", {{"id", "ca-app-pub-1111/2222"}}},
+                                                {"androidUnit", {{"id", "native-fa-333"}}}}})},
+      {"appOpenUnit", {{"admobUnit", {{"id", "ca-app-pub-1111/4444"}}}}}};
+  hub->InitAdsConfig(R"({"selectedAdCoreName":"adcore_main_android","appLaunchChannel":{"isEnabled":true},
+      "appResumeChannel":{"isEnabled":true},"forceAdChannel":{"positionConfigs":[{"positionName":"fa_launch_pos"}]}})");
+  hub->InitMediation(mediation.dump());
+  const std::string text = section->BuildTrackingPreviewText();
+  auto id = [](std::string_view unit, GroupAdType kind) { return NetTrackingSystem::ConvertTrackingIdToken(unit, kind, true); };
+  const std::string android = id("native-fa-333", GroupAdType::ForceAd);
+  const std::string ids = "ids:\n - Admob => " + id("ca-app-pub-1111/2222", GroupAdType::ForceAd) +
+                          "\n - [P] Android => " + android + "\nresolved tracking:\ngroup id: " + android + "\n";
+  EXPECT_THAT(text, HasSubstr("\n\n[AppLaunch]\n" + ids + "\n[AppResume]\nids:\n - [P] Admob => " +
+                              id("ca-app-pub-1111/4444", GroupAdType::AppOpen) + "\n"));
+  EXPECT_THAT(text, HasSubstr("\n\n[ForceAd]\n\ngroup raw: fa_launch\ngroup token: " +
+                              NetTrackingSystem::ConvertTrackingTextToken("fa_launch") + "\n" + ids +
+                              "request flow token: " + android + " | "));
 }
 
 }  // namespace
