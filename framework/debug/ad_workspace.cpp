@@ -9,6 +9,8 @@
 #include "engine/text/format.h"
 #include "engine/text/parse.h"
 #include "engine/text/strings.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -25,7 +27,6 @@
 #include "framework/ads/channels/mrec_system.h"
 #include "framework/ads/channels/popup_system.h"
 #include "framework/ads/channels/rewarded_system.h"
-#include "framework/debug/ad_workspace_ui.h"
 #include "framework/debug/detail_viewer.h"
 #include "framework/debug/option_picker.h"
 
@@ -168,14 +169,23 @@ void AdSystemWorkspaceSection::RegisterSceneType() {
         f.Ref("optionPicker", s.optionPicker);
         f.Ref("detailViewer", s.detailViewer);
         f.Ref("puLayout", s.puLayout);
+        f.Ref("puLayoutTarget", s.puLayoutTarget);
       });
 }
 
 // ---- Life cycle ----
 
 void AdSystemWorkspaceSection::Awake() {
+  if (!puLayout && puLayoutTarget) {
+    engine::GameObject* target = puLayoutTarget->gameObject();
+    PULayout* layout = target->AddComponent<PULayout>();
+    layout->set_Canvas(target->GetComponentInParent<engine::Canvas>(true));
+    if (layout->Canvas() != nullptr) layout->set_CanvasScaler(layout->Canvas()->GetComponent<engine::CanvasScaler>());
+    layout->set_Target(puLayoutTarget.get());
+    puLayout = layout;
+  }
   ApplyStaticText();
-  BindActions();
+  DebugSectionBase::Awake();  // binds the buttons
   BindReadinessEvents();
 }
 
@@ -189,7 +199,7 @@ void AdSystemWorkspaceSection::OnDestroy() {
 }
 
 void AdSystemWorkspaceSection::ApplyStaticText() {
-  debug_ui::SetText(hintText.get(),
+  SetText(hintText.get(),
                     "Select a channel below, then use this workspace to call public NetCallerAPI methods directly.");
 }
 
@@ -202,18 +212,18 @@ void AdSystemWorkspaceSection::BindActions() {
   for (const auto& [key, button] : channels) {
     if (!button->alive()) continue;
     const std::string k(key);
-    debug_ui::BindButton(button->get(), [this, k] { SelectChannel(k); });
+    BindButton(button->get(), [this, k] { SelectChannel(k); });
     channelButtons_[k] = *button;
   }
-  debug_ui::BindButton(refreshWorkspaceButton.get(), [this] { Refresh(); });
-  debug_ui::BindButton(selectGroupButton.get(), [this] { OpenGroupPicker(); });
-  debug_ui::BindButton(selectPositionButton.get(), [this] { OpenPositionPicker(); });
-  debug_ui::BindButton(refreshDetailButton.get(), [this] { HandleRefreshDetail(); });
-  debug_ui::BindButton(initButton.get(), [this] { InvokeInit(); });
-  debug_ui::BindButton(showButton.get(), [this] { InvokeShow(); });
-  debug_ui::BindButton(hideButton.get(), [this] { InvokeHide(); });
-  debug_ui::BindButton(utilityPrimaryButton.get(), [this] { InvokePrimaryUtility(); });
-  debug_ui::BindButton(utilitySecondaryButton.get(), [this] { InvokeSecondaryUtility(); });
+  BindButton(refreshWorkspaceButton.get(), [this] { Refresh(); });
+  BindButton(selectGroupButton.get(), [this] { OpenGroupPicker(); });
+  BindButton(selectPositionButton.get(), [this] { OpenPositionPicker(); });
+  BindButton(refreshDetailButton.get(), [this] { HandleRefreshDetail(); });
+  BindButton(initButton.get(), [this] { InvokeInit(); });
+  BindButton(showButton.get(), [this] { InvokeShow(); });
+  BindButton(hideButton.get(), [this] { InvokeHide(); });
+  BindButton(utilityPrimaryButton.get(), [this] { InvokePrimaryUtility(); });
+  BindButton(utilitySecondaryButton.get(), [this] { InvokeSecondaryUtility(); });
 }
 
 void AdSystemWorkspaceSection::BindReadinessEvents() {
@@ -271,7 +281,7 @@ void AdSystemWorkspaceSection::RefreshSummary() {
     lines.push_back(info.Key + " | " + info.Title + " | panel " + (info.HasPanel ? "ON" : "missing") + " | logic " +
                     (info.HasLogic ? "ON" : "missing") + " | API: " + info.ToActionSummary());
   }
-  debug_ui::SetText(summaryText.get(), engine::text::Join("\n", lines));
+  SetText(summaryText.get(), engine::text::Join("\n", lines));
 }
 
 // ---- Lists ----
@@ -345,19 +355,19 @@ void AdSystemWorkspaceSection::NormalizeContext() {
 void AdSystemWorkspaceSection::UpdateChannelHighlights() {
   for (const auto& [key, button] : channelButtons_) {
     if (!button) continue;
-    debug_ui::TintButton(button.get(), key == selectedAdSystemKey_ ? kSelectedChannelColor : kNormalChannelColor);
+    SetButtonColor(button.get(), key == selectedAdSystemKey_ ? kSelectedChannelColor : kNormalChannelColor);
   }
 }
 
 void AdSystemWorkspaceSection::UpdateHeader() {
   const std::string& key = selectedAdSystemKey_;
-  debug_ui::SetText(detailTitleText.get(), "Selected channel: " + key);
+  SetText(detailTitleText.get(), "Selected channel: " + key);
   const std::optional<WorkspaceInfo> info = FindInfo(key);
   std::string selection = "Channel: " + key + " | " + (info ? info->Title : key) + "\n";
   if (!GetSelectedGroups().empty()) selection += "Group: " + selectedAdSystemGroup_ + " | ";
   selection += PositionWord(key) + ": " + (selectedAdSystemPosition_.empty() ? std::string("-") : selectedAdSystemPosition_);
   selection += "\nThe actions below call public NetCallerAPI methods directly.";
-  debug_ui::SetText(detailSelectionText.get(), selection);
+  SetText(detailSelectionText.get(), selection);
 }
 
 void AdSystemWorkspaceSection::UpdateActionButtons() {
@@ -366,8 +376,8 @@ void AdSystemWorkspaceSection::UpdateActionButtons() {
   const bool hasPositions = !GetSelectedPositions().empty();
   auto show = [](const engine::WeakRef<engine::Button>& button, bool visible, const std::string& label) {
     if (!button) return;
-    debug_ui::SetActive(button.get(), visible);
-    debug_ui::SetButtonLabel(button.get(), label);
+    SetActive(button.get(), visible);
+    SetButtonLabel(button.get(), label);
   };
   show(selectGroupButton, hasGroups,
        "Group: " + (selectedAdSystemGroup_.empty() ? std::string("-") : selectedAdSystemGroup_));
@@ -381,17 +391,6 @@ void AdSystemWorkspaceSection::UpdateActionButtons() {
   show(utilitySecondaryButton, IsKey(key, {"FA", "MREC"}), key == "FA" ? "Stop BreakAd" : "GetSize");
 }
 
-std::string AdSystemWorkspaceSection::SafeInvoke(const std::function<std::string()>& getter) {
-  if (!getter) return {};
-  try {
-    return getter();
-  } catch (const std::exception& e) {
-    return std::string("[debug read failed] ") + e.what();
-  } catch (...) {
-    return "[debug read failed] unknown error";
-  }
-}
-
 std::string AdSystemWorkspaceSection::BuildDetailText() const {
   const std::string& key = selectedAdSystemKey_;
   if (IsKey(key, {"FA", "PU"}) && AdsLogic::AdsCoreIns() == nullptr) {
@@ -401,7 +400,7 @@ std::string AdSystemWorkspaceSection::BuildDetailText() const {
   // A getter of a channel system that is not in the scene reads as nothing.
   auto read = [](auto* system, auto&& getter) -> std::string {
     if (system == nullptr) return {};
-    return SafeInvoke([&] { return getter(*system); });
+    return SafeDebugText([&] { return getter(*system); });
   };
   auto info = [&](auto* system) { return read(system, [](auto& s) { return s.GetDebugInfo(); }); };
   auto group = [&](auto* system) { return read(system, [](auto& s) { return s.GetDebugGroup(); }); };
@@ -432,7 +431,7 @@ std::string AdSystemWorkspaceSection::BuildDetailText() const {
   return "No channel selected.";
 }
 
-void AdSystemWorkspaceSection::UpdateDetailText() { debug_ui::SetText(detailText.get(), BuildDetailText()); }
+void AdSystemWorkspaceSection::UpdateDetailText() { SetText(detailText.get(), BuildDetailText()); }
 
 void AdSystemWorkspaceSection::UpdatePuLayoutVisibility() {
   if (!puLayout) return;
@@ -494,7 +493,7 @@ void AdSystemWorkspaceSection::HandleRefreshDetail() {
   }
   if (!detailViewer) return;
   ForceAdSystem* fa = faLogic_.get();
-  const std::string body = fa == nullptr ? std::string() : SafeInvoke([fa] { return fa->GetDebugInfoBreakAd(); });
+  const std::string body = fa == nullptr ? std::string() : SafeDebugText([fa] { return fa->GetDebugInfoBreakAd(); });
   detailViewer->Open("ForceAd | BreakAd Debug", body);
 }
 
@@ -550,7 +549,7 @@ void AdSystemWorkspaceSection::InvokeSecondaryUtility() {
     // The size is appended to what the detail shows now; the rest of the view stays as it is.
     if (!detailText) return;
     const engine::Vector2 size = NetCallerAPI::Mrec_GetSize();
-    debug_ui::SetText(detailText.get(), BuildDetailText() + "\n\n--- Mrec Size ---\n" + VectorText(size));
+    SetText(detailText.get(), BuildDetailText() + "\n\n--- Mrec Size ---\n" + VectorText(size));
     return;
   }
   if (key == "FA") NetCallerAPI::FA_StopBreakAd();

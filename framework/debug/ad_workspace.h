@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/core/delegate.h"
-#include "engine/core/mono_behaviour.h"
 #include "engine/core/object.h"
 #include "framework/ads/api/net_events_hub.h"
+#include "framework/debug/console_frame.h"
 #include "framework/tracking/tracking_types.h"
 
 namespace engine {
@@ -39,7 +39,7 @@ class PULayout;
 class RewardedSystem;
 
 // The console panel that drives the ad channels through the facade.
-class AdSystemWorkspaceSection : public engine::MonoBehaviour {
+class AdSystemWorkspaceSection : public DebugSectionBase {
  public:
   static constexpr std::string_view kSceneType = "AdSystemWorkspaceSection";
 
@@ -95,11 +95,13 @@ class AdSystemWorkspaceSection : public engine::MonoBehaviour {
   engine::WeakRef<DebugOptionPicker> optionPicker;
   engine::WeakRef<DebugDetailViewer> detailViewer;
   engine::WeakRef<PULayout> puLayout;
+  // Without puLayout: the rectangle a pop-up layout is made over at creation, on the canvas above it.
+  engine::WeakRef<engine::RectTransform> puLayoutTarget;
 
   // Makes the type known to scene files under kSceneType, with the fields above by name.
   static void RegisterSceneType();
 
-  void Refresh();
+  void Refresh() override;
   void RefreshDetail();
 
   const std::string& selectedAdSystemKey() const { return selectedAdSystemKey_; }
@@ -135,8 +137,6 @@ class AdSystemWorkspaceSection : public engine::MonoBehaviour {
   static bool TryParseMrecPosition(std::string_view text, int& preset);
   // Keeps the first of each non-empty name, in order.
   static std::vector<std::string> DistinctNonEmpty(const std::vector<std::string>& names);
-  // The getter's text; "" for no getter, "[debug read failed] " + the message when it throws.
-  static std::string SafeInvoke(const std::function<std::string()>& getter);
 
  protected:
   void Awake() override;
@@ -147,8 +147,8 @@ class AdSystemWorkspaceSection : public engine::MonoBehaviour {
  private:
   enum class PickerKind { Group, Position };
 
+  void BindActions() override;
   void ApplyStaticText();
-  void BindActions();
   void BindReadinessEvents();
   void UnbindReadinessEvents();
   void HandleAdCoreReady();

@@ -16,7 +16,6 @@
 #include "framework/ads/api/net_event_system.h"
 #include "framework/ads/channels/ads_logic.h"
 #include "framework/common/json_tool.h"
-#include "framework/debug/ad_workspace_ui.h"
 #include "framework/debug/detail_viewer.h"
 #include "framework/remoteconfig/net_configs_so.h"
 #include "framework/remoteconfig/remote_config.h"
@@ -27,7 +26,6 @@ namespace tarn {
 namespace {
 
 constexpr std::string_view kAdsKey = "ads_config";
-constexpr std::string_view kReadFailed = "[debug read failed] ";
 
 std::string Pretty(std::string_view text) { return JsonTool::FormatJson(text); }
 
@@ -48,13 +46,7 @@ std::string RemoteValue(std::string_view key) {
 // then), the failure as its debug text when the read throws, else the value pretty-printed.
 std::string GuardedRemoteValue(const RemoteConfig& rc, std::string_view key) {
   if (!rc.IsFirebaseInitialized()) return {};
-  try {
-    return Pretty(RemoteValue(key));
-  } catch (const std::exception& e) {
-    return std::string(kReadFailed) + e.what();
-  } catch (...) {
-    return std::string(kReadFailed) + "unknown error";
-  }
+  return DebugSectionBase::SafeDebugText([key] { return Pretty(RemoteValue(key)); });
 }
 
 const std::string* FindText(const std::map<std::string, std::string, std::less<>>& map, std::string_view key) {
@@ -254,7 +246,7 @@ std::vector<std::string> ConfigWorkspaceSection::GetCustomConfigKeys() {
 
 void ConfigWorkspaceSection::Awake() {
   ApplyStaticText();
-  BindActions();
+  DebugSectionBase::Awake();  // binds the buttons
   BindReadinessEvents();
 }
 
@@ -263,16 +255,16 @@ void ConfigWorkspaceSection::Start() { Refresh(); }
 void ConfigWorkspaceSection::OnDestroy() { UnbindReadinessEvents(); }
 
 void ConfigWorkspaceSection::ApplyStaticText() {
-  debug_ui::SetText(titleText.get(), "Configs workspace");
-  debug_ui::SetText(hintText.get(),
+  SetText(titleText.get(), "Configs workspace");
+  SetText(hintText.get(),
                     "Use Full Viewer for JSON inspection, or Tracking Preview to see how the current Real config "
                     "will be formatted into tracking tokens.");
   if (detailViewer) detailViewer->SetCustomKeysHeaderText("Custom keys");
 }
 
 void ConfigWorkspaceSection::BindActions() {
-  debug_ui::BindButton(openViewerButton.get(), [this] { OpenConfigsViewer(); });
-  debug_ui::BindButton(trackingPreviewButton.get(), [this] { OpenTrackingPreview(); });
+  BindButton(openViewerButton.get(), [this] { OpenConfigsViewer(); });
+  BindButton(trackingPreviewButton.get(), [this] { OpenTrackingPreview(); });
   if (!detailViewer) return;
   auto mode = [this](ConfigViewerMode m) { return [this, m] { SetViewerMode(m); }; };
   auto section = [this](std::string s) { return [this, s] { SetViewerSection(s); }; };
@@ -418,7 +410,7 @@ void ConfigWorkspaceSection::RefreshSummary() {
                     " applied=" + OnOff(rc->IsRefrectedProperties()));
   }
   lines.emplace_back("Open Full Viewer for JSON, or Tracking Preview to inspect final tracking tokens from current Real config.");
-  debug_ui::SetText(summaryText.get(), engine::text::Join("\n", lines));
+  SetText(summaryText.get(), engine::text::Join("\n", lines));
 }
 
 // ---- Viewer ----
@@ -722,13 +714,7 @@ std::string ConfigWorkspaceSection::BuildConfigsSoSummaryText() const {
 std::string ConfigWorkspaceSection::BuildMediationOverviewText() const {
   AdCoreBase* core = AdsLogic::AdsCoreIns();
   if (core == nullptr) return "Wait AdCore init done";
-  try {
-    return core->DebugRecheckLogic();
-  } catch (const std::exception& e) {
-    return std::string(kReadFailed) + e.what();
-  } catch (...) {
-    return std::string(kReadFailed) + "unknown error";
-  }
+  return SafeDebugText([core] { return core->DebugRecheckLogic(); });
 }
 
 std::string ConfigWorkspaceSection::BuildRealConfigReviewText() const {

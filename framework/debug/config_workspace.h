@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/core/delegate.h"
-#include "engine/core/mono_behaviour.h"
 #include "engine/core/object.h"
+#include "framework/debug/console_frame.h"
 #include "framework/tracking/tracking_types.h"
 
 namespace engine {
@@ -32,7 +32,7 @@ class AdCoreBase;
 class DebugDetailViewer;
 
 // The console panel that shows the configuration layers side by side.
-class ConfigWorkspaceSection : public engine::MonoBehaviour {
+class ConfigWorkspaceSection : public DebugSectionBase {
  public:
   static constexpr std::string_view kSceneType = "ConfigWorkspaceSection";
   static constexpr std::string_view ToggleAllViewerOptionKey = "__all__";
@@ -69,7 +69,7 @@ class ConfigWorkspaceSection : public engine::MonoBehaviour {
   static void RegisterSceneType();
 
   // Takes the snapshots again, then rewrites the summary and the open viewer.
-  void Refresh();
+  void Refresh() override;
   void RefreshConfigCaches();
   void RefreshSummary();
   // Re-renders the viewer from the snapshots; nothing while the viewer is closed.
@@ -129,8 +129,8 @@ class ConfigWorkspaceSection : public engine::MonoBehaviour {
     std::string selected;
   };
 
+  void BindActions() override;
   void ApplyStaticText();
-  void BindActions();
   void BindReadinessEvents();
   void UnbindReadinessEvents();
   void OnReadinessEvent(bool allComplete);
