@@ -13,6 +13,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "framework/common/manual_orientation_controller.h"
+#include "framework/debug/ad_workspace.h"
+#include "framework/debug/config_workspace.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 #include "framework/remoteconfig/net_configs_so.h"
 
@@ -349,6 +351,8 @@ void DebugSectionBase::OnEnable() { Refresh(); }
 
 void RegisterDebugConsoleTypes() {
   // Filled in with the pieces' field readers below.
+  AdSystemWorkspaceSection::RegisterSceneType();
+  ConfigWorkspaceSection::RegisterSceneType();
 }
 
 engine::GameObject* CreateDebugOverlay() {
