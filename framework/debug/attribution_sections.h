@@ -53,4 +53,7 @@ class DiagnosticsSystemSection : public DebugSectionBase {
   void ApplyStaticText();
 };
 
+// Registers the scene type (and its field reader) for the overlay's data.
+void RegisterAttributionSectionSceneTypes();
+
 }  // namespace tarn

@@ -100,4 +100,7 @@ class BuildDeviceNetworkSection : public DebugSectionBase {
   engine::Coroutine probe_;
 };
 
+// Registers the scene type (and its field reader) for the overlay's data.
+void RegisterBuildDeviceSectionSceneType();
+
 }  // namespace tarn

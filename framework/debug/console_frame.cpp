@@ -7,14 +7,21 @@
 #include "engine/core/prefab.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "framework/common/manual_orientation_controller.h"
 #include "framework/debug/ad_workspace.h"
+#include "framework/debug/attribution_sections.h"
+#include "framework/debug/build_device_section.h"
 #include "framework/debug/config_workspace.h"
+#include "framework/debug/detail_viewer.h"
+#include "framework/debug/option_picker.h"
+#include "framework/debug/tracking_section.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 #include "framework/remoteconfig/net_configs_so.h"
 
@@ -33,6 +40,8 @@ engine::GameObject* FindDepthFirst(engine::Transform* node, std::string_view nam
   }
   return nullptr;
 }
+
+constexpr double kTimingSlackSeconds = 1e-4;
 
 bool IsLandscapeSide(engine::ScreenOrientation o) {
   return o == engine::ScreenOrientation::LandscapeLeft || o == engine::ScreenOrientation::LandscapeRight;
@@ -151,9 +160,11 @@ bool ActivePanelDebugController::IsCornerTap(engine::Vector2 p) const {
 }
 
 void ActivePanelDebugController::HandleCornerTap() {
-  const float now = engine::Time::unscaledTime();
+  const double now = engine::Time::unscaledTimeAsDouble();
   if (now - lastToggleTime_ < gestureCooldownSeconds) return;
-  tapCount_ = now - lastTapTime_ > tapWindowSeconds ? 1 : tapCount_ + 1;
+  // Frame times never land exactly on the window: a gap within a tenth of a millisecond of it is the
+  // window itself, which still counts.
+  tapCount_ = now - lastTapTime_ > tapWindowSeconds + kTimingSlackSeconds ? 1 : tapCount_ + 1;
   lastTapTime_ = now;
   if (tapCount_ >= requiredTapCount) {
     tapCount_ = 0;
@@ -169,7 +180,7 @@ void ActivePanelDebugController::OpenPanel() {
     return;
   }
   tapCount_ = 0;
-  lastToggleTime_ = engine::Time::unscaledTime();
+  lastToggleTime_ = engine::Time::unscaledTimeAsDouble();
   startOrientation_ = engine::Screen::orientation();
   ConfigurePanelRuntimeMode();
   ResolveCanvasScaler();
@@ -191,7 +202,7 @@ void ActivePanelDebugController::OnClickCloseBtn() {
   engine::GameObject* panel = debugPanel.get();
   if (!panel) return;
   tapCount_ = 0;
-  lastToggleTime_ = engine::Time::unscaledTime();
+  lastToggleTime_ = engine::Time::unscaledTimeAsDouble();
   panel->SetActive(false);
   ApplyReferenceResolution(false);
   if (keepLandscapeSession_) {
@@ -350,17 +361,67 @@ void DebugSectionBase::OnEnable() { Refresh(); }
 // --- registration and the overlay ---
 
 void RegisterDebugConsoleTypes() {
-  // Filled in with the pieces' field readers below.
+  using engine::SceneComponents;
+  using engine::SceneFields;
+  // The engine's UI pieces the overlay uses; other scenes may have registered them already.
+  if (!SceneComponents::Has("Text")) SceneComponents::RegisterEngineTypes();
+  if (!SceneComponents::Has("Canvas")) SceneComponents::Register<engine::Canvas>("Canvas");
+  if (!SceneComponents::Has("Button")) SceneComponents::Register<engine::Button>("Button");
+  if (!SceneComponents::Has("ScrollRect")) SceneComponents::Register<engine::ScrollRect>("ScrollRect");
+  if (!SceneComponents::Has("Toggle"))
+    SceneComponents::Register<engine::Toggle>("Toggle", [](engine::Toggle& c, const SceneFields& f) {
+      bool on = c.isOn();
+      f.Read("isOn", on);
+      c.SetIsOnWithoutNotify(on);
+    });
+  if (!SceneComponents::Has("CanvasScaler"))
+    SceneComponents::Register<engine::CanvasScaler>("CanvasScaler", [](engine::CanvasScaler& c, const SceneFields& f) {
+      engine::Vector2 resolution = c.referenceResolution();
+      f.Read("referenceResolution", resolution);
+      c.set_referenceResolution(resolution);
+    });
+
+  SceneComponents::Register<ActivePanelDebugController>(
+      "ActivePanelDebugController", [](ActivePanelDebugController& c, const SceneFields& f) {
+        f.Ref("debugPanel", c.debugPanel);
+        f.Ref("closeButton", c.closeButton);
+        int corner = static_cast<int>(c.activationCorner);
+        f.Read("activationCorner", corner);
+        c.activationCorner = corner == 1 ? ActivationCorner::TopRight : ActivationCorner::TopLeft;
+        f.Read("activationWidthPercent", c.activationWidthPercent);
+        f.Read("activationHeightPercent", c.activationHeightPercent);
+        f.Read("requiredTapCount", c.requiredTapCount);
+        f.Read("tapWindowSeconds", c.tapWindowSeconds);
+        f.Read("gestureCooldownSeconds", c.gestureCooldownSeconds);
+        f.Read("allowKeyboardToggle", c.allowKeyboardToggle);
+      });
+  SceneComponents::Register<SelectPanels>("SelectPanels", [](SelectPanels& c, const SceneFields& f) {
+    f.Ref("BtnsParent", c.BtnsParent);
+    f.Ref("PanelsParent", c.PanelsParent);
+  });
+  SceneComponents::Register<CollapArea>("CollapArea", [](CollapArea& c, const SceneFields& f) {
+    f.Ref("TitleBtn", c.TitleBtn);
+    f.Read("startExpanded", c.startExpanded);
+    f.Ref("layoutRebuildParent", c.layoutRebuildParent);
+  });
+  SceneComponents::Register<LayoutRebuildParent>("LayoutRebuildParent", [](LayoutRebuildParent& c, const SceneFields& f) {
+    f.Ref("targetRoot", c.targetRoot);
+  });
+  // The dialogs and the sections, each with its own field reader.
+  RegisterDetailViewerSceneType();
+  RegisterOptionPickerSceneType();
+  RegisterBuildDeviceSectionSceneType();
+  RegisterAttributionSectionSceneTypes();
+  RegisterTrackingSectionSceneType();
   AdSystemWorkspaceSection::RegisterSceneType();
   ConfigWorkspaceSection::RegisterSceneType();
+  engine::SceneFile::RegisterTemplates("Debug");
 }
 
 engine::GameObject* CreateDebugOverlay() {
-  const engine::Prefab* overlay = engine::Prefab::Find(kOverlayTemplate);
-  if (!overlay) {
+  if (!engine::SceneComponents::Has("ActivePanelDebugController") || !engine::Prefab::Find(kOverlayTemplate))
     RegisterDebugConsoleTypes();
-    overlay = engine::Prefab::Find(kOverlayTemplate);
-  }
+  const engine::Prefab* overlay = engine::Prefab::Find(kOverlayTemplate);
   if (!overlay) {
     engine::Debug::LogError("[DebugConsole] the overlay template \"Debug/Debug Overlay Canvas\" is missing");
     return nullptr;

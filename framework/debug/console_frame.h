@@ -90,8 +90,8 @@ class ActivePanelDebugController : public engine::MonoBehaviour {
   void HandleCornerTap();
 
   int tapCount_ = 0;
-  float lastTapTime_ = -3.4028235e38f;
-  float lastToggleTime_ = -3.4028235e38f;
+  double lastTapTime_ = -3.4028235e38;
+  double lastToggleTime_ = -3.4028235e38;
   engine::ScreenOrientation startOrientation_ = engine::ScreenOrientation::Portrait;
   bool warnedMissingPanel_ = false;
   bool keepLandscapeSession_ = false;

@@ -123,4 +123,7 @@ class DebugDetailViewer : public engine::MonoBehaviour {
   engine::Coroutine trackingCopyFeedbackRoutine_;
 };
 
+// Registers the scene type (and its field reader) for the overlay's data.
+void RegisterDetailViewerSceneType();
+
 }  // namespace tarn

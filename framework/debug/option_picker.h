@@ -53,4 +53,7 @@ class DebugOptionPicker : public engine::MonoBehaviour {
   std::function<void(const std::string&)> onOptionSelected_;
 };
 
+// Registers the scene type (and its field reader) for the overlay's data.
+void RegisterOptionPickerSceneType();
+
 }  // namespace tarn

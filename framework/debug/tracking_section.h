@@ -153,4 +153,7 @@ class TrackingSystemSection : public DebugSectionBase {
   std::string selectedRequestId_;
 };
 
+// Registers the scene type (and its field reader) for the overlay's data.
+void RegisterTrackingSectionSceneType();
+
 }  // namespace tarn
