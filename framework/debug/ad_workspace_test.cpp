@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -109,6 +110,8 @@ struct ActionCase {
   std::vector<std::string> calls;
 };
 
+void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.name; }
+
 class AdWorkspaceActionTest : public AdWorkspaceTest, public ::testing::WithParamInterface<ActionCase> {};
 
 TEST_P(AdWorkspaceActionTest, EachButtonMakesExactlyItsFacadeCalls) {
@@ -157,6 +160,8 @@ struct ButtonsCase {
   const char* channel;
   std::vector<std::string> visible;  // "<button>=<label>"
 };
+
+void PrintTo(const ButtonsCase& c, std::ostream* os) { *os << c.name; }
 
 class AdWorkspaceButtonsTest : public AdWorkspaceTest, public ::testing::WithParamInterface<ButtonsCase> {};
 

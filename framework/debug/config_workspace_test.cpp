@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -283,6 +284,8 @@ struct SectionsCase {
   std::vector<std::string> members;  // "<key> <start>-<end> <kind><,>"
 };
 
+void PrintTo(const SectionsCase& c, std::ostream* os) { *os << c.name; }
+
 class TopLevelSectionsTest : public ::testing::TestWithParam<SectionsCase> {};
 
 TEST_P(TopLevelSectionsTest, FindsTheMembersWhoseValueIsAContainer) {
@@ -302,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SectionsCase{"PrettyPrinted",
                      JsonTool::FormatJson(R"({"a":1,"b":{"c":[1,2]},"d":[{"e":"}"}],"f":"x"})"),
-                     {"b 2-6 {,", "d 7-11 [,"}},
+                     {"b 2-7 {,", "d 8-12 [,"}},
         SectionsCase{"TwoLinesNeverCollapse", "{\"a\": {\"b\": 1}\n}", {}},
         SectionsCase{"OneLineMember", "{\n    \"a\": {},\n    \"b\": [1]\n}", {"a 1-1 {,", "b 2-2 ["}},
         SectionsCase{"EscapedQuoteInName", "{\n    \"a\\\"b\": {\n    }\n}", {"a\\\"b 1-2 {"}},
