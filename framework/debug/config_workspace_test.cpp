@@ -232,6 +232,8 @@ TEST_F(ConfigWorkspaceTest, TheOverviewWaitsForTheCoreAndThenReviewsTheRunningDo
   CreateRoot();
   CreateSection();
   EXPECT_THAT(View("overview", Mode::Real), EndsWith("Real Ready: NO\nWaiting: AdsLogic.AdsConfigIns not ready."));
+  AdsLogic::Ins()->InitAdsConfig(kAdsDefault);
+  EXPECT_THAT(View("overview", Mode::Real), EndsWith("Real Ready: NO\nWaiting: AdsLogic.AdsCoreIns not ready."));
   ScriptRemote({});
   RunApply();
   const std::string review = section->BuildRealConfigReviewText();
