@@ -20,6 +20,7 @@
 #include "framework/common/load_scene_manager.h"
 #include "framework/common/main_thread_dispatcher.h"
 #include "framework/common/tarn_setup.h"
+#include "framework/debug/console_frame.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 #include "framework/remoteconfig/country_region_checker.h"
 #include "framework/remoteconfig/network_monitor.h"
@@ -86,6 +87,7 @@ void BuildSetupObject() {
   auto* checker = setup->AddComponent<tarn::CountryRegionChecker>();
   auto* remote = setup->AddComponent<tarn::RemoteConfig>();
   remote->countryRegionChecker = checker;
+  tarn::CreateDebugOverlay();  // the debug console, kept across scenes like the set-up object
 }
 
 }  // namespace

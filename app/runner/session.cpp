@@ -27,6 +27,7 @@
 #include "platform/android/android_runtime.h"
 #include "platform/android/sim_android_runtime.h"
 #include "platform/sdk/sdk_calls.h"
+#include "platform/device/device_info.h"
 #include "platform/sdks.h"
 
 namespace app {
@@ -329,6 +330,8 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
     platform::Sdks::Configure(scenario.sections);
     if (scenario.sections.contains("android")) platform::AndroidRuntime::Simulated().Configure(scenario.sections["android"]);
     if (scenario.sections.contains("region")) tarn::LocalRegionSignalUtils::Configure(scenario.sections["region"]);
+    if (scenario.sections.contains("device_info"))
+      platform::DeviceInfo::Simulated().Configure(scenario.sections["device_info"]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tarn_app: the scenario's device or SDK section is invalid: %s\n", e.what());
     code = kExitBadInput;

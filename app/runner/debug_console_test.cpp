@@ -1,0 +1,73 @@
+// The debug console end to end: the real executable opens the console with its key, the sections
+// show (the tappables list them), the build section's public IP lookup goes out through the HTTP layer,
+// the tracking view is copied to the clipboard, and the key closes the console again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/runner/scenario_run_test_support.h"
+#include "testsupport/trace_reader.h"
+
+namespace {
+
+constexpr std::string_view kPanel = "Debug Overlay Canvas/Canvas/Safe area/Flow + Tracking panel";
+
+class DebugConsoleEndToEndTest : public app::testing::ScenarioRunTest {
+ protected:
+  DebugConsoleEndToEndTest() : ScenarioRunTest("tarn-debug-console-") {}
+
+  static std::vector<nlohmann::json> Sdk(const testsupport::TraceReader& trace, const std::string& sdk,
+                                         const std::string& call) {
+    std::vector<nlohmann::json> out;
+    for (const auto& r : trace.OfType("sdk"))
+      if (r["sdk"] == sdk && r["call"] == call) out.push_back(r);
+    return out;
+  }
+  static double KeyTime(const testsupport::TraceReader& trace, std::size_t index) {
+    std::vector<double> times;
+    for (const auto& r : trace.OfType("step"))
+      if (r["do"] == "key") times.push_back(r["real"].get<double>());
+    return index < times.size() ? times[index] : -1;
+  }
+};
+
+TEST_F(DebugConsoleEndToEndTest, TheKeyOpensTheConsoleItsSectionsWorkAndTheKeyClosesIt) {
+  const testsupport::TraceReader trace = Run("debug_console.json", "trace.jsonl");
+
+  const std::vector<nlohmann::json> listed = trace.OfType("tappables");
+  ASSERT_EQ(listed.size(), 2u);
+  auto lists = [&](std::size_t i, const std::string& path) {
+    for (const auto& p : listed[i]["paths"])
+      if (p.get<std::string>() == path) return true;
+    return false;
+  };
+  const std::string page = std::string(kPanel) + "/Pages/Flow + Tracking panel";
+  EXPECT_TRUE(lists(0, page + "/Tracking system/Body/Sequential")) << listed[0].dump();
+  EXPECT_TRUE(lists(0, page + "/Build device network/Body/Open"));
+  EXPECT_TRUE(lists(0, page + "/Adjust/Body/Open"));
+  EXPECT_TRUE(lists(0, std::string(kPanel) + "/Close"));
+  EXPECT_FALSE(lists(1, page + "/Tracking system/Body/Sequential")) << "closed again by the key";
+
+  // The console was closed until the key: its first-frame lookup goes out only then, once.
+  std::vector<nlohmann::json> lookups;
+  for (const auto& r : Sdk(trace, "Http", "Send"))
+    if (r["args"]["url"] == "https://ipwho.is/") lookups.push_back(r);
+  ASSERT_EQ(lookups.size(), 1u);
+  EXPECT_EQ(lookups[0]["args"]["method"], "GET");
+  EXPECT_EQ(lookups[0]["args"]["timeout"], 6);
+  EXPECT_GE(lookups[0]["real"].get<double>(), KeyTime(trace, 0));
+  EXPECT_FALSE(Sdk(trace, "Device", "SystemInfo").empty()) << "the section asked the device";
+
+  const std::vector<nlohmann::json> copies = Sdk(trace, "Clipboard", "SetText");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_GT(copies[0]["args"]["length"].get<int>(), 0);
+
+  // Every tap reached its button and the address stayed on screen, out of the log.
+  for (const auto& r : trace.OfType("step")) EXPECT_FALSE(r.contains("error")) << r.dump();
+  for (const std::string& line : trace.LogTexts()) EXPECT_EQ(line.find("203.0.113.7"), std::string::npos) << line;
+}
+
+}  // namespace
