@@ -53,19 +53,20 @@ class AppBinaryTest : public ::testing::Test {
 };
 
 TEST_F(AppBinaryTest, DefaultSessionBootsTheFirstSceneAndStoresPrefs) {
-  ASSERT_EQ(Run("--seconds 6"), 0) << Read("err.txt");
+  ASSERT_EQ(Run("--seconds 40"), 0) << Read("err.txt");
   testsupport::TraceReader trace((dir / "trace.jsonl").string());
   std::vector<std::string> scenes;
   for (const auto& s : trace.OfType("scene")) scenes.push_back(s["name"]);
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Boot", "Splash", "Garage"}));
-  // The first scene comes in behind the loading screen, whose stages the trace shows in order; once
-  // it is ready it hands over to the garage the same way.
+  // A first launch: the splash runs its launch sequence, then the onboarding intro, then the garage.
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Boot", "Splash", "Intro", "Garage"}));
+  // The first scene comes in behind the loading screen, whose stages the trace shows in order; the
+  // splash and the intro load their next scenes behind their own views.
   std::vector<std::string> stages;
   for (const auto& s : trace.OfType("scene_stage")) stages.push_back(s["stage"]);
   const std::vector<std::string> load{"BeforeExitScene", "OnLoadingScene", "OnLoadSceneDone", "OnSceneReady"};
-  std::vector<std::string> twice = load;
-  twice.insert(twice.end(), load.begin(), load.end());
-  EXPECT_EQ(stages, twice);
+  ASSERT_GE(stages.size(), load.size());
+  EXPECT_EQ(std::vector<std::string>(stages.begin(), stages.begin() + 4), load);
+  EXPECT_EQ(std::count(stages.begin(), stages.end(), "BeforeExitScene"), 1);
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
   EXPECT_NE(Read("out.txt").find("scene Splash loaded"), std::string::npos);
   EXPECT_NE(Read("out.txt").find("scene Garage loaded"), std::string::npos);
@@ -82,12 +83,11 @@ TEST_F(AppBinaryTest, ScenarioStepsShowInTheTrace) {
   ASSERT_EQ(marks.size(), 2u);
   EXPECT_NEAR(marks[0]["real"].get<double>(), 1.0, 1e-6);
   // Paused from 2 s to 5 s: three seconds of real time, none of game time. The second at half speed
-  // is cut short by the garage, which comes in during it and sets the time scale back to 1.
+  // adds half a second of game time: the splash is still running its launch then.
   EXPECT_NEAR(marks[1]["real"].get<double>(), 6.0, 1e-6);
-  EXPECT_GT(marks[1]["time"].get<double>(), 2.0 + 0.5);
-  EXPECT_LT(marks[1]["time"].get<double>(), 2.0 + 1.0);
-  // The splash scene has nothing that takes taps, and the pause holds it before its hand-over to the
-  // garage: the list is there, and empty.
+  EXPECT_NEAR(marks[1]["time"].get<double>(), 2.0 + 0.5, 0.02);
+  // The splash scene has nothing that takes taps, and the pause holds it in its launch sequence: the
+  // list is there, and empty.
   auto tappables = trace.OfType("tappables");
   ASSERT_EQ(tappables.size(), 1u);
   EXPECT_NEAR(tappables[0]["real"].get<double>(), 5.0, 1e-6);
@@ -460,12 +460,14 @@ TEST_F(AppBinaryTest, TheDefaultRunStartsTheNativeCollapsibleBanner) {
   ASSERT_EQ(Run("--seconds 5"), 0) << Read("err.txt");
   testsupport::TraceReader trace((dir / "trace.jsonl").string());
   EXPECT_FALSE(trace.FindLog("Create Android_MediationManager(configs)").is_null());
-  // The collapsible channel starts its native group by itself; the garage's menu loader starts the
-  // native interstitial group "na_btn_click" by hand.
+  // The collapsible channel starts its native group by itself; the splash's launch ads start the
+  // native pop-up "pu_splash" and the full-screen native group "fa_splash_native".
   std::vector<std::string> kinds;
   for (const auto& call : BridgeCalls(trace, "create")) kinds.push_back(call["args"][1].get<std::string>());
   EXPECT_EQ(CountOf(kinds, "COLLAPSE"), 1) << ::testing::PrintToString(kinds);
-  EXPECT_EQ(kinds.size(), 2u) << ::testing::PrintToString(kinds);
+  EXPECT_EQ(CountOf(kinds, "POPUP"), 1) << ::testing::PrintToString(kinds);
+  EXPECT_EQ(CountOf(kinds, "FULLSCREEN"), 1) << ::testing::PrintToString(kinds);
+  EXPECT_EQ(kinds.size(), 3u) << ::testing::PrintToString(kinds);
   EXPECT_EQ(CountOf(SdkCallNames(trace, "AndroidJava"), "callback:OverlayCollapseNativeAdCallback.onONACollapseLoaded"),
             1);
 }

@@ -84,10 +84,16 @@ TEST_F(CashPickupEndToEndTest, APickupPaysThenRestsHalfAnHourOfWallClockAcrossLa
       static_cast<double>(engine::text::DateTime(2027, 1, 1, 12, 0, 0).Ticks() / engine::text::TimeSpan::TicksPerMillisecond);
   EXPECT_NEAR(readyAt - (startLocalMs + claimedAt * 1000.0), 1800000.0, 20.0);
 
-  // 12:10: the pickup still rests for twenty minutes and pays nothing.
+  // 12:10: the pickup still rests for twenty minutes (less the later launch's shorter way to the
+  // pickup: the first launch ran the onboarding intro) and pays nothing.
   const testsupport::TraceReader second = Drive("second", "2027-01-01T12:10:00+07:00");
   EXPECT_TRUE(CashStored(second).empty());
-  EXPECT_FALSE(second.FindLog(std::string(kResting) + "00:20:00").is_null());
+  const nlohmann::json resting = second.FindLog(kResting);
+  ASSERT_FALSE(resting.is_null());
+  const std::string left = resting["text"].get<std::string>().substr(std::string(kResting).size());
+  ASSERT_EQ(left.size(), 8u) << left;
+  const int leftSeconds = std::stoi(left.substr(0, 2)) * 3600 + std::stoi(left.substr(3, 2)) * 60 + std::stoi(left.substr(6, 2));
+  EXPECT_NEAR(leftSeconds, 1800.0 - (600.0 + resting["real"].get<double>() - claimedAt), 1.5) << left;
   EXPECT_TRUE(second.FindLog("Show pos=auto_gold").is_null()) << "no reward, no offer";
 
   // 12:31: the rest is over and the same pickup pays again.

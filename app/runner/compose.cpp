@@ -1,9 +1,17 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "app/runner/ad_operations.h"
 #include "app/runner/session.h"
+#include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_file.h"
+#include "engine/json/json_tree.h"
 #include "framework/ads/api/ad_core_registry.h"
 #include "framework/ads/api/net_events_hub.h"
 #include "framework/ads/channels/ads_logic.h"
@@ -36,6 +44,9 @@
 #include "game/state/game_manager.h"
 #include "game/ui/loading/anim_load_scene.h"
 #include "game/ui/loading/loading_manager.h"
+#include "launch/intro_bootstrap.h"
+#include "launch/splash_bootstrap_types.h"
+#include "launch/splash_view_types.h"
 
 namespace app {
 
@@ -47,19 +58,18 @@ class BootLoader : public engine::MonoBehaviour {
   void Start() override { tarn::LoadSceneManager::Instance()->LoadScene(kFirstScene); }
 };
 
-// Until the launch sequence exists, the first scene hands straight over to the garage, behind the
-// loading screen.
-class GarageHandOver : public engine::MonoBehaviour {
- protected:
-  void Start() override { StartCoroutine(HandOver()); }
-
- private:
-  // The first scene's own load finishes first, so the two loads do not overlap.
-  engine::Routine HandOver() {
-    co_await engine::WaitWhile([] { return tarn::LoadSceneManager::IsLoading(); });
-    tarn::LoadSceneManager::Instance()->LoadScene(game::kGarageScene);
-  }
-};
+// The first scene's authored part, "Scenes/<name>.json": its views and the launch sequence. A file that
+// is missing or malformed logs an error and adds nothing.
+void BuildSceneData(const std::string& name) {
+  const std::filesystem::path file = engine::Resources::AssetRoot() / "Scenes" / (name + ".json");
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  if (in) text << in.rdbuf();
+  engine::JsonParseResult parsed = in ? engine::ParseJsonTree(text.str()) : engine::JsonParseResult{{}, "the file cannot be read"};
+  std::string error = parsed.error;
+  if (parsed.ok()) engine::SceneFile::Build(parsed.tree, error);
+  if (!error.empty()) engine::Debug::LogError("[Compose] Scene \"" + name + "\" data not built: " + error);
+}
 
 // The persistent set-up object of the first scene: the framework's services and the eight channel
 // systems, wired to the ads hub before they wake.
@@ -104,6 +114,7 @@ void ComposeApp() {
     game::RegisterCarTemplates();
     game::RegisterDriveScene();
     game::RegisterGarageScene();
+    AppBootstrap::Splash::RegisterIntroScene();
     tarn::LoadSceneManager::RegisterTemplate();
     game::AnimLoadScene::RegisterTemplate();
     tarn::AudioPlayer::RegisterTemplate();
@@ -111,6 +122,9 @@ void ComposeApp() {
     tarn::AdjustWrapper::InstallRevenueSink();
     // The Android ad core, found by the settings asset's core list and the ads hub.
     tarn::AdCoreRegistry::RegisterKind<tarn::AdCore_MainAndroid>();
+    // The splash's views and its launch sequence, as the first scene's file names them.
+    launch::RegisterSplashViews();
+    launch::RegisterSplashBootstrap();
   });
   // Analytics go through the bridge, which holds events until Firebase is ready; the set-up object's
   // debug-state refresh routes tracking.
@@ -131,8 +145,8 @@ void ComposeApp() {
     engine::GameObject::Create("BootLoader")->AddComponent<BootLoader>();
   });
 
-  // The first scene. Its persistent set-up object carries the framework across scenes; the launch
-  // sequence fills the rest of the scene.
+  // The first scene: the persistent set-up object that carries the framework across scenes, built
+  // here, and the splash's views with its launch sequence, authored in assets/Scenes/Splash.json.
   engine::SceneManager::RegisterScene(kFirstScene, [] {
     BuildSetupObject();
     engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
@@ -141,7 +155,7 @@ void ComposeApp() {
     engine::GameObject::Create("AdjustManager")->AddComponent<tarn::AdjustManager>();
     // Makes the persistent saver that writes the player's stores when the app pauses or quits.
     engine::GameObject::Create("UserDataSave spawner")->AddComponent<game::AutoSpawnUserDataSave>();
-    engine::GameObject::Create("GarageHandOver")->AddComponent<GarageHandOver>();
+    BuildSceneData(kFirstScene);
   });
 }
 

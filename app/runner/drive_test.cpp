@@ -73,9 +73,19 @@ TEST_F(DriveSceneTest, HoldingGasDrivesAKilometreOverTheRampAndStoresTheDistance
 
   const auto cars = trace.OfType("car");
   ASSERT_GT(cars.size(), 40u);
+  // The scenario's times count from the garage's arrival, which its waitScene step waits for.
+  const auto waits = trace.OfType("step");
+  ASSERT_FALSE(waits.empty());
+  ASSERT_EQ(waits[0]["do"], "waitScene");
+  double origin = 0;
+  for (const auto& s : trace.OfType("scene"))
+    if (s["name"] == "Garage") {
+      origin = s["time"].get<double>();
+      break;
+    }
   const auto at = [&](double seconds) {
     for (const auto& c : cars)
-      if (c["time"].get<double>() >= seconds) return c;
+      if (c["time"].get<double>() >= origin + seconds) return c;
     return cars.back();
   };
   // The car settles on its four wheels before the gas is pressed at 12 s.

@@ -17,12 +17,15 @@ class GarageSessionTest : public app::testing::ScenarioRunTest {
  protected:
   GarageSessionTest() : ScenarioRunTest("tarn-garage-") {}
 
-  // The game's own analytics events (the ad framework's start with "ad_" or "tarn_").
+  // The game's own analytics events (the ad framework's start with "ad_" or "tarn_", the launch's
+  // steps with "f_", "n_" or "a_", the intro's with "ff_").
   static std::vector<std::string> GameEvents(const testsupport::TraceReader& trace) {
     std::vector<std::string> names;
     for (const auto& a : trace.OfType("analytics")) {
       const std::string name = a["name"];
-      if (name.rfind("ad_", 0) != 0 && name.rfind("tarn_", 0) != 0) names.push_back(name);
+      bool framework = false;
+      for (const char* prefix : {"ad_", "tarn_", "f_", "n_", "a_", "ff_"}) framework = framework || name.rfind(prefix, 0) == 0;
+      if (!framework) names.push_back(name);
     }
     return names;
   }

@@ -51,6 +51,7 @@ const std::vector<ActionRule>& Actions() {
       {"release", {{"path", Kind::Text, true}, {"position", Kind::ScreenPoint, false}}},
       {"tilt", {{"x", Kind::Number, false}, {"y", Kind::Number, false}, {"z", Kind::Number, false}}},
       {"loadScene", {{"name", Kind::Text, true}}},
+      {"waitScene", {{"name", Kind::Text, true}, {"seconds", Kind::Seconds, false}}},
   };
   return rules;
 }

@@ -40,6 +40,9 @@ extern "C" void OnInterrupt(int signal) { g_interrupted.store(signal); }
 
 double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
 
+// How long a waitScene step waits for its scene when it names no bound.
+constexpr double kWaitSceneSeconds = 60;
+
 // The SDK calls the app keeps in memory; nothing in the app reads more than the latest few.
 constexpr std::size_t kKeptSdkCalls = 256;
 
@@ -75,15 +78,19 @@ class Runner {
   void Run() {
     double seconds = options_.seconds.value_or(scenario_.seconds.value_or(kDefaultSeconds));
     std::size_t next = 0;
-    while (!engine::Engine::hasQuit() && !g_interrupted.load() && Now() < seconds - 1e-9) {
+    // A pending waitScene step holds the end too; its own bound ends the wait.
+    while (!engine::Engine::hasQuit() && !g_interrupted.load() &&
+           (!waitScene_.empty() || Now() < atOrigin_ + seconds - 1e-9)) {
       trace_.Tick();
       while (next < scenario_.steps.size() && !engine::Engine::hasQuit()) {
         const Step& step = scenario_.steps[next];
-        if (Now() + 1e-9 < waitUntil_ || (step.at && Now() + 1e-9 < *step.at)) break;
+        if (!SceneReached()) break;
+        if (Now() + 1e-9 < waitUntil_ || (step.at && Now() + 1e-9 < atOrigin_ + *step.at)) break;
         Execute(step, next);
         ++next;
       }
       if (engine::Engine::hasQuit()) break;
+      SceneReached();
       Frame();
       SayConnectivity();
     }
@@ -109,6 +116,23 @@ class Runner {
     }
     for (engine::KeyCode key : releaseKeys_) engine::Input::SimulateKey(key, false);
     releaseKeys_.clear();
+  }
+
+  // Whether a waitScene step still holds the steps after it. Once its scene is the active one, or its
+  // bound has passed (a missed step), the "at" times of the later steps count from that moment.
+  bool SceneReached() {
+    if (waitScene_.empty()) return true;
+    const bool active = engine::SceneManager::GetActiveScene().name() == waitScene_;
+    if (!active && Now() + 1e-9 < waitSceneUntil_) return false;
+    if (active) {
+      trace_.Say("scene " + waitScene_ + " reached");
+    } else {
+      Fail("waitScene: the scene '" + waitScene_ + "' was not active within " +
+           engine::text::ToString(waitSceneUntil_ - waitSceneFrom_, "0.##") + " s");
+    }
+    waitScene_.clear();
+    atOrigin_ = Now();
+    return true;
   }
 
   // Going offline and coming back, as lines of their own.
@@ -161,6 +185,10 @@ class Runner {
       engine::Input::SimulateAcceleration({a.value("x", 0.f), a.value("y", 0.f), a.value("z", 0.f)});
     } else if (step.action == "loadScene") {
       tarn::LoadSceneManager::Instance()->LoadScene(a["name"].get<std::string>());
+    } else if (step.action == "waitScene") {
+      waitScene_ = a["name"].get<std::string>();
+      waitSceneFrom_ = Now();
+      waitSceneUntil_ = Now() + a.value("seconds", kWaitSceneSeconds);
     }
   }
 
@@ -234,6 +262,11 @@ class Runner {
   const Scenario& scenario_;
   Trace& trace_;
   double waitUntil_ = 0;
+  // The scene a waitScene step waits for (empty when none), its bound, and where "at" counts from.
+  std::string waitScene_;
+  double waitSceneFrom_ = 0;
+  double waitSceneUntil_ = 0;
+  double atOrigin_ = 0;
   std::vector<engine::KeyCode> releaseKeys_;
   bool online_ = true;
   std::size_t current_ = 0;

@@ -28,6 +28,8 @@ struct Build {
   // Reads an entry's transform, tag, layer, components and children into an object made for it.
   void Fill(GameObject* go, const JsonTree& entry, const std::string& path);
   void Components(GameObject* go, const JsonTree& list, const std::string& path);
+  // A template copy's objects, so fields of the file can name them by their path inside the copy.
+  void Index(Transform* t, const std::string& path);
 };
 
 GameObject* Resolve(Build& build, const std::string& path, std::string_view field) {
@@ -75,12 +77,18 @@ void Build::Object(const JsonTree& entry, Transform* parent, const std::string& 
     }
     go = Instantiate(prefab, parent);
     go->set_name(name);
+    for (Transform* child : go->transform()->children()) Index(child, path + "/" + child->gameObject()->name());
   } else if (JsonGetBool(entry, "ui")) {
     go = GameObject::CreateWith<RectTransform>(name, parent);
   } else {
     go = GameObject::Create(name, parent);
   }
   Fill(go, entry, path);
+}
+
+void Build::Index(Transform* t, const std::string& path) {
+  byPath.emplace(path, t->gameObject());
+  for (Transform* child : t->children()) Index(child, path + "/" + child->gameObject()->name());
 }
 
 void Build::Fill(GameObject* go, const JsonTree& entry, const std::string& path) {

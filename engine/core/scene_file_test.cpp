@@ -191,3 +191,23 @@ TEST_F(SceneTemplateTest, EachFileIsATemplateWhoseCopiesCarryTheEntryAndResolveT
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTemplateTest, TheSceneNamesObjectsInsideATemplateCopyByTheirPathUnderTheCopy) {
+  Write("Panel.json", R"({"name": "Panel", "children": [{"name": "Bar", "children": [
+    {"name": "Fill", "components": [{"type": "BoxCollider"}]}]}]})");
+  ASSERT_EQ(engine::SceneFile::RegisterTemplates("kit"), 1);
+  Load(R"({"objects": [{"name": "Hud", "template": "kit/Panel"},
+    {"name": "User", "components": [{"type": "Marker", "target": "Hud/Bar", "box": "Hud/Bar/Fill",
+                                     "spots": ["Hud/Bar/Fill", "Panel/Bar"]}]}]})");
+  GameObject* hud = GameObject::Find("Hud");
+  auto* marker = GameObject::Find("User")->GetComponent<Marker>();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(marker->target.get(), hud->transform()->Find("Bar"));
+  EXPECT_EQ(marker->box.get(), hud->transform()->Find("Bar/Fill")->GetComponent<engine::BoxCollider>());
+  ASSERT_EQ(marker->spots.size(), 2u);
+  EXPECT_FALSE(marker->spots[1].alive()) << "the copy is known by its name in the scene, not the template's";
+}
+
+}  // namespace

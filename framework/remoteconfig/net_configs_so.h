@@ -79,6 +79,8 @@ class NetConfigsSO final : public engine::ScriptableObject {
   bool admob_testId = false;
   bool tracking_SendToFirebase = false;
   bool debugUi_KeepLandscape = false;
+  // The splash runs the earlier, configurable launch sequence instead of the live one.
+  bool splash_EarlierBootstrap = false;
   std::string adjustEventIAPAndroid;
   std::string adjustEventIAPIOS;
   InitNetType setupConfigNETType = InitNetType::Default;
@@ -90,7 +92,8 @@ class NetConfigsSO final : public engine::ScriptableObject {
 
   TARN_JSON_FIELDS(debug_Preset, build_Hack, admob_testDevice, admob_testId, tracking_SendToFirebase,
                    debugUi_KeepLandscape, adjustEventIAPAndroid, adjustEventIAPIOS, setupConfigNETType,
-                   adsConfigsAndroid, adsConfigsIOS, adsConfigsCountry, listCustomRemoteConfigs, adCores)
+                   adsConfigsAndroid, adsConfigsIOS, adsConfigsCountry, listCustomRemoteConfigs, adCores,
+                   splash_EarlierBootstrap)
 
   // The asset "Configs SO" from the resources, or nullptr when they lack it (tried again next time).
   static NetConfigsSO* Ins();
@@ -102,6 +105,7 @@ class NetConfigsSO final : public engine::ScriptableObject {
   bool Admob_TestId() const { return admob_testId; }
   bool Tracking_SendToFirebase() const { return tracking_SendToFirebase; }
   bool DebugUI_KeepLandscape() const { return debugUi_KeepLandscape; }
+  bool Splash_EarlierBootstrap() const { return splash_EarlierBootstrap; }
   const std::string& AdjustEventIAP() const { return adjustEventIAPAndroid; }
   InitNetType SetupConfigNETType() const { return setupConfigNETType; }
   const std::string& AdsConfigsDefault() const { return adsConfigsAndroid; }

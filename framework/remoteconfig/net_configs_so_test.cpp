@@ -245,7 +245,8 @@ TEST_F(AuthoredSettingsTest, CustomKeysHoldWhatTheGameAndTheLaunchSequenceRead) 
   for (const char* key : {"custom_config", "splash_config", "intro_config", "ads_info_config", "devices"}) {
     ASSERT_TRUE(docs.count(key)) << key;
   }
-  EXPECT_EQ(docs["splash_config"]["firstOpenNextScene"], "Garage");
+  // The first launch runs the onboarding intro; later launches and the intro itself go to the garage.
+  EXPECT_EQ(docs["splash_config"]["firstOpenNextScene"], "Intro");
   EXPECT_EQ(docs["splash_config"]["nextScene"], "Garage");
   EXPECT_EQ(docs["intro_config"]["nextSceneName"], "Garage");
   EXPECT_EQ(docs["custom_config"]["missionProgressions"].size(), 3u);  // positions 0..2 are played

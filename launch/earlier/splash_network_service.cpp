@@ -1,0 +1,59 @@
+#include "launch/earlier/splash_network_service.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/application.h"
+#include "framework/ads/api/net_caller_api.h"
+#include "framework/remoteconfig/remote_config.h"
+#include "launch/splash_logger.h"
+
+namespace AppBootstrap::Splash {
+
+NetworkDetected::NetworkDetected(int timeoutSeconds) : _timeoutSeconds(std::max(timeoutSeconds, 1)) {
+  _lastStatus.Error = "NotChecked";
+}
+
+engine::Task<NetworkDetected::Status> NetworkDetected::CheckAsync(engine::CancellationToken token) {
+  token.ThrowIfCancellationRequested();
+  Status status;
+  status.HasLink = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+  status.HasInternet = status.HasLink;
+  status.LatencyMs = 0;
+  if (!status.HasLink) status.Error = "NoNetworkLink";
+  _lastStatus = status;
+  co_return status;
+}
+
+engine::Task<> SplashNetworkService::WaitUntilInternetAvailableAsync(
+    std::function<void(const NetworkDetected::Status&)> completion, engine::CancellationToken token) {
+  engine::Task<NetworkDetected::Status> check = _networkDetected.CheckAsync(token);
+  _networkStatus = co_await check;
+  if (completion) completion(_networkStatus);
+}
+
+engine::Task<> SplashSdkInitializationService::WaitRemoteConfigAsync(engine::CancellationToken token) {
+  SplashLogger::Log("Waiting Firebase RemoteConfig fetch complete");
+  auto fetched = [] {
+    const tarn::RemoteConfig* remote = tarn::RemoteConfig::Ins();
+    return remote && remote->IsDataFetched();
+  };
+  co_await engine::WaitUntilAsync(fetched, token);
+  SplashLogger::Log("Firebase RemoteConfig fetch complete");
+}
+
+engine::Task<> SplashSdkInitializationService::WaitAdmobAsync(engine::CancellationToken token) {
+  SplashLogger::Log("Waiting Admob initialization complete");
+  auto started = [] { return tarn::NetCallerAPI::AdmobMediation_IsInitComplete(); };
+  co_await engine::WaitUntilAsync(started, token);
+  SplashLogger::Log("Admob initialization complete");
+}
+
+engine::Task<> SplashSdkInitializationService::WaitUntilReadyAsync(engine::CancellationToken token) {
+  SplashLogger::Log("WaitSdkInitialization start");
+  engine::Task<> both = engine::WhenAll(WaitRemoteConfigAsync(token), WaitAdmobAsync(token));
+  co_await both;
+  SplashLogger::Log("WaitSdkInitialization complete");
+}
+
+}  // namespace AppBootstrap::Splash
