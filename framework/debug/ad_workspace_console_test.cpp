@@ -32,6 +32,7 @@ const std::string kAdWorkspace =
 const std::string kConfigWorkspace =
     "Debug Overlay Canvas/Canvas/Safe area/Flow + Tracking panel/Pages/Flow + Tracking panel/Configs workspace/Body";
 
+// The console overlay with the fake core in its asset folder and two custom keys in its settings.
 class WorkspaceConsoleTest : public testing::ConsoleTest {
  protected:
   void SetUp() override {

@@ -40,6 +40,7 @@ class UnreadableGroup : public testing::FakeFSGroup {
   std::string GetDebugInfo() const override { throw std::runtime_error("group gone"); }
 };
 
+// The section over the hub's recording fakes, with the fake core's groups scripted.
 class AdWorkspaceTest : public testing::AdsWorkspaceFixture {
  protected:
   void ScriptCore() {

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,7 +18,6 @@
 #include "engine/core/delegate.h"
 #include "engine/core/object.h"
 #include "framework/debug/console_frame.h"
-#include "framework/tracking/tracking_types.h"
 
 namespace engine {
 class Button;
@@ -28,7 +26,6 @@ class Text;
 
 namespace tarn {
 
-class AdCoreBase;
 class DebugDetailViewer;
 
 // The console panel that shows the configuration layers side by side.
@@ -121,6 +118,7 @@ class ConfigWorkspaceSection : public DebugSectionBase {
   void OnDestroy() override;
 
  private:
+  // What the viewer's key row offers for the current section.
   struct ViewerOptions {
     bool show = false;
     std::string header;

@@ -288,6 +288,7 @@ struct SectionsCase {
 
 void PrintTo(const SectionsCase& c, std::ostream* os) { *os << c.name; }
 
+// The parse of top-level members over a table of texts.
 class TopLevelSectionsTest : public ::testing::TestWithParam<SectionsCase> {};
 
 TEST_P(TopLevelSectionsTest, FindsTheMembersWhoseValueIsAContainer) {
