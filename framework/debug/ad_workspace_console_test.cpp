@@ -150,5 +150,15 @@ TEST_F(WorkspaceConsoleTest, TheConfigsViewerSwitchesSectionsModesKeysAndCollaps
   EXPECT_THAT(viewer()->bodyText->text(), HasSubstr("=== TRACKING PREVIEW | REAL CONFIG ==="));
 }
 
+TEST_F(WorkspaceConsoleTest, WithoutCustomKeysTheCustomSectionSaysSoAndOffersNoKeys) {
+  WriteSettings({{"listCustomRemoteConfigs", nlohmann::json::array()}});
+  Open();
+  Click(ButtonAt(kConfigWorkspace + "/Open"));
+  Click(viewer()->customButton.get());
+  EXPECT_EQ(TextAt(std::string(kPanel) + "/Viewer/Modal/Title"), "Configs Viewer | Custom (-) | RC");
+  EXPECT_EQ(viewer()->bodyText->text(), "(EMPTY) CUSTOM: key is NULL/EMPTY");
+  EXPECT_FALSE(viewer()->customKeysRoot->gameObject()->activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace tarn
