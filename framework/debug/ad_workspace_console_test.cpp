@@ -55,6 +55,9 @@ class WorkspaceConsoleTest : public testing::ConsoleTest {
     auto* fa = root->AddComponent<testing::FakeForceAdChannel>();
     fa->journal = &journal;
     hub->FA_ManagerIns = fa;
+    auto* bn = root->AddComponent<testing::FakeBannerChannel>();
+    bn->journal = &journal;
+    hub->BN_ManagerIns = bn;
     root->SetActive(true);
     hub->InitAdsConfig(R"({"selectedAdCoreName":"fake_core","forceAdChannel":{"isEnabled":true,
         "positionConfigs":[{"positionName":"fa0_ms"},{"positionName":"fa_end"}]}})");
@@ -117,6 +120,23 @@ TEST_F(WorkspaceConsoleTest, APickedGroupMovesTheShowToItsPlacementAndTheBreakAd
   Click(ButtonAt(kAdWorkspace + "/Actions/RefreshDetail"));
   EXPECT_TRUE(viewer()->IsOpen());
   EXPECT_EQ(TextAt(std::string(kPanel) + "/Viewer/Modal/Title"), "ForceAd | BreakAd Debug");
+}
+
+TEST_F(WorkspaceConsoleTest, TheBannerPlacementPickerOffersTheSixSlotsAndTheChosenOneIsActivated) {
+  StartAds();
+  Open();
+  Click(ButtonAt(kAdWorkspace + "/Channels/BN"));
+  Click(ButtonAt(kAdWorkspace + "/Actions/Position"));
+  ASSERT_TRUE(picker()->IsOpen());
+  EXPECT_EQ(TextAt(std::string(kPanel) + "/Picker/Modal/Card/Title"), "Select Placement - BN");
+  EXPECT_EQ(TextAt(std::string(kPanel) + "/Picker/Modal/Card/Subtitle"), "Choose a banner placement to continue.");
+  EXPECT_THAT(ShownLabels(picker()->optionsRoot.get()),
+              ElementsAre("FullBottom", "FullTop", "TopLeft", "TopRight", "BottomLeft", "BottomRight"));
+  Click(ShownButtonLabelled(picker()->optionsRoot.get(), "TopLeft"));
+  EXPECT_EQ(DebugSectionBase::ButtonLabel(ButtonAt(kAdWorkspace + "/Actions/Position")), "Placement: TopLeft");
+  Click(ButtonAt(kAdWorkspace + "/Actions/Show"));
+  Click(ButtonAt(kAdWorkspace + "/Actions/Hide"));
+  EXPECT_THAT(journal, ElementsAre("BN.ActivateView 2", "BN.Hide 2"));
 }
 
 TEST_F(WorkspaceConsoleTest, TheConfigsViewerSwitchesSectionsModesKeysAndCollapsedMembers) {
