@@ -67,6 +67,7 @@ TEST_F(AppBinaryTest, DefaultSessionBootsTheFirstSceneAndStoresPrefs) {
   ASSERT_GE(stages.size(), load.size());
   EXPECT_EQ(std::vector<std::string>(stages.begin(), stages.begin() + 4), load);
   EXPECT_EQ(std::count(stages.begin(), stages.end(), "BeforeExitScene"), 1);
+  for (const auto& line : trace.OfType("log")) EXPECT_NE(line["level"], "Error") << line["text"];
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
   EXPECT_NE(Read("out.txt").find("scene Splash loaded"), std::string::npos);
   EXPECT_NE(Read("out.txt").find("scene Garage loaded"), std::string::npos);

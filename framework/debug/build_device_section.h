@@ -47,6 +47,7 @@ struct PublicIpLookupResponse {
                    connection, message)
 };
 
+// The section itself: a four-line summary, the full report in the viewer, and the lookup it runs.
 class BuildDeviceNetworkSection : public DebugSectionBase {
  public:
   static constexpr std::string_view IpLookupUrl = "https://ipwho.is/";

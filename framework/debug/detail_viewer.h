@@ -20,6 +20,7 @@ class Toggle;
 
 namespace tarn {
 
+// The modal text viewer every section opens; it shows one view at a time.
 class DebugDetailViewer : public engine::MonoBehaviour {
  public:
   static constexpr engine::Color SelectedButtonColor{0.86f, 0.53f, 0.08f, 1.f};

@@ -18,6 +18,7 @@ class Text;
 
 namespace tarn {
 
+// The modal list picker of the sections' filters.
 class DebugOptionPicker : public engine::MonoBehaviour {
  public:
   static constexpr engine::Color NormalButtonColor{0.31f, 0.31f, 0.31f, 1.f};

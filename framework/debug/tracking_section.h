@@ -43,10 +43,12 @@ struct TrackingRequestIdOption {
   std::set<std::string, std::less<>> RequestPatterns;
 };
 
+// How the tracking viewer lists the history, what it filters by, and which action it keeps.
 enum class TrackingViewerMode : std::int32_t { Sequential = 0, Count = 1 };
 enum class TrackingViewerFilterMode : std::int32_t { AllTracking = 0, RequestFlow = 1, ActionFlow = 2 };
 enum class TrackingViewerActionToken : std::int32_t { All = 0, Show = 1, Hide = 2, Activate = 3 };
 
+// The section itself, and the history every instance shares.
 class TrackingSystemSection : public DebugSectionBase {
  public:
   static constexpr std::size_t MaxHistoryEntries = 512;

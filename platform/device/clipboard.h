@@ -10,6 +10,7 @@
 
 namespace platform {
 
+// Text copied out of the app and read back.
 class IClipboard {
  public:
   virtual ~IClipboard() = default;
@@ -17,6 +18,7 @@ class IClipboard {
   virtual std::string GetText() = 0;
 };
 
+// The simulation: one text, every write recorded.
 class SimClipboard final : public IClipboard {
  public:
   static constexpr std::string_view kSdk = "Clipboard";
@@ -30,6 +32,7 @@ class SimClipboard final : public IClipboard {
   std::string text_;
 };
 
+// The installed clipboard: the simulation unless a test put a fake in its place.
 class Clipboard {
  public:
   static IClipboard& Current();

@@ -39,6 +39,7 @@ struct SystemInfo {
   bool operator==(const SystemInfo&) const = default;
 };
 
+// The device-info queries as our code calls them.
 class IDeviceInfo {
  public:
   virtual ~IDeviceInfo() = default;
@@ -60,6 +61,7 @@ class SimDeviceInfo final : public IDeviceInfo {
   SystemInfo script_;
 };
 
+// The installed device-info service: the simulation unless a test put a fake in its place.
 class DeviceInfo {
  public:
   static IDeviceInfo& Current();

@@ -1,0 +1,150 @@
+// The app's start end to end: the real executable on a fresh data folder runs the splash's launch
+// sequence with its launch ads, the onboarding intro and then the garage; a second launch on the same
+// folder goes from the splash straight to the garage; a start without a network link waits behind the
+// connectivity guard; unreadable launch configurations still end in the garage.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/runner/scenario_run_test_support.h"
+#include "testsupport/trace_reader.h"
+
+namespace {
+
+class LaunchEndToEndTest : public app::testing::ScenarioRunTest {
+ protected:
+  LaunchEndToEndTest() : ScenarioRunTest("tarn-launch-") {}
+
+  static std::vector<std::string> Scenes(const testsupport::TraceReader& trace) {
+    std::vector<std::string> names;
+    for (const auto& s : trace.OfType("scene")) names.push_back(s["name"]);
+    return names;
+  }
+  // The analytics events whose names start with the prefix, in order.
+  static std::vector<std::string> Events(const testsupport::TraceReader& trace, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& a : trace.OfType("analytics")) {
+      const std::string name = a["name"];
+      if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    return names;
+  }
+  // The launch's own steps (not its ad events), without the launch prefix.
+  static std::vector<std::string> Steps(const testsupport::TraceReader& trace, const std::string& prefix) {
+    std::vector<std::string> steps;
+    for (const std::string& name : Events(trace, prefix)) {
+      const std::string step = name.substr(prefix.size());
+      if (step.rfind("5_", 0) != 0 || step == "5_ads_start" || step == "5_ads_end") steps.push_back(step);
+    }
+    return steps;
+  }
+  static nlohmann::json First(const testsupport::TraceReader& trace, const std::string& name) {
+    for (const auto& a : trace.OfType("analytics"))
+      if (a["name"] == name) return a;
+    return nullptr;
+  }
+  static std::vector<nlohmann::json> Stored(const testsupport::TraceReader& trace, const std::string& key) {
+    std::vector<nlohmann::json> values;
+    for (const auto& r : trace.OfType("prefs"))
+      if (r["key"] == key && r["op"] != "save") values.push_back(r["value"]);
+    return values;
+  }
+  static std::size_t BridgeCalls(const testsupport::TraceReader& trace, const std::string& method) {
+    std::size_t n = 0;
+    for (const auto& r : trace.OfType("sdk"))
+      if (r["sdk"] == "AndroidJava" && r["call"] == "AdsPublicApi." + method) ++n;
+    return n;
+  }
+  // Where the record stands in the trace.
+  static std::size_t IndexOf(const testsupport::TraceReader& trace, const nlohmann::json& record) {
+    const auto& all = trace.records();
+    return static_cast<std::size_t>(std::find(all.begin(), all.end(), record) - all.begin());
+  }
+};
+
+const std::vector<std::string> kSteps = {"1_firebase_end", "2_internet_start", "2_internet_end", "3_admob_start",
+                                         "3_admob_end",    "4_remote_start",   "4_remote_end",   "5_ads_start",
+                                         "5_ads_end",      "6_end_splash"};
+
+TEST_F(LaunchEndToEndTest, AFreshFolderGoesThroughTheSplashAndTheIntroAndALaterLaunchStraightToTheGarage) {
+  const testsupport::TraceReader first = Run("launch.json", "first.jsonl");
+  EXPECT_EQ(Scenes(first), (std::vector<std::string>{"Boot", "Splash", "Intro", "Garage"}));
+  EXPECT_EQ(Steps(first, "f_"), kSteps);
+  EXPECT_TRUE(Events(first, "n_").empty());
+  // Every step is sent twice: for first launches, then for all launches.
+  const auto all = first.OfType("analytics");
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const std::string name = all[i]["name"];
+    if (name.rfind("f_", 0) != 0) continue;
+    ASSERT_LT(i + 1, all.size());
+    EXPECT_EQ(all[i + 1]["name"], "a_" + name.substr(2));
+  }
+  // The first-launch flag is stored before the first step is sent; the start is counted.
+  const auto flag = first.OfType("prefs");
+  const auto marked = std::find_if(flag.begin(), flag.end(), [](const auto& r) { return r["key"] == "user_first_open"; });
+  ASSERT_NE(marked, flag.end());
+  EXPECT_EQ((*marked)["value"], 1);
+  EXPECT_LT(IndexOf(first, *marked), IndexOf(first, First(first, "f_1_firebase_end")));
+  EXPECT_EQ(Stored(first, "PlayerSessionPlay"), std::vector<nlohmann::json>{1});
+
+  // The launch ads over the splash: the native splash is shown and paid before the interstitial's show.
+  const std::vector<std::string> ads = Events(first, "f_5_");
+  const auto at = [&](const std::string& name) { return std::find(ads.begin(), ads.end(), name) - ads.begin(); };
+  ASSERT_LT(at("f_5_na_s_s_paid"), static_cast<long>(ads.size()));
+  EXPECT_LT(at("f_5_na_s_e"), at("f_5_it_s_s"));
+  EXPECT_LT(at("f_5_it_s_s"), at("f_5_it_s_s_closed"));
+  EXPECT_EQ(BridgeCalls(first, "showInterstitial"), 1u);
+  // The pop-up group's paid impression, counted over the app's life.
+  const nlohmann::json ltv = First(first, "ad_tracking_ltv");
+  ASSERT_FALSE(ltv.is_null());
+  EXPECT_EQ(ltv["params"], nlohmann::json::parse(R"([{"name": "ad_group", "value": "pu_splash"},
+      {"name": "ad_source", "value": "SimAdapter"}, {"name": "session_play", "value": "1"},
+      {"name": "paid_group_count", "value": "1"}, {"name": "paid_total_count", "value": "1"},
+      {"name": "revenue", "value": 0.0015}, {"name": "currency_code", "value": "USD"}])"));
+  EXPECT_EQ(Stored(first, "pu_splash"), std::vector<nlohmann::json>{1});
+  // The intro ran its screens and opened the garage.
+  const std::vector<std::string> intro = Events(first, "ff_5_intro_");
+  ASSERT_FALSE(intro.empty());
+  EXPECT_EQ(intro.front(), "ff_5_intro_init");
+  EXPECT_EQ(intro.back(), "ff_5_intro_next_d");
+  EXPECT_FALSE(first.FindLog("Bootstrap V2 done").is_null());
+
+  const testsupport::TraceReader second = Run("launch.json", "second.jsonl");
+  EXPECT_EQ(Scenes(second), (std::vector<std::string>{"Boot", "Splash", "Garage"}));
+  EXPECT_EQ(Steps(second, "n_"), kSteps);
+  EXPECT_TRUE(Events(second, "f_").empty());
+  EXPECT_TRUE(Events(second, "ff_").empty());
+  EXPECT_EQ(Stored(second, "PlayerSessionPlay"), std::vector<nlohmann::json>{2});
+  const nlohmann::json again = First(second, "ad_tracking_ltv");
+  ASSERT_FALSE(again.is_null());
+  EXPECT_EQ(again["params"][2]["value"], "2") << "session_play";
+  EXPECT_EQ(again["params"][3]["value"], "2") << "paid_group_count";
+}
+
+TEST_F(LaunchEndToEndTest, OfflineAtStartTheGuardHoldsTheLaunchUntilTheLinkComesBack) {
+  const testsupport::TraceReader trace = Run("launch_offline.json", "offline.jsonl");
+  const nlohmann::json waiting = First(trace, "f_2_internet_start");
+  const nlohmann::json linked = First(trace, "f_2_internet_end");
+  ASSERT_FALSE(waiting.is_null());
+  ASSERT_FALSE(linked.is_null());
+  EXPECT_LT(waiting["real"].get<double>(), 1.0);
+  EXPECT_GE(linked["real"].get<double>(), 6.0) << "the device comes back online at 6 s";
+  EXPECT_LT(linked["real"].get<double>(), 6.5);
+  EXPECT_LT(linked["time"].get<double>() - waiting["time"].get<double>(), 0.1) << "game time stood still";
+  EXPECT_EQ(Scenes(trace), (std::vector<std::string>{"Boot", "Splash", "Intro", "Garage"}));
+  EXPECT_EQ(Steps(trace, "f_"), kSteps);
+}
+
+TEST_F(LaunchEndToEndTest, UnreadableSplashAndIntroConfigurationsStillEndInTheGarage) {
+  const testsupport::TraceReader trace = Run("launch_malformed.json", "malformed.jsonl");
+  EXPECT_FALSE(trace.FindLog("splash_config missing or malformed, using the settings default").is_null());
+  EXPECT_FALSE(trace.FindLog("Intro config is null").is_null());
+  EXPECT_EQ(Scenes(trace), (std::vector<std::string>{"Boot", "Splash", "Intro", "Garage"}));
+  EXPECT_EQ(Steps(trace, "f_"), kSteps);
+}
+
+}  // namespace
