@@ -18,6 +18,7 @@
 #include "framework/common/tarn_setup.h"
 #include "framework/remoteconfig/remote_config.h"
 #include "platform/firebase/sim_firebase_analytics.h"
+#include "platform/firebase/sim_firebase_remote_config.h"
 #include "platform/sdks.h"
 #include "testsupport/engine_fixture.h"
 
@@ -302,6 +303,24 @@ class IntroSceneTest : public testsupport::EngineTest {
     RegisterIntroScene();
     engine::SceneManager::RegisterScene("Garage", [] { engine::GameObject::Create("GarageMarker"); });
   }
+
+  // The persistent root of the first scene over the shipped settings asset, with the server's values
+  // given; the splash's store initialised as the splash does.
+  void ApplyRemoteConfiguration(std::map<std::string, std::string> serverValues) {
+    platform::RemoteConfigScript script;
+    script.values = std::move(serverValues);
+    platform::Sdks::SimulatedFirebaseRemoteConfig().SetScript(script);
+    engine::GameObject* root = engine::GameObject::Create("TARN_SETUP");
+    root->SetActive(false);
+    root->AddComponent<tarn::TARN_SETUP>();
+    root->AddComponent<tarn::AdsLogic>();
+    auto* remote = root->AddComponent<tarn::RemoteConfig>();
+    root->SetActive(true);
+    ASSERT_TRUE(engine::Engine::RunUntil([remote] { return remote->IsDataFetched(); }, 20));
+    ASSERT_NE(AdStorageService::Shared(), nullptr);
+    AdStorageService::Shared()->Initialize();
+  }
+  static bool InGarage() { return engine::SceneManager::GetActiveScene().name() == "Garage"; }
 };
 
 TEST_F(IntroSceneTest, TheSceneFileBuildsTheIntroWithItsViewsAndButtons) {
@@ -334,16 +353,7 @@ TEST_F(IntroSceneTest, TheSceneFileBuildsTheIntroWithItsViewsAndButtons) {
 }
 
 TEST_F(IntroSceneTest, FirstLaunchRunsTheShippedIntroToTheGarage) {
-  // The persistent root of the first scene, over the shipped settings asset and an empty server.
-  engine::GameObject* root = engine::GameObject::Create("TARN_SETUP");
-  root->SetActive(false);
-  root->AddComponent<tarn::TARN_SETUP>();
-  root->AddComponent<tarn::AdsLogic>();
-  auto* remote = root->AddComponent<tarn::RemoteConfig>();
-  root->SetActive(true);
-  ASSERT_TRUE(engine::Engine::RunUntil([remote] { return remote->IsDataFetched(); }, 20));
-  ASSERT_NE(AdStorageService::Shared(), nullptr);
-  AdStorageService::Shared()->Initialize();
+  ApplyRemoteConfiguration({});
 
   engine::SceneManager::LoadScene(kIntroScene);
   Step(2);
@@ -363,6 +373,27 @@ TEST_F(IntroSceneTest, FirstLaunchRunsTheShippedIntroToTheGarage) {
   EXPECT_TRUE(log.Contains("[Splash] Next scene loaded sceneName=Garage"));
   for (const std::string& error : log.Messages(engine::LogType::Error))
     EXPECT_EQ(error.find("[Splash]"), std::string::npos) << error;
+}
+
+TEST_F(IntroSceneTest, ClickScreensOfTheSceneWaitForTheirNextButtons) {
+  ApplyRemoteConfiguration({{"intro_config", R"({"nextSceneName": "Garage", "IntroEntries": [
+      {"type": 0, "actionType": 0, "introTime": 2, "showCountDownText": true},
+      {"type": 1, "actionType": 0, "introTime": 0}]})"}});
+  engine::SceneManager::LoadScene(kIntroScene);
+  Step(2);
+  EXPECT_EQ(engine::GameObject::Find("IntroCanvas/IntroLayoutAL/Next"), nullptr) << "hidden during the countdown";
+  RunFor(2.1);
+  engine::GameObject* first = engine::GameObject::Find("IntroCanvas/IntroLayoutAL/Next");
+  ASSERT_NE(first, nullptr);
+  RunFor(5);
+  EXPECT_FALSE(InGarage());
+  first->GetComponent<engine::Button>()->OnPointerClick({});
+  Step(2);
+  engine::GameObject* second = engine::GameObject::Find("IntroCanvas/IntroLayoutAR/Next");
+  ASSERT_NE(second, nullptr) << "no countdown: the button shows at once";
+  EXPECT_EQ(engine::GameObject::Find("IntroCanvas/IntroLayoutAL"), nullptr) << "one screen at a time";
+  second->GetComponent<engine::Button>()->OnPointerClick({});
+  EXPECT_TRUE(engine::Engine::RunUntil(InGarage, 5));
 }
 
 }  // namespace

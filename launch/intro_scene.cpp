@@ -51,14 +51,14 @@ void RegisterIntroComponents() {
       c.set_matchWidthOrHeight(match);
     });
   }
-  if (!SceneComponents::Has("PULayout")) {
-    SceneComponents::Register<tarn::PULayout>("PULayout", [](tarn::PULayout& c, const SceneFields& f) {
-      auto* refs = c.gameObject()->AddComponent<PULayoutSceneRefs>();
-      f.Ref("canvas", refs->canvas);
-      f.Ref("canvasScaler", refs->canvasScaler);
-      f.Ref("target", refs->target);
-    });
-  }
+  // A pop-up layout with its references, under a kind of its own so another reader of "PULayout" never
+  // takes its place.
+  SceneComponents::Register<tarn::PULayout>("IntroPULayout", [](tarn::PULayout& c, const SceneFields& f) {
+    auto* refs = c.gameObject()->AddComponent<PULayoutSceneRefs>();
+    f.Ref("canvas", refs->canvas);
+    f.Ref("canvasScaler", refs->canvasScaler);
+    f.Ref("target", refs->target);
+  });
   SceneComponents::Register<IntroLayoutView>("IntroLayoutView", [](IntroLayoutView& c, const SceneFields& f) {
     int type = static_cast<int>(c._introLayoutType);
     f.Read("layoutType", type);

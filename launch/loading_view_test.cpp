@@ -113,7 +113,8 @@ TEST_P(LoadingViewerPercentTest, ShowsTheFillCutToAWholePercent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, LoadingViewerPercentTest,
-                         ::testing::Values(PercentCase{"Eighty", 0.8f, "80%"}, PercentCase{"EightyAndAHalf", 0.805f, "80%"},
+                         ::testing::Values(PercentCase{"Eighty", 0.8f, "80%"},
+                                           PercentCase{"EightyAndAHalf", 0.805f, "80%"},
                                            PercentCase{"AlmostFull", 0.999f, "99%"}, PercentCase{"Full", 1.f, "100%"},
                                            PercentCase{"Empty", 0.f, "0%"}),
                          [](const ::testing::TestParamInfo<PercentCase>& info) { return info.param.name; });

@@ -7,10 +7,14 @@ namespace launch {
 
 std::string_view ToString(InternetStatus status) noexcept {
   switch (status) {
-    case InternetStatus::None: return "None";
-    case InternetStatus::Pending: return "Pending";
-    case InternetStatus::InternetNotAvailable: return "InternetNotAvailable";
-    case InternetStatus::InternetAvailable: return "InternetAvailable";
+    case InternetStatus::None:
+      return "None";
+    case InternetStatus::Pending:
+      return "Pending";
+    case InternetStatus::InternetNotAvailable:
+      return "InternetNotAvailable";
+    case InternetStatus::InternetAvailable:
+      return "InternetAvailable";
   }
   return "";
 }

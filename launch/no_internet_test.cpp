@@ -36,7 +36,7 @@ class NoInternetTrackingTest : public testsupport::EngineTest {
   }
   void Online(bool online) {
     engine::Application::set_internetReachability(online ? NetworkReachability::ReachableViaCarrierDataNetwork
-                                                          : NetworkReachability::NotReachable);
+                                                         : NetworkReachability::NotReachable);
   }
 
   NoInternetTracking* guard = nullptr;

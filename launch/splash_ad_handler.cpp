@@ -1,6 +1,7 @@
 #include "launch/splash_ad_handler.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
@@ -66,10 +67,17 @@ void SplashFAAdHandler::AdShow(const AdGroupEntry& entry, const AdInfoConfig* /*
   IAdStorage* store = &storage;
   const AdGroupType kind = entry.type;
   const std::string primary = entry.groupName;
-  tarn::NetCallerAPI::FA_Show(position, [store, kind, primary, position] {
+  auto ran = std::make_shared<bool>(false);
+  const bool started = tarn::NetCallerAPI::FA_Show(position, [store, kind, primary, position, ran] {
+    *ran = true;
     store->SetStatus(kind, primary, AdGroupStatus::AdsComplete);
     SplashLogger::Log("FA handler show invoked api pos=" + position + ", waiting-complete=true");
   });
+  // A show that never reached the channel runs no completion; without this the showing would never end.
+  if (!started && !*ran) {
+    store->SetStatus(kind, primary, AdGroupStatus::AdsComplete);
+    SplashLogger::Warn("FA handler show not started pos=" + position + ", marked complete");
+  }
 }
 
 void SplashPUAdHandler::Initialize(std::string_view group) { tarn::NetCallerAPI::PU_InitManually(group); }

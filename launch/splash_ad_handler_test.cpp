@@ -222,5 +222,30 @@ TEST_F(SplashAdHandlerTest, FullScreenShowCompletesThroughTheChannelsAction) {
   EXPECT_TRUE(log.Contains("[Splash] FA handler show skipped group=fa_intro reason=empty-position"));
 }
 
+TEST_F(SplashAdHandlerTest, FullScreenShowThatNeverReachesTheChannelStillEnds) {
+  hub->FA_Show = nullptr;
+  AdGroupEntry e;
+  e.type = AdGroupType::FA;
+  e.groupName = "fa_intro";
+  fa.AdShow(e, &config, store, {true, false, "fa_intro", "fa_intro_pos"}, context, {});
+  engine::Task<> wait = fa.WaitToCompleteHandlerAsync(e, store, {});
+  Step();
+  EXPECT_TRUE(wait.IsCompleted());
+  EXPECT_EQ(store.GetStatus(AdGroupType::FA, "fa_intro"), AdGroupStatus::AdsComplete);
+  EXPECT_TRUE(log.Contains("[Splash] FA handler show not started pos=fa_intro_pos, marked complete"));
+
+  // A refusal runs the completion itself: nothing more is written.
+  hub->FA_Show = [](std::string_view, tarn::AdAction done) {
+    if (done) done();
+    return false;
+  };
+  fa.AdShow(e, &config, store, {true, false, "fa_intro", "fa_intro_pos"}, context, {});
+  EXPECT_EQ(store.GetStatus(AdGroupType::FA, "fa_intro"), AdGroupStatus::AdsComplete);
+  int notStarted = 0;
+  for (const std::string& line : log.Messages(engine::LogType::Warning))
+    notStarted += line.find("FA handler show not started") != std::string::npos;
+  EXPECT_EQ(notStarted, 1);
+}
+
 }  // namespace
 }  // namespace AppBootstrap::Splash

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/audio/audio_mixer.h"
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

@@ -88,9 +88,10 @@ void RegisterSplashViews() {
   });
   SceneComponents::Register<AppIdViewer>("AppIdViewer",
                                          [](AppIdViewer& c, const SceneFields& f) { f.Ref("_target", c._target); });
-  SceneComponents::Register<Splash>("Splash", [](Splash& c, const SceneFields& f) { ReadAsset(f, "bgMusic", c.bgMusic); });
-  SceneComponents::Register<SplashScene>("SplashScene",
-                                         [](SplashScene& c, const SceneFields& f) { f.Ref("_canvasGroup", c._canvasGroup); });
+  SceneComponents::Register<Splash>("Splash",
+                                    [](Splash& c, const SceneFields& f) { ReadAsset(f, "bgMusic", c.bgMusic); });
+  SceneComponents::Register<SplashScene>(
+      "SplashScene", [](SplashScene& c, const SceneFields& f) { f.Ref("_canvasGroup", c._canvasGroup); });
   SceneComponents::Register<NoInternetPopup>("NoInternetPopup", [](NoInternetPopup& c, const SceneFields& f) {
     f.Ref("tryReconnectContent", c.tryReconnectContent);
     f.Ref("reconnectContent", c.reconnectContent);

@@ -119,11 +119,12 @@ TEST_P(VideoPlayerTimingTest, RunsOnTheFrameLoopForTheClipsLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clocks, VideoPlayerTimingTest,
-    ::testing::Values(TimingCase{"GameTimeOnceEndsAtItsLength", VideoTimeUpdateMode::GameTime, 1.f, false, false, 1.0, 1},
-                      TimingCase{"GameTimeLoopWrapsRound", VideoTimeUpdateMode::GameTime, 1.f, true, true, 0.5, 1},
-                      TimingCase{"GameTimeStandsStillAtScaleZero", VideoTimeUpdateMode::GameTime, 0.f, false, true, 0.0, 0},
-                      TimingCase{"GameTimeAtHalfScale", VideoTimeUpdateMode::GameTime, 0.5f, false, true, 0.75, 0},
-                      TimingCase{"UnscaledRunsAtScaleZero", VideoTimeUpdateMode::UnscaledGameTime, 0.f, true, true, 0.5, 1}),
+    ::testing::Values(
+        TimingCase{"GameTimeOnceEndsAtItsLength", VideoTimeUpdateMode::GameTime, 1.f, false, false, 1.0, 1},
+        TimingCase{"GameTimeLoopWrapsRound", VideoTimeUpdateMode::GameTime, 1.f, true, true, 0.5, 1},
+        TimingCase{"GameTimeStandsStillAtScaleZero", VideoTimeUpdateMode::GameTime, 0.f, false, true, 0.0, 0},
+        TimingCase{"GameTimeAtHalfScale", VideoTimeUpdateMode::GameTime, 0.5f, false, true, 0.75, 0},
+        TimingCase{"UnscaledRunsAtScaleZero", VideoTimeUpdateMode::UnscaledGameTime, 0.f, true, true, 0.5, 1}),
     [](const ::testing::TestParamInfo<TimingCase>& info) { return info.param.name; });
 
 }  // namespace

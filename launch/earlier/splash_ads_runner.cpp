@@ -71,7 +71,8 @@ engine::Task<> SplashAdsRunner::RunAsync(std::optional<SplashConfig> config, eng
 std::vector<engine::Task<>> SplashAdsRunner::BuildRunTasks(engine::CancellationToken token) {
   std::vector<engine::Task<>> tasks;
   _adInfoConfig = _configProvider.LoadRemoteConfig<AdInfoConfig>(RemoteConfigProvider::AdsInfoConfigKey);
-  if (_splashConfig->appLauncherEntry) tasks.push_back(InitializeAppLauncherEntryAsync(*_splashConfig->appLauncherEntry, token));
+  if (_splashConfig->appLauncherEntry)
+    tasks.push_back(InitializeAppLauncherEntryAsync(*_splashConfig->appLauncherEntry, token));
   if (_splashConfig->adEntryLoadings.empty()) return tasks;
   if (!_adInfoConfig) {
     SplashLogger::Warn("ads_info_config is null while splash config requested ad entries");
@@ -117,26 +118,30 @@ engine::Task<> SplashAdsRunner::InitializeSplashAdEntryAsync(AdGroupEntry entry,
   }
   std::shared_ptr<ISplashAdHandler> handler = TryGetHandler(entry.type, "splash");
   if (!handler) co_return;
-  engine::Task<SplashAdExecutionResult> load =
-      ExecuteInitializationAsync(handler, entry.type, entry.groupName, entry.adsPosition, entry.isBackup,
-                                 entry.groupNameBackup, entry.adsPositionBackup, entry.loadSeconds, entry.loadBackupSeconds,
-                                 token);
+  engine::Task<SplashAdExecutionResult> load = ExecuteInitializationAsync(handler, entry, token);
   const SplashAdExecutionResult result = co_await load;
   if (!result.IsReady()) co_return;
   if (entry.autoShowOnLoaded) {
     handler->AdShow(entry, _adInfoConfig ? &*_adInfoConfig : nullptr, _adStorage, result, _showContext, token);
   } else {
     SplashLogger::Log([&] {
-      return Format("Ad loaded without auto show type={0} group={1}", AdGroupTypeName(entry.type), result.SelectedGroupName);
+      return Format("Ad loaded without auto show type={0} group={1}", AdGroupTypeName(entry.type),
+                    result.SelectedGroupName);
     });
   }
 }
 
 engine::Task<SplashAdExecutionResult> SplashAdsRunner::ExecuteInitializationAsync(
-    std::shared_ptr<ISplashAdHandler> handler, AdGroupType kind, std::string group, std::string placement, bool backup,
-    std::string backupGroup, std::string backupPlacement, float timeout, float backupTimeout,
-    engine::CancellationToken token) {
+    std::shared_ptr<ISplashAdHandler> handler, AdGroupEntry entry, engine::CancellationToken token) {
   const std::shared_ptr<SplashAdsRunner> self = shared_from_this();
+  const AdGroupType kind = entry.type;
+  const std::string& group = entry.groupName;
+  const std::string& placement = entry.adsPosition;
+  const bool backup = entry.isBackup;
+  const std::string& backupGroup = entry.groupNameBackup;
+  const std::string& backupPlacement = entry.adsPositionBackup;
+  const float timeout = entry.loadSeconds;
+  const float backupTimeout = entry.loadBackupSeconds;
   const std::string_view kindName = AdGroupTypeName(kind);
   SplashLogger::Log([&] {
     return Format("Init ad start type={0} group={1} timeout={2} backupEnabled={3} backupGroup={4} backupTimeout={5}",
@@ -155,7 +160,8 @@ engine::Task<SplashAdExecutionResult> SplashAdsRunner::ExecuteInitializationAsyn
       return Format("Primary group not ready type={0} group={1} status={2}, switching backup={3}", kindName, group,
                     AdGroupStatusName(primary), backupGroup);
     });
-    engine::Task<AdGroupStatus> backupLoad = _adStorage.LoadAdsAsync(handler.get(), kind, backupGroup, backupTimeout, token);
+    engine::Task<AdGroupStatus> backupLoad =
+        _adStorage.LoadAdsAsync(handler.get(), kind, backupGroup, backupTimeout, token);
     const AdGroupStatus second = co_await backupLoad;
     backupReady = second == AdGroupStatus::AdsReady;
     SplashLogger::Log([&] {
@@ -164,8 +170,8 @@ engine::Task<SplashAdExecutionResult> SplashAdsRunner::ExecuteInitializationAsyn
     });
   }
   SplashLogger::Log([&] {
-    return Format("Init ad end type={0} primary={1} primaryReady={2} backup={3} backupReady={4} ready={5}", kindName, group,
-                  primaryReady, backupGroup, backupReady, primaryReady || backupReady);
+    return Format("Init ad end type={0} primary={1} primaryReady={2} backup={3} backupReady={4} ready={5}", kindName,
+                  group, primaryReady, backupGroup, backupReady, primaryReady || backupReady);
   });
   SplashAdExecutionResult result;
   result.PrimaryReady = primaryReady;
@@ -191,21 +197,20 @@ AdGroupEntry SplashAdsRunner::ToSplashAdEntry(const AdAppLauncherEntry& entry) {
   return out;
 }
 
-engine::Task<> SplashAdsRunner::InitializeAppLauncherEntryAsync(AdAppLauncherEntry entry, engine::CancellationToken token) {
+engine::Task<> SplashAdsRunner::InitializeAppLauncherEntryAsync(AdAppLauncherEntry entry,
+                                                                engine::CancellationToken token) {
   const std::shared_ptr<SplashAdsRunner> self = shared_from_this();
   std::shared_ptr<ISplashAdHandler> handler = TryGetHandler(entry.type, "app launcher");
   if (!handler) co_return;
-  engine::Task<SplashAdExecutionResult> load =
-      ExecuteInitializationAsync(handler, entry.type, entry.groupName, entry.adsPosition, entry.isBackup,
-                                 entry.groupNameBackup, entry.adsPositionBackup, entry.loadSeconds, entry.loadBackupSeconds,
-                                 token);
+  AdGroupEntry groupEntry = ToSplashAdEntry(entry);
+  engine::Task<SplashAdExecutionResult> load = ExecuteInitializationAsync(handler, groupEntry, token);
   SplashAdExecutionResult result = co_await load;
   // Held back whether or not it loaded: the trigger still hands it to its handler.
-  _deferredAppLauncherState =
-      DeferredAppLauncherState{entry.showTriggerType, entry.delayShowSeconds, handler, ToSplashAdEntry(entry), std::move(result)};
+  _deferredAppLauncherState = DeferredAppLauncherState{entry.showTriggerType, entry.delayShowSeconds, handler,
+                                                       std::move(groupEntry), std::move(result)};
   SplashLogger::Log([&] {
-    return Format("AppLauncher entry ready and deferred by trigger={0} type={1}", AdShowTriggerTypeName(entry.showTriggerType),
-                  AdGroupTypeName(entry.type));
+    return Format("AppLauncher entry ready and deferred by trigger={0} type={1}",
+                  AdShowTriggerTypeName(entry.showTriggerType), AdGroupTypeName(entry.type));
   });
 }
 
@@ -219,7 +224,8 @@ engine::Task<> SplashAdsRunner::DelayShowIfNeededAsync(float seconds, engine::Ca
 engine::Task<> SplashAdsRunner::CheckAndShowDeferredAsync(AdShowTriggerType trigger, engine::CancellationToken token) {
   const std::shared_ptr<SplashAdsRunner> self = shared_from_this();
   if (!_deferredAppLauncherState) {
-    SplashLogger::Log([&] { return Format("No deferred app launcher entry for trigger={0}", AdShowTriggerTypeName(trigger)); });
+    SplashLogger::Log(
+        [&] { return Format("No deferred app launcher entry for trigger={0}", AdShowTriggerTypeName(trigger)); });
     co_return;
   }
   if (_deferredAppLauncherState->TriggerType != trigger) {
@@ -244,8 +250,8 @@ engine::Task<> SplashAdsRunner::CheckAndShowDeferredAsync(AdShowTriggerType trig
   auto loaded = [store, kind, &selected] { return store->GetStatus(kind, selected) != AdGroupStatus::WaitingLoadAds; };
   engine::Task<> settle = engine::WaitUntilAsync(loaded, token);
   co_await settle;
-  state.Handler->AdShow(state.GroupEntry, _adInfoConfig ? &*_adInfoConfig : nullptr, _adStorage, state.Result, _showContext,
-                        token);
+  state.Handler->AdShow(state.GroupEntry, _adInfoConfig ? &*_adInfoConfig : nullptr, _adStorage, state.Result,
+                        _showContext, token);
   engine::Task<> over = state.Handler->WaitToCompleteHandlerAsync(state.GroupEntry, _adStorage, token);
   co_await over;
 }

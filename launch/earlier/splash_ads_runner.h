@@ -50,8 +50,9 @@ class SplashAdsRunner : public ISplashAdsRunner, public std::enable_shared_from_
 
   // A later handler of the same kind replaces an earlier one. The store and the provider must outlive
   // the runner.
-  SplashAdsRunner(std::vector<std::shared_ptr<ISplashAdHandler>> handlers, engine::WeakRef<tarn::PULayout> puLayoutTemplate,
-                  IAdStorage& adStorage, IConfigProvider& configProvider);
+  SplashAdsRunner(std::vector<std::shared_ptr<ISplashAdHandler>> handlers,
+                  engine::WeakRef<tarn::PULayout> puLayoutTemplate, IAdStorage& adStorage,
+                  IConfigProvider& configProvider);
 
   AdShowTriggerType PendingDeferredTrigger() const override;
   engine::Task<> RunAsync(std::optional<SplashConfig> config, engine::CancellationToken token) override;
@@ -67,11 +68,9 @@ class SplashAdsRunner : public ISplashAdsRunner, public std::enable_shared_from_
   engine::Task<> RunSplashEntriesSequentiallyAsync(std::vector<AdGroupEntry> entries, engine::CancellationToken token);
   engine::Task<> InitializeSplashAdEntryAsync(AdGroupEntry entry, engine::CancellationToken token);
   engine::Task<> InitializeAppLauncherEntryAsync(AdAppLauncherEntry entry, engine::CancellationToken token);
-  engine::Task<SplashAdExecutionResult> ExecuteInitializationAsync(std::shared_ptr<ISplashAdHandler> handler, AdGroupType kind,
-                                                                   std::string group, std::string placement, bool backup,
-                                                                   std::string backupGroup, std::string backupPlacement,
-                                                                   float timeout, float backupTimeout,
-                                                                   engine::CancellationToken token);
+  // Loads the entry's primary group, then its backup when one is set and the primary is not ready.
+  engine::Task<SplashAdExecutionResult> ExecuteInitializationAsync(std::shared_ptr<ISplashAdHandler> handler,
+                                                                   AdGroupEntry entry, engine::CancellationToken token);
   engine::Task<> DelayShowIfNeededAsync(float seconds, engine::CancellationToken token);
   static AdGroupEntry ToSplashAdEntry(const AdAppLauncherEntry& entry);
 

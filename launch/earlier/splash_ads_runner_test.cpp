@@ -74,8 +74,8 @@ class ScriptedHandler : public ISplashAdHandler {
   AdGroupType GroupType() const override { return kind_; }
   void Initialize(std::string_view) override {}
   bool IsReady(std::string_view) const override { return true; }
-  void AdShow(const AdGroupEntry& entry, const AdInfoConfig*, IAdStorage& storage, const SplashAdExecutionResult& result,
-              const SplashAdShowContext&, engine::CancellationToken) override {
+  void AdShow(const AdGroupEntry& entry, const AdInfoConfig*, IAdStorage& storage,
+              const SplashAdExecutionResult& result, const SplashAdShowContext&, engine::CancellationToken) override {
     journal_.Add("show " + result.SelectedGroupName + " at " + result.SelectedAdsPosition);
     storage.SetStatus(entry.type, entry.groupName, AdGroupStatus::AdsShowing);
     Finish(&storage, entry.type, entry.groupName, showSeconds_, &journal_).Forget();
@@ -83,7 +83,8 @@ class ScriptedHandler : public ISplashAdHandler {
   std::string_view Name() const override { return "ScriptedHandler"; }
 
  private:
-  static engine::Task<> Finish(IAdStorage* storage, AdGroupType kind, std::string group, double seconds, Journal* journal) {
+  static engine::Task<> Finish(IAdStorage* storage, AdGroupType kind, std::string group, double seconds,
+                               Journal* journal) {
     co_await engine::Delay(seconds, engine::TimeKind::Scaled, {});
     storage->SetStatus(kind, group, AdGroupStatus::AdsComplete);
     journal->Add("closed " + group);
@@ -117,8 +118,9 @@ class SplashAdsRunnerTest : public testsupport::EngineTest {
     engine::Engine::Boot();
     provider.adInfo = kAdInfo;
     runner = std::make_shared<SplashAdsRunner>(
-        std::vector<std::shared_ptr<ISplashAdHandler>>{std::make_shared<ScriptedHandler>(AdGroupType::PU, journal, 3.0),
-                                                       std::make_shared<ScriptedHandler>(AdGroupType::FA, journal, 1.0)},
+        std::vector<std::shared_ptr<ISplashAdHandler>>{
+            std::make_shared<ScriptedHandler>(AdGroupType::PU, journal, 3.0),
+            std::make_shared<ScriptedHandler>(AdGroupType::FA, journal, 1.0)},
         engine::WeakRef<tarn::PULayout>(), store, provider);
     store.answers["pu_a"] = {AdGroupStatus::AdsReady, 1};
     store.answers["pu_b"] = {AdGroupStatus::AdsReady, 2};
@@ -155,8 +157,8 @@ TEST_F(SplashAdsRunnerTest, SideBySideTheRunEndsOnceEveryLoadAndShowStartHasFini
 TEST_F(SplashAdsRunnerTest, OneAfterAnotherEachLoadWaitsForTheLastAndTheRunWaitsForEveryShowing) {
   engine::Task<> run = runner->RunAsync(Config({"pu_a", "pu_b"}, true), {});
   const double ended = RunUntilDone(run);
-  EXPECT_THAT(journal.lines, ElementsAre("0s load pu_a", "1s show pu_a at pos_a", "1s load pu_b", "3s show pu_b at pos_b",
-                                         "4s closed pu_a", "6s closed pu_b"));
+  EXPECT_THAT(journal.lines, ElementsAre("0s load pu_a", "1s show pu_a at pos_a", "1s load pu_b",
+                                         "3s show pu_b at pos_b", "4s closed pu_a", "6s closed pu_b"));
   EXPECT_NEAR(ended, 6.0, 0.05);
 }
 
@@ -197,7 +199,8 @@ TEST_F(SplashAdsRunnerTest, TheAppLauncherAdWaitsForItsOwnTrigger) {
 
   engine::Task<> early = runner->CheckAndShowDeferredAsync(AdShowTriggerType::OnCloseAndNextScene, {});
   EXPECT_TRUE(early.IsCompleted());
-  EXPECT_TRUE(log.Contains("Deferred app launcher trigger mismatch current=OnNextSceneStarted requested=OnCloseAndNextScene"));
+  EXPECT_TRUE(
+      log.Contains("Deferred app launcher trigger mismatch current=OnNextSceneStarted requested=OnCloseAndNextScene"));
   EXPECT_EQ(runner->PendingDeferredTrigger(), AdShowTriggerType::OnNextSceneStarted) << "still held back";
 
   const double asked = engine::Time::time();
@@ -228,13 +231,15 @@ TEST_F(SplashAdsRunnerTest, AnAppLauncherWhoseLoadsBothFailedIsStillHandedOverWi
   RunUntilDone(run);
   ASSERT_TRUE(runner->deferredAppLauncherState().has_value());
   EXPECT_FALSE(runner->deferredAppLauncherState()->Result.IsReady());
-  EXPECT_TRUE(log.Contains("Primary group not ready type=FA group=fa_main status=LoadAdsFailed, switching backup=fa_spare"));
-  EXPECT_TRUE(log.Contains("Init ad end type=FA primary=fa_main primaryReady=False backup=fa_spare backupReady=False ready=False"));
+  EXPECT_TRUE(
+      log.Contains("Primary group not ready type=FA group=fa_main status=LoadAdsFailed, switching backup=fa_spare"));
+  EXPECT_TRUE(log.Contains(
+      "Init ad end type=FA primary=fa_main primaryReady=False backup=fa_spare backupReady=False ready=False"));
 
   engine::Task<> shown = runner->CheckAndShowDeferredAsync(AdShowTriggerType::OnCloseAndNextScene, {});
   RunUntilDone(shown);
-  EXPECT_THAT(journal.lines, ElementsAre("0s load fa_main", "1s load fa_spare", "3s show fa_spare at spare_pos",
-                                         "4s closed fa_main"));
+  EXPECT_THAT(journal.lines,
+              ElementsAre("0s load fa_main", "1s load fa_spare", "3s show fa_spare at spare_pos", "4s closed fa_main"));
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ std::optional<SplashConfig> SplashConfigProvider::LoadSplashConfig() {
   try {
     return SplashConfig::FromJson(text);
   } catch (const std::exception& e) {
-    SplashLogger::Error([&] { return "Load " + std::string(SplashConfigKey) + " failed: malformed JSON (" + e.what() + ")"; });
+    SplashLogger::Error(
+        [&] { return "Load " + std::string(SplashConfigKey) + " failed: malformed JSON (" + e.what() + ")"; });
     return std::nullopt;
   }
 }
@@ -60,8 +61,7 @@ void SplashBootstrap::ViewText(const std::string& text) const {
 void SplashBootstrap::Installer() {
   _networkDetected = std::make_unique<NetworkDetected>(_networkTimeoutSeconds);
   _networkService = injected_.network ? injected_.network : std::make_shared<SplashNetworkService>(*_networkDetected);
-  _sdkInitializationService =
-      injected_.sdk ? injected_.sdk : std::make_shared<SplashSdkInitializationService>();
+  _sdkInitializationService = injected_.sdk ? injected_.sdk : std::make_shared<SplashSdkInitializationService>();
   _configProvider = injected_.configProvider ? injected_.configProvider : std::make_shared<SplashConfigProvider>();
   _sceneTransitionService =
       injected_.sceneTransition ? injected_.sceneTransition : std::make_shared<SplashSceneTransitionService>();
@@ -178,9 +178,11 @@ engine::Task<> SplashBootstrap::UpdateRemoteSettingsAsync(engine::CancellationTo
 std::string SplashBootstrap::ResolveNextSceneName() const {
   if (!_splashConfig) return {};
   std::string name = _splashConfig->nextSceneName;
-  if (IsFirstOpenSession && !_splashConfig->firstOpenNextSceneName.empty()) name = _splashConfig->firstOpenNextSceneName;
+  if (IsFirstOpenSession && !_splashConfig->firstOpenNextSceneName.empty())
+    name = _splashConfig->firstOpenNextSceneName;
   SplashLogger::Log([&] {
-    return engine::text::Format("Resolved splash next scene firstOpenSession={0} sceneName={1}", IsFirstOpenSession, name);
+    return engine::text::Format("Resolved splash next scene firstOpenSession={0} sceneName={1}", IsFirstOpenSession,
+                                name);
   });
   // Remote text names the scene: only a scene the app knows is loaded.
   return KnownSceneOr(name, game::kGarageScene, "splash next");
@@ -206,7 +208,8 @@ engine::Task<> SplashBootstrap::HandleSceneTransitionAsync(engine::CancellationT
   std::shared_ptr<ISplashAdsRunner> runner = _adsRunner;
   std::shared_ptr<ISplashSceneTransitionService> transition = _sceneTransitionService;
   engine::WeakRef<SplashBootstrap> self = this;
-  engine::Task<bool> load = transition->LoadNextSceneAsync(scene, keepAlive ? token : engine::CancellationToken::None());
+  engine::Task<bool> load =
+      transition->LoadNextSceneAsync(scene, keepAlive ? token : engine::CancellationToken::None());
   const bool loaded = co_await load;
   if (!loaded) {
     if (SplashBootstrap* alive = self.get())

@@ -7,9 +7,12 @@ namespace AppBootstrap::Splash {
 
 std::string_view AdShowTriggerTypeName(AdShowTriggerType type) {
   switch (type) {
-    case AdShowTriggerType::None: return "None";
-    case AdShowTriggerType::OnCloseAndNextScene: return "OnCloseAndNextScene";
-    case AdShowTriggerType::OnNextSceneStarted: return "OnNextSceneStarted";
+    case AdShowTriggerType::None:
+      return "None";
+    case AdShowTriggerType::OnCloseAndNextScene:
+      return "OnCloseAndNextScene";
+    case AdShowTriggerType::OnNextSceneStarted:
+      return "OnNextSceneStarted";
   }
   return "Unknown";
 }

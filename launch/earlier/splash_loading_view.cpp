@@ -48,7 +48,8 @@ engine::Task<> SplashLoadingView::AnimateProgressTo(float target, float duration
   return AnimateAsync(_currentProgress, target, duration, fillAnimation_.Token());
 }
 
-engine::Task<> SplashLoadingView::AnimateAsync(float start, float target, float duration, engine::CancellationToken token) {
+engine::Task<> SplashLoadingView::AnimateAsync(float start, float target, float duration,
+                                               engine::CancellationToken token) {
   const double began = engine::Time::unscaledTimeAsDouble();
   for (;;) {
     const double t = std::clamp((engine::Time::unscaledTimeAsDouble() - began) / duration, 0.0, 1.0);
@@ -66,7 +67,8 @@ void SplashLoadingView::StartFakeLoading(float start, float end, float duration)
   FakeLoadingAsync(start, end, duration, fakeLoading_.Token()).Forget();
 }
 
-engine::Task<> SplashLoadingView::FakeLoadingAsync(float start, float end, float duration, engine::CancellationToken token) {
+engine::Task<> SplashLoadingView::FakeLoadingAsync(float start, float end, float duration,
+                                                   engine::CancellationToken token) {
   if (loadingTextLines.empty()) {
     AnimateProgressTo(end, duration).Forget();
     co_return;

@@ -25,9 +25,9 @@ class SplashLoadingView : public engine::MonoBehaviour {
   float fillAnimationDuration = 0.2f;
   float completeAnimationDuration = 0.65f;
   std::vector<std::string> loadingTextLines = {
-      "Preparing startup modules...",      "Checking local profile data...",    "Syncing gameplay parameters...",
-      "Verifying downloadable content...", "Warming up rendering pipeline...",  "Loading environment descriptors...",
-      "Resolving remote dependencies...",  "Building runtime caches...",        "Finalizing session bootstrap...",
+      "Preparing startup modules...",      "Checking local profile data...",   "Syncing gameplay parameters...",
+      "Verifying downloadable content...", "Warming up rendering pipeline...", "Loading environment descriptors...",
+      "Resolving remote dependencies...",  "Building runtime caches...",       "Finalizing session bootstrap...",
       "Optimizing launch sequence...",
   };
 
