@@ -266,8 +266,18 @@ void ConfigWorkspaceSection::BindActions() {
   BindButton(openViewerButton.get(), [this] { OpenConfigsViewer(); });
   BindButton(trackingPreviewButton.get(), [this] { OpenTrackingPreview(); });
   if (!detailViewer) return;
-  auto mode = [this](ConfigViewerMode m) { return [this, m] { SetViewerMode(m); }; };
-  auto section = [this](std::string s) { return [this, s] { SetViewerSection(s); }; };
+  // The viewer is shared and may outlive the section: its buttons reach the section through a handle.
+  const engine::WeakRef<ConfigWorkspaceSection> self(this);
+  auto mode = [self](ConfigViewerMode m) {
+    return [self, m] {
+      if (self) self->SetViewerMode(m);
+    };
+  };
+  auto section = [self](std::string s) {
+    return [self, s] {
+      if (self) self->SetViewerSection(s);
+    };
+  };
   detailViewer->BindConfigActions(mode(ConfigViewerMode::Remote), mode(ConfigViewerMode::Cache),
                                   mode(ConfigViewerMode::Real), section("overview"), section("ads"),
                                   section("mediation"), section("custom"));
