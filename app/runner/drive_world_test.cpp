@@ -2,6 +2,7 @@
 // zone, pauses, steps the control type, chooses miles and goes back to the garage; the trace shows the
 // zone, the stored keys and the garage loading after the drive.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,7 @@ class DriveWorldEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("tarn-world-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("tarn-world-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
