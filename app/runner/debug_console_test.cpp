@@ -3,12 +3,20 @@
 // the tracking view is copied to the clipboard, and the key closes the console again.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/runner/scenario.h"
 #include "app/runner/scenario_run_test_support.h"
+#include "app/runner/session.h"
+#include "engine/assets/resources.h"
 #include "testsupport/trace_reader.h"
 
 namespace {
@@ -69,5 +77,61 @@ TEST_F(DebugConsoleEndToEndTest, TheKeyOpensTheConsoleItsSectionsWorkAndTheKeyCl
   for (const auto& r : trace.OfType("step")) EXPECT_FALSE(r.contains("error")) << r.dump();
   for (const std::string& line : trace.LogTexts()) EXPECT_EQ(line.find("203.0.113.7"), std::string::npos) << line;
 }
+
+// A session on a copy of the assets whose settings asset carries the given debug preset: the key opens
+// the console only while the preset is on.
+struct PresetCase {
+  std::string name;
+  int preset;
+  bool opens;
+  friend void PrintTo(const PresetCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DebugConsolePresetTest : public ::testing::TestWithParam<PresetCase> {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("tarn-console-preset-" + std::to_string(::getpid()) + "-" +
+                                                    GetParam().name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(TARN_ASSET_DIR, dir / "assets", std::filesystem::copy_options::recursive);
+    nlohmann::json settings;
+    std::ifstream(dir / "assets" / "Configs SO.json") >> settings;
+    settings["debug_Preset"] = GetParam().preset;
+    std::ofstream(dir / "assets" / "Configs SO.json") << settings.dump();
+    options.dataDir = (dir / "data").string();
+    options.tracePath = (dir / "trace.jsonl").string();
+    options.quiet = true;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::filesystem::path dir;
+  app::Options options;
+};
+
+TEST_P(DebugConsolePresetTest, TheKeyOpensTheConsoleOnlyWhileTheDebugPresetIsOn) {
+  std::string error;
+  auto scenario = app::ParseScenario(
+      R"({"seconds": 3, "steps": [{"at": 1, "do": "key", "key": "F10"}, {"at": 1.5, "do": "listTappables"}]})", error);
+  ASSERT_TRUE(scenario) << error;
+  const std::string root = (dir / "assets").string();
+  ASSERT_EQ(app::RunSession(options, *scenario, [root] {
+              engine::Resources::SetAssetRoot(root);
+              app::ComposeApp();
+            }),
+            0);
+  const testsupport::TraceReader trace(options.tracePath);
+  const auto listed = trace.OfType("tappables");
+  ASSERT_EQ(listed.size(), 1u);
+  bool consoleListed = false;
+  for (const auto& path : listed[0]["paths"])
+    consoleListed = consoleListed || path.get<std::string>().starts_with("Debug Overlay Canvas/");
+  EXPECT_EQ(consoleListed, GetParam().opens) << listed[0].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, DebugConsolePresetTest,
+                         ::testing::Values(PresetCase{"NormalDebugOpens", 1, true},
+                                           PresetCase{"OffAsAPlayersBuildStaysShut", 3, false}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
