@@ -201,13 +201,14 @@ class NativeForceAdShowTest : public LaunchAdRepositoryTest {
         {"forceAdChannel",
          {{"isEnabled", true},
           {"positionConfigs", {{{"positionName", "fa_splash_native"}, {"canShow", true}, {"cappingTime", 0}}}}}}};
-    return StartWithGroup(doc.dump(), {"fa_splash_native"});
+    tarn::testing::FakeFSGroup& group = StartWithGroup(doc.dump(), {"fa_splash_native"});
+    group.identity().name = "fa_splash_native";
+    return group;
   }
 };
 
 TEST_F(NativeForceAdShowTest, AStartedShowEndsWithItsClose) {
   auto& group = Start();
-  group.identity().name = "fa_splash_native";
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   Listen(native);
   auto load = native.LoadAsync({});
@@ -247,7 +248,6 @@ TEST_F(NativeForceAdShowTest, WithoutTheAdsHubTheShowEndsAtOnce) {
 
 TEST_F(NativeForceAdShowTest, AShowThatFailsEndsWithItsCompletion) {
   auto& group = Start();
-  group.identity().name = "fa_splash_native";
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   auto show = native.ShowAsync({});
   ASSERT_FALSE(show.IsCompleted());
@@ -258,8 +258,7 @@ TEST_F(NativeForceAdShowTest, AShowThatFailsEndsWithItsCompletion) {
 }
 
 TEST_F(NativeForceAdShowTest, AShowThatNeverReportsBackEndsAfterItsBoundInRealTime) {
-  auto& group = Start();
-  group.identity().name = "fa_splash_native";
+  Start();
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   auto show = native.ShowAsync({});
   engine::Time::set_timeScale(0);  // a full-screen ad that pauses the game
@@ -272,7 +271,6 @@ TEST_F(NativeForceAdShowTest, AShowThatNeverReportsBackEndsAfterItsBoundInRealTi
 
 TEST_F(NativeForceAdShowTest, ALateCloseAfterAPaidOneInTheSameFrameIsNotLost) {
   auto& group = Start();
-  group.identity().name = "fa_splash_native";
   NativeForceAdRepository native("naf", "fa_splash_native", 5);
   auto show = native.ShowAsync({});
   group.Close();

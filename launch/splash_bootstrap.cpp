@@ -160,11 +160,10 @@ engine::Task<> SplashBoostrapV2::RunSequence(engine::CancellationToken token) {
   // The first scene's own load behind the loading screen ends first, so the two loads never overlap.
   auto loading = [] { return tarn::LoadSceneManager::IsLoading(); };
   co_await engine::WaitWhileAsync(loading, token);
-  nextSceneName_ = FirstSessionData::IsFirstOpen() ? _config->firstOpenNextScene : _config->nextScene;
-  engine::SceneManager::LoadSceneAsync(nextSceneName_, engine::LoadSceneMode::Single);
+  const std::string& next = FirstSessionData::IsFirstOpen() ? _config->firstOpenNextScene : _config->nextScene;
+  engine::SceneManager::LoadSceneAsync(next, engine::LoadSceneMode::Single);
   SplashTracking::Tracking("6_end_splash");
   SplashLogger::Log("Bootstrap V2 done");
-  done_ = true;
 }
 
 engine::Task<> SplashBoostrapV2::WaitFirebaseInitialize(engine::CancellationToken token) {

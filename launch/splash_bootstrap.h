@@ -76,13 +76,6 @@ class SplashBoostrapV2 : public engine::MonoBehaviour {
   // Marks an AdMob ad source: plain containment in the lower-cased source name.
   std::string _admobAdapterRegex = "admob";
 
-  // The record in use once the configuration step ran.
-  const std::optional<SplashConfigV2>& Config() const { return _config; }
-  // The scene the sequence loads (or loaded) at its end; empty before the configuration step.
-  const std::string& NextSceneName() const { return nextSceneName_; }
-  // The sequence ran to its end.
-  bool Done() const { return done_; }
-
   // "splash_config" as the sequence reads it: the remote text, else the settings asset's default,
   // else a record without ads whose scenes are the garage; scene names checked against the known
   // scenes. Logs each replacement.
@@ -118,8 +111,6 @@ class SplashBoostrapV2 : public engine::MonoBehaviour {
   std::unique_ptr<NativeForceAdRepository> _nativeForceAdRepository;
   bool _isNativeSplashLoaded = false;
   bool _isNativePreloadFailed = false;
-  std::string nextSceneName_;
-  bool done_ = false;
   engine::CancellationTokenSource lifetime_;
   engine::Subscription rectLoadFailed_;
 };
