@@ -19,14 +19,22 @@ using AppBootstrap::Splash::SplashLogger;
 
 std::string AdStatusName(AdStatus status) {
   switch (status) {
-    case AdStatus::None: return "None";
-    case AdStatus::Loading: return "Loading";
-    case AdStatus::LoadFailed: return "LoadFailed";
-    case AdStatus::Loaded: return "Loaded";
-    case AdStatus::AdDisplayed: return "AdDisplayed";
-    case AdStatus::AdPaidImpression: return "AdPaidImpression";
-    case AdStatus::AdClosed: return "AdClosed";
-    case AdStatus::LoadTimeOut: return "LoadTimeOut";
+    case AdStatus::None:
+      return "None";
+    case AdStatus::Loading:
+      return "Loading";
+    case AdStatus::LoadFailed:
+      return "LoadFailed";
+    case AdStatus::Loaded:
+      return "Loaded";
+    case AdStatus::AdDisplayed:
+      return "AdDisplayed";
+    case AdStatus::AdPaidImpression:
+      return "AdPaidImpression";
+    case AdStatus::AdClosed:
+      return "AdClosed";
+    case AdStatus::LoadTimeOut:
+      return "LoadTimeOut";
   }
   return std::to_string(static_cast<std::int32_t>(status));
 }
@@ -140,8 +148,9 @@ engine::Task<> LaunchAdRepository::WaitShowClosed(std::string what, engine::Canc
   co_await engine::WaitUntilAsync(over, token);
   state->showing.store(false);
   if (!state->closedSeen.load() && !state->showOver.load()) {
-    SplashLogger::Warn(engine::text::Format("{0} {1} not closed after {2} s, going on", what, position,
-                                            kCloseWaitBoundSeconds));
+    SplashLogger::Warn([&] {
+      return engine::text::Format("{0} {1} not closed after {2} s, going on", what, position, kCloseWaitBoundSeconds);
+    });
   }
 }
 
@@ -157,8 +166,10 @@ engine::Task<> LaunchAdRepository::WaitShowPaid(float showTime, engine::Cancella
   co_await engine::WaitUntilAsync(over, token);
   state->showing.store(false);
   if (!state->paidSeen.load()) {
-    SplashLogger::Warn(engine::text::Format("Pop-up {0} had no paid impression {1} s after its show time, going on",
-                                            position, kPaidWaitGraceSeconds));
+    SplashLogger::Warn([&] {
+      return engine::text::Format("Pop-up {0} had no paid impression {1} s after its show time, going on", position,
+                                  kPaidWaitGraceSeconds);
+    });
   }
 }
 
@@ -224,10 +235,12 @@ NativeForceAdRepository::NativeForceAdRepository(std::string position, std::stri
   });
   bag += NetEventSystem::OnFsClosed().Subscribe([this](const tarn::AdInfo& info) {
     const bool mine = Mine(info);
-    SplashLogger::Log(engine::text::Format("Ad Closed {0} | {1} | {2} | {3}", info.group, _groupName,
-                                           AdStatusName(Status()), mine));
+    SplashLogger::Log([&] {
+      return engine::text::Format("Ad Closed {0} | {1} | {2} | {3}", info.group, _groupName, AdStatusName(Status()),
+                                  mine);
+    });
     if (!mine) return;
-    SplashLogger::Log("Ad Tracking " + info.group + " | " + _groupName);
+    SplashLogger::Log([&] { return "Ad Tracking " + info.group + " | " + _groupName; });
     Report("_s_s_closed", AdStatus::AdClosed);
   });
 }
@@ -245,7 +258,7 @@ engine::Task<> NativeForceAdRepository::ShowAsync(engine::CancellationToken toke
   BeginShow();
   // The completion runs once: at once for a refused show, else at the close or a failed show.
   if (!tarn::NetCallerAPI::FA_Show(_groupName, ShowOverAction())) {
-    SplashLogger::Warn("Native after inter show not started group=" + _groupName);
+    SplashLogger::Warn([&] { return "Native after inter show not started group=" + _groupName; });
     co_return;
   }
   co_await WaitShowClosed("Native after inter", token);
@@ -262,8 +275,8 @@ PopupAdRepository::PopupAdRepository(std::string groupName, std::string position
     Report("_l_s_loaded", AdStatus::Loaded);
     _adSourceAdapterClassName = info.adSource;
   });
-  bag += NetEventSystem::OnRectLoadFailed().Subscribe(
-      [this](const tarn::AdInfo& info, std::int32_t, const std::string&) {
+  bag +=
+      NetEventSystem::OnRectLoadFailed().Subscribe([this](const tarn::AdInfo& info, std::int32_t, const std::string&) {
         if (Mine(info)) Report("_l_s_failed", AdStatus::LoadFailed);
       });
   bag += NetEventSystem::OnRectPaid().Subscribe([this](const tarn::AdInfo& info, const tarn::AdValueInfo&) {

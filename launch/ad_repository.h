@@ -93,7 +93,7 @@ class LaunchAdRepository : public IAdRequester {
   // After the load was started: the outcome once the status leaves Loading, or LoadTimeOut (with its
   // event) after the time-out.
   engine::Task<AdStatus> WaitLoadOutcome(engine::CancellationToken token);
-  // Until the closed report, MarkShowOver or the bound; what names the ad in the bound's warning.
+  // Until the closed report, the show-over action or the bound; what names the ad in the bound's warning.
   engine::Task<> WaitShowClosed(std::string what, engine::CancellationToken token);
   // Until showTime has passed and a paid report came, or the bound.
   engine::Task<> WaitShowPaid(float showTime, engine::CancellationToken token);

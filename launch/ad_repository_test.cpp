@@ -118,7 +118,8 @@ TEST_F(LaunchAdRepositoryTest, ReportsOfOtherGroupsChangeNothing) {
     NetEventSystem::OnRectLoaded().Invoke(Of(other));
     NetEventSystem::OnRectLoadFailed().Invoke(Of(other), 3, "No fill");
   }
-  for (const char* other : {"fa_splash", "FA_SPLASH_NATIVE", "pu_splash"}) NetEventSystem::OnFsLoaded().Invoke(Of(other));
+  for (const char* other : {"fa_splash", "FA_SPLASH_NATIVE", "pu_splash"})
+    NetEventSystem::OnFsLoaded().Invoke(Of(other));
   NetEventSystem::OnFsClosed().Invoke(Of("fa_menu"));
   EXPECT_EQ(splash.Status(), AdStatus::Loading);
   EXPECT_EQ(native.Status(), AdStatus::Loading);

@@ -6,10 +6,10 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/json/json_utility.h"
 #include "engine/text/format.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/ads/api/net_caller_api.h"
 #include "framework/ads/api/net_event_system.h"
 #include "framework/ads/api/pu_layout.h"
@@ -43,7 +43,8 @@ std::optional<SplashConfigV2> Parse(std::string_view text, std::string_view sour
   try {
     return engine::JsonUtility::FromJson<SplashConfigV2>(text);
   } catch (const std::exception& e) {
-    SplashLogger::Warn(engine::text::Format("splash_config from {0} unreadable: {1}", source, e.what()));
+    SplashLogger::Warn(
+        [&] { return engine::text::Format("splash_config from {0} unreadable: {1}", source, e.what()); });
     return std::nullopt;
   }
 }
@@ -70,7 +71,8 @@ void BindLayout(tarn::PULayout* layout) {
 }
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -157,8 +159,13 @@ engine::Task<> SplashBoostrapV2::RunSequence(engine::CancellationToken token) {
   if (_nativeSplashRepository) tarn::NetCallerAPI::PU_Hide(_nativeSplashRepository->GroupName());
   ReleaseRepositories();
 
-  // The first scene's own load behind the loading screen ends first, so the two loads never overlap.
-  auto loading = [] { return tarn::LoadSceneManager::IsLoading(); };
+  // The first scene's own load behind the loading screen ends first, so the two loads never overlap;
+  // a loading screen that never ends holds the launch no longer than its bound.
+  const double loadingFrom = engine::Time::realtimeSinceStartupAsDouble();
+  auto loading = [loadingFrom] {
+    return tarn::LoadSceneManager::IsLoading() &&
+           engine::Time::realtimeSinceStartupAsDouble() - loadingFrom < kLoadingScreenWaitBoundSeconds;
+  };
   co_await engine::WaitWhileAsync(loading, token);
   const std::string& next = FirstSessionData::IsFirstOpen() ? _config->firstOpenNextScene : _config->nextScene;
   engine::SceneManager::LoadSceneAsync(next, engine::LoadSceneMode::Single);
@@ -176,7 +183,9 @@ engine::Task<> SplashBoostrapV2::WaitFirebaseInitialize(engine::CancellationToke
   co_await engine::WaitUntilAsync(ready, token);
   const tarn::RemoteConfig* remote = tarn::RemoteConfig::Ins();
   if (!remote || !remote->IsFirebaseInitialized())
-    SplashLogger::Warn(engine::text::Format("Firebase not initialized after {0} s, going on", kFirebaseWaitBoundSeconds));
+    SplashLogger::Warn([&] {
+      return engine::text::Format("Firebase not initialized after {0} s, going on", kFirebaseWaitBoundSeconds);
+    });
 }
 
 engine::Task<> SplashBoostrapV2::WaitInternetTracking(engine::CancellationToken token) {
@@ -193,21 +202,24 @@ engine::Task<> SplashBoostrapV2::WaitFirebaseRemoteAndAdmobSdk(engine::Cancellat
   SplashLogger::Log("Waiting Firebase remote & admob...");
   const double start = engine::Time::realtimeSinceStartupAsDouble();
   auto ready = [start] {
-    return (tarn::NetCallerAPI::RemoteConfig_IsFetchComplete() && tarn::NetCallerAPI::AdmobMediation_IsInitComplete()) ||
+    return (tarn::NetCallerAPI::RemoteConfig_IsFetchComplete() &&
+            tarn::NetCallerAPI::AdmobMediation_IsInitComplete()) ||
            engine::Time::realtimeSinceStartupAsDouble() - start + 1e-9 >= kRemoteAndAdmobWaitBoundSeconds;
   };
   co_await engine::WaitUntilAsync(ready, token);
   const bool fetched = tarn::NetCallerAPI::RemoteConfig_IsFetchComplete();
   const bool admob = tarn::NetCallerAPI::AdmobMediation_IsInitComplete();
   if (!fetched || !admob)
-    SplashLogger::Warn(engine::text::Format("Remote & Admob not ready after {0} s (remote={1} admob={2}), going on",
-                                            kRemoteAndAdmobWaitBoundSeconds, fetched, admob));
+    SplashLogger::Warn([&] {
+      return engine::text::Format("Remote & Admob not ready after {0} s (remote={1} admob={2}), going on",
+                                  kRemoteAndAdmobWaitBoundSeconds, fetched, admob);
+    });
 }
 
 void SplashBoostrapV2::LoadRemoteConfiguration() {
   const std::string raw = tarn::NetCallerAPI::RemoteConfig_GetCustom(kConfigKey);
   _config = ReadConfig(raw);
-  SplashLogger::Log("Remote config loaded raw=" + raw);
+  SplashLogger::Log([&] { return "Remote config loaded raw=" + raw; });
 }
 
 engine::Task<> SplashBoostrapV2::RunAdPhase(engine::CancellationToken token) {
@@ -225,7 +237,9 @@ engine::Task<> SplashBoostrapV2::RunAdPhase(engine::CancellationToken token) {
 
     const bool preload = FirstSessionData::IsFirstOpen() && !_config->preloadAd.empty();
     if (preload) {
-      SplashLogger::Log(engine::text::Format("Start load PU {0} - {1}", _config->preloadAd, _config->preloadAdTimeOut));
+      SplashLogger::Log([&] {
+        return engine::text::Format("Start load PU {0} - {1}", _config->preloadAd, _config->preloadAdTimeOut);
+      });
       tarn::NetCallerAPI::PU_InitManually(_config->preloadAd);
     }
     SplashLogger::Log("Start load end");
@@ -240,7 +254,7 @@ engine::Task<> SplashBoostrapV2::RunAdPhase(engine::CancellationToken token) {
   } catch (const engine::OperationCanceledException&) {
     throw;
   } catch (const std::exception& e) {
-    SplashLogger::Error(std::string("Launch ads failed, going on: ") + e.what());
+    SplashLogger::Error([&] { return std::string("Launch ads failed, going on: ") + e.what(); });
   }
 }
 
@@ -268,7 +282,7 @@ engine::Task<> SplashBoostrapV2::WaitNativeSplashAndShowing(engine::Cancellation
   _nativeSplashRepository = std::make_unique<PopupAdRepository>(
       _config->nativeSplashGroup, kNativeSplashPos, _config->nativeSplashLoadTimeOut, _config->nativeSplashShowTime);
   SplashTracking::Tracking("5_na_l_s");
-  SplashLogger::Log("Native splash load start group=" + _config->nativeSplashGroup);
+  SplashLogger::Log([&] { return "Native splash load start group=" + _config->nativeSplashGroup; });
   const AdStatus status = co_await _nativeSplashRepository->LoadAsync(token);
   if (status != AdStatus::Loaded) {
     _isNativeSplashLoaded = true;
@@ -285,12 +299,12 @@ engine::Task<> SplashBoostrapV2::WaitNativeSplashAndShowing(engine::Cancellation
 }
 
 engine::Task<> SplashBoostrapV2::WaitInterSplashAndShowing(engine::CancellationToken token) {
-  _interstitialAdRepository = std::make_unique<InterstitialAdRepository>(
-      kInterstitialPos, _config->interSplashAdUnitId, _config->interLoadAdTimeout);
+  _interstitialAdRepository = std::make_unique<InterstitialAdRepository>(kInterstitialPos, _config->interSplashAdUnitId,
+                                                                         _config->interLoadAdTimeout);
   SplashTracking::Tracking("5_it_l_s");
-  SplashLogger::Log("Interstitial splash load start group=" + _config->interSplashAdUnitId);
+  SplashLogger::Log([&] { return "Interstitial splash load start group=" + _config->interSplashAdUnitId; });
   const AdStatus status = co_await _interstitialAdRepository->LoadAsync(token);
-  SplashLogger::Log(engine::text::Format("Interstitial splash load status={0}", AdStatusName(status)));
+  SplashLogger::Log([&] { return engine::text::Format("Interstitial splash load status={0}", AdStatusName(status)); });
   SplashTracking::Tracking(status == AdStatus::Loaded ? "5_it_l_e" : "5_it_l_m");
 }
 
@@ -301,10 +315,12 @@ engine::Task<> SplashBoostrapV2::WaitNativeAfterInterSplashAndShowing(engine::Ca
   _nativeForceAdRepository = std::make_unique<NativeForceAdRepository>(
       kNativeAfterInterPos, _config->nativeAfterInterGroup, _config->nativeAfterInterLoadTimeout);
   SplashTracking::Tracking("5_naf_l_s");
-  SplashLogger::Log("Native after interstitials load start group=" + _config->nativeAfterInterGroup);
+  SplashLogger::Log([&] { return "Native after interstitials load start group=" + _config->nativeAfterInterGroup; });
   const AdStatus status = co_await _nativeForceAdRepository->LoadAsync(token);
-  SplashLogger::Log(engine::text::Format("Native after interstitials load status={0} timeout={1}", AdStatusName(status),
-                                         _config->nativeAfterInterLoadTimeout));
+  SplashLogger::Log([&] {
+    return engine::text::Format("Native after interstitials load status={0} timeout={1}", AdStatusName(status),
+                                _config->nativeAfterInterLoadTimeout);
+  });
   SplashTracking::Tracking(status == AdStatus::Loaded ? "5_naf_l_e" : "5_naf_l_m");
 }
 
@@ -312,16 +328,16 @@ engine::Task<> SplashBoostrapV2::ShowingInterstitialAndNativeAfterInter(engine::
   const std::string pos = _interstitialAdRepository->Position();
   // The status now, not the load's outcome: an ad that loaded after its time-out is shown.
   if (_interstitialAdRepository->Status() == AdStatus::Loaded) {
-    SplashLogger::Log("Interstitial " + pos + " splash showing");
+    SplashLogger::Log([&] { return "Interstitial " + pos + " splash showing"; });
     SplashTracking::Tracking("5_" + pos + "_s_s");
     std::vector<engine::Task<>> shows;
     shows.push_back(_interstitialAdRepository->ShowAsync(token));
     shows.push_back(CallShowingNativeAfterInter(token));
     co_await engine::WhenAll(std::move(shows));
-    SplashLogger::Log("Interstitial " + pos + " splash showing completed");
+    SplashLogger::Log([&] { return "Interstitial " + pos + " splash showing completed"; });
     SplashTracking::Tracking("5_" + pos + "_s_e");
   } else {
-    SplashLogger::Log("Interstitial " + pos + " load failed skipped");
+    SplashLogger::Log([&] { return "Interstitial " + pos + " load failed skipped"; });
     co_await CallShowingNativeAfterInter(token);
   }
 }
@@ -333,13 +349,13 @@ engine::Task<> SplashBoostrapV2::CallShowingNativeAfterInter(engine::Cancellatio
   }
   const std::string pos = _nativeForceAdRepository->Position();
   if (_nativeForceAdRepository->Status() != AdStatus::Loaded) {
-    SplashLogger::Log("Native after inter " + pos + " load failed skipped");
+    SplashLogger::Log([&] { return "Native after inter " + pos + " load failed skipped"; });
     co_return;
   }
-  SplashLogger::Log("Native after interstitials " + pos + " splash showing");
+  SplashLogger::Log([&] { return "Native after interstitials " + pos + " splash showing"; });
   SplashTracking::Tracking("5_" + pos + "_s_s");
   co_await _nativeForceAdRepository->ShowAsync(token);
-  SplashLogger::Log("Native after interstitials " + pos + " splash showing completed");
+  SplashLogger::Log([&] { return "Native after interstitials " + pos + " splash showing completed"; });
   SplashTracking::Tracking("5_" + pos + "_s_e");
 }
 

@@ -7,9 +7,10 @@
 //
 // Bounds: Firebase gets kFirebaseWaitBoundSeconds and the remote configuration with AdMob
 // kRemoteAndAdmobWaitBoundSeconds of real time; past them the launch goes on with what is applied (the
-// settings asset's defaults at worst) and logs a warning. The wait for a network link has no bound: the
-// connectivity guard shows the player why the launch waits. The whole sequence belongs to the splash
-// object: destroying it cancels every wait and no scene is loaded afterwards.
+// settings asset's defaults at worst) and logs a warning. The next scene waits for the first scene's
+// own load behind the loading screen, at most kLoadingScreenWaitBoundSeconds. The wait for a network
+// link has no bound: the connectivity guard shows the player why the launch waits. The whole sequence
+// belongs to the splash object: destroying it cancels every wait and no scene is loaded afterwards.
 //
 // A missing or malformed "splash_config" is replaced by the settings asset's default, and failing that
 // by a record without launch ads; a next scene that is not a known scene of the app is replaced by the
@@ -66,6 +67,7 @@ class SplashBoostrapV2 : public engine::MonoBehaviour {
   static constexpr std::string_view kConfigKey = "splash_config";
   static constexpr double kFirebaseWaitBoundSeconds = 5;
   static constexpr double kRemoteAndAdmobWaitBoundSeconds = 10;
+  static constexpr double kLoadingScreenWaitBoundSeconds = 10;
 
   // Set in the scene.
   AppBootstrap::Splash::IAdStorage* _adStorageService = nullptr;

@@ -12,12 +12,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/json/json_utility.h"
 #include "engine/prefs/player_prefs.h"
 #include "framework/ads/api/net_caller_api.h"
 #include "framework/ads/api/net_event_system.h"
 #include "framework/ads/api/net_events_hub.h"
 #include "framework/ads/api/pu_layout.h"
+#include "framework/common/load_scene_manager.h"
 #include "framework/common/main_thread_dispatcher.h"
 #include "platform/android/java_bridge.h"
 #include "platform/android/sim_android_ads.h"
@@ -293,6 +295,22 @@ TEST_F(SplashSequenceTest, WaitsWithoutAnEndAreBoundedAndTheLaunchGoesOn) {
   EXPECT_TRUE(Sent("f_3_admob_end"));
   EXPECT_TRUE(log.Contains("Remote & Admob not ready after 10 s (remote=False admob=True), going on"));
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return Active() == "Intro"; }, 30));
+}
+
+TEST_F(SplashSequenceTest, TheNextSceneWaitsForTheLoadingScreenWithinItsBound) {
+  SplashConfigV2 config = FullConfig();
+  config.nativeSplashGroup = "";
+  config.nativeAfterInterGroup = "";
+  config.interLoadAdTimeout = 0;
+  UseConfig(config);
+  tarn::LoadSceneManager::set_IsLoading(true);  // a load behind the loading screen that never ends
+  CreateSplash();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Sent("f_5_ads_end"); }, 30));
+  const double from = engine::Time::realtimeSinceStartupAsDouble();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Active() == "Intro"; }, 30));
+  EXPECT_NEAR(engine::Time::realtimeSinceStartupAsDouble() - from, SplashBoostrapV2::kLoadingScreenWaitBoundSeconds,
+              0.2);
+  tarn::LoadSceneManager::set_IsLoading(false);
 }
 
 TEST_F(SplashSequenceTest, ASplashDestroyedMidwayLoadsNothingAndLetsGoOfTheBus) {

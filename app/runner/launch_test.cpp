@@ -85,7 +85,8 @@ TEST_F(LaunchEndToEndTest, AFreshFolderGoesThroughTheSplashAndTheIntroAndALaterL
   }
   // The first-launch flag is stored before the first step is sent; the start is counted.
   const auto flag = first.OfType("prefs");
-  const auto marked = std::find_if(flag.begin(), flag.end(), [](const auto& r) { return r["key"] == "user_first_open"; });
+  const auto marked =
+      std::find_if(flag.begin(), flag.end(), [](const auto& r) { return r["key"] == "user_first_open"; });
   ASSERT_NE(marked, flag.end());
   EXPECT_EQ((*marked)["value"], 1);
   EXPECT_LT(IndexOf(first, *marked), IndexOf(first, First(first, "f_1_firebase_end")));

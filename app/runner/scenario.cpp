@@ -20,7 +20,7 @@ constexpr double kMaxScreen = 100000.0;
 // The sections a simulation reads; see the README's table.
 const std::vector<std::string> kSections = {"device", "attribution", "admob",  "android", "android_ads",
                                             "firebase", "http",      "max",    "region",  "ump",
-                                            "device_info"};
+                                            "review", "device_info"};
 
 enum class Kind { Text, Seconds, TimeScale, KeyName, Number, ScreenPoint, Any };
 

@@ -26,6 +26,7 @@
 #include "framework/remoteconfig/country_region_checker.h"
 #include "platform/android/android_runtime.h"
 #include "platform/android/sim_android_runtime.h"
+#include "platform/review/in_app_review.h"
 #include "platform/sdk/sdk_calls.h"
 #include "platform/device/device_info.h"
 #include "platform/sdks.h"
@@ -363,6 +364,7 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
     platform::Sdks::Configure(scenario.sections);
     if (scenario.sections.contains("android")) platform::AndroidRuntime::Simulated().Configure(scenario.sections["android"]);
     if (scenario.sections.contains("region")) tarn::LocalRegionSignalUtils::Configure(scenario.sections["region"]);
+    if (scenario.sections.contains("review")) platform::InAppReview::Simulated().Configure(scenario.sections["review"]);
     if (scenario.sections.contains("device_info"))
       platform::DeviceInfo::Simulated().Configure(scenario.sections["device_info"]);
   } catch (const std::exception& e) {

@@ -150,6 +150,53 @@ TEST_F(SessionTest, ListTappablesWritesThePathsOfTheActiveObjectsThatTakeTaps) {
   EXPECT_FALSE(trace.FindLog("[TapTarget] tapped").is_null()) << "a listed path is one a tap reaches";
 }
 
+// The first scene hands over to a scene "Later" at 2.5 s of game time.
+struct LaterLoader : engine::MonoBehaviour {
+  float at = 2.5f;
+  bool loaded = false;
+  void Update() override {
+    if (!loaded && engine::Time::time() >= at) {
+      loaded = true;
+      engine::SceneManager::LoadScene("Later");
+    }
+  }
+};
+
+void ComposeWithLaterScene() {
+  ComposeWithTarget();
+  engine::SceneManager::RegisterScene(app::kFirstScene, [] {
+    engine::GameObject::Create("Loader")->AddComponent<LaterLoader>();
+  });
+  engine::SceneManager::RegisterScene("Later", [] {
+    auto* canvas = engine::GameObject::Create("Canvas");
+    engine::GameObject::Create("Button", canvas->transform())->AddComponent<TapTarget>();
+  });
+}
+
+TEST_F(SessionTest, WaitSceneHoldsTheStepsAndCountsTheirTimesAndTheSessionFromTheScenesArrival) {
+  auto scenario = Parse(R"({"seconds": 2, "steps": [
+      {"do": "waitScene", "name": "Later"},
+      {"at": 1, "do": "tap", "path": "Canvas/Button"},
+      {"do": "waitScene", "name": "Nowhere", "seconds": 0.5},
+      {"do": "mark", "text": "after the missed wait"}]})");
+  ASSERT_EQ(app::RunSession(options, scenario, ComposeWithLaterScene), app::kExitStepFailed);
+  testsupport::TraceReader trace(options.tracePath);
+  double arrived = -1;
+  for (const auto& s : trace.OfType("scene"))
+    if (s["name"] == "Later") arrived = s["real"].get<double>();
+  ASSERT_GT(arrived, 2.4);
+  auto tapped = trace.FindLog("[TapTarget] tapped");
+  ASSERT_FALSE(tapped.is_null());
+  EXPECT_NEAR(tapped["real"].get<double>(), arrived + 1, 0.05) << "one second after the scene arrived";
+  auto missed = trace.FindLog("[Runner] waitScene: the scene 'Nowhere' was not active within 0.5 s");
+  ASSERT_FALSE(missed.is_null());
+  auto marks = trace.OfType("mark");
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_NEAR(marks[0]["real"].get<double>(), tapped["real"].get<double>() + 0.5, 0.05) << "the steps go on";
+  // The session's two seconds count from the missed wait's end, the last moment its steps counted from.
+  EXPECT_NEAR(trace.OfType("session").back()["real"].get<double>(), marks[0]["real"].get<double>() + 2, 0.05);
+}
+
 TEST_F(SessionTest, QuitEndsTheSessionEarly) {
   auto scenario = Parse(R"({"seconds": 30, "steps": [{"at": 1.5, "do": "quit"}]})");
   ASSERT_EQ(app::RunSession(options, scenario, ComposeWithTarget), 0);

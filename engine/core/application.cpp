@@ -14,6 +14,7 @@ struct AppState {
   std::string version = "1.0.0";
   std::string identifier = "com.tarn.cargame";
   int targetFrameRate = -1;
+  bool debugBuild = false;
 };
 AppState& S() {
   static AppState* state = [] {
@@ -43,6 +44,8 @@ int Application::targetFrameRate() { return S().targetFrameRate; }
 void Application::set_targetFrameRate(int fps) { S().targetFrameRate = fps; }
 bool Application::isPlaying() { return Engine::booted() && !Engine::hasQuit(); }
 bool Application::isFocused() { return !Engine::paused(); }
+bool Application::isDebugBuild() { return S().debugBuild; }
+void Application::set_isDebugBuild(bool debugBuild) { S().debugBuild = debugBuild; }
 void Application::Quit() { Engine::RequestQuit(); }
 
 }  // namespace engine

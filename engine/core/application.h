@@ -26,6 +26,9 @@ class Application {
   static void set_targetFrameRate(int fps);
   static bool isPlaying();
   static bool isFocused();
+  // A development build keeps the developers' aids in its scenes; a release build (the default) drops them.
+  static bool isDebugBuild();
+  static void set_isDebugBuild(bool debugBuild);
   // Asks the app to end at the end of the frame.
   static void Quit();
 };

@@ -303,6 +303,7 @@ TEST_F(TripStatisticsTest, RestartingTheDriveSavesTheTripAndTheNextOneAddsToIt) 
   DriveAHundredMetres();
   engine::SceneManager::LoadScene(kDriveScene);
   Step(2);
+  AnswerRatePrompt();
   const float first = engine::PlayerPrefs::GetFloat("DriveKM", 0.f);
   EXPECT_NEAR(first, before + 0.1f, 0.01f);
   engine::Engine::RunFor(1.1);

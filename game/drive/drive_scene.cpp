@@ -22,6 +22,9 @@
 #include "game/drive/video_camera_manager.h"
 #include "game/events/events_scene.h"
 #include "game/garage/graphic_update.h"
+#include "game/garage/periphery_scene_types.h"
+#include "game/garage/iar_popup.h"
+#include "game/garage/pause_scene_types.h"
 #include "game/garage/reward_scene_types.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
 
@@ -175,6 +178,7 @@ void RegisterManagers() {
     f.Ref("mapCollectedParent", c.mapCollectedParent);
     f.Ref("mapCollectedBackground", c.mapCollectedBackground);
     ReadMenuControllerWorldFields(c, f);
+    f.Ref("IarPopup", c.IarPopup);
     std::string dirt;
     f.Read("dirtRoadMaterial", dirt);
     if (!dirt.empty()) c.dirtRoadMaterial = engine::Resources::Load<engine::PhysicMaterial>(dirt);
@@ -292,6 +296,8 @@ void RegisterDriveScene() {
   RegisterDriveRewardComponents();
   RegisterEventComponents();
   RegisterDriveWorldComponents();
+  RegisterPeripheryComponents();
+  RegisterPauseMenuComponents();
   engine::SceneFile::Register(kDriveScene);
   // The drive's statics outlive its scene; a reset starts the next run clean.
   engine::Statics::OnReset("game.drive", [] {

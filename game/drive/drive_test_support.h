@@ -19,6 +19,7 @@
 #include "game/drive/vehicle_controller.h"
 #include "game/events/event_popup.h"
 #include "game/events/game_event_manager.h"
+#include "game/garage/iar_popup.h"
 #include "game/state/car_templates.h"
 #include "game/state/the_manager.h"
 #include "testsupport/engine_fixture.h"
@@ -50,10 +51,17 @@ class DriveTest : public testsupport::EngineTest {
     engine::SceneManager::LoadScene(kDriveScene);
     Step();
     ASSERT_NE(car(), nullptr) << "the drive scene builds the car";
+    // The rating prompt stops the game at every drive start; tests of the drive answer it at once.
+    if (!keepRatePrompt) AnswerRatePrompt();
     // The challenge offer comes after 20 s of game time without one; free-roam tests drive without it.
     if (!challengeOffers)
       if (GameEventManager* events = GameEventManager::Ins())
         if (EventPopup* popup = events->GetEventPopup()) popup->autoEventTime = std::numeric_limits<int>::max();
+  }
+  // Closes the rating prompt the drive opened at its start.
+  static void AnswerRatePrompt() {
+    if (auto* prompt = dynamic_cast<IARPopup*>(PopupAnyWhere::Get(EPopupName::RATE)); prompt && prompt->IsOpen())
+      prompt->Hide();
   }
   static VehicleController* car() { return TheManager::vehicle_controller.get(); }
   static engine::GameObject* At(const std::string& path) { return engine::GameObject::FindByPath(path); }
@@ -67,6 +75,7 @@ class DriveTest : public testsupport::EngineTest {
 
   static constexpr const char* kControls = "Canvas/HUD/Controls";
   bool challengeOffers = false;
+  bool keepRatePrompt = false;
   std::vector<std::string> interstitials;
   std::vector<std::string> rewarded;
   tarn::AdAction pendingReward;

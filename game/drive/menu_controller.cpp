@@ -19,6 +19,7 @@
 #include "game/drive/setting_gameplay.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/garage/iar_popup.h"
 #include "game/save/user_setting.h"
 #include "game/state/car_parts.h"
 #include "game/state/scene_scripts.h"
@@ -50,6 +51,7 @@ void ApplyWheelSettings(VehicleController* car) {
 
 void MenuController::InitAwake() {
   if (!ins_) ins_ = this;
+  if (IARPopup* popup = IarPopup.get()) popup->Show();
   VehicleCamera* rig = TheManager::vehicle_camera();
   if (engine::Camera* camera = rig ? rig->cam.get() : nullptr) {
     cacheCameraPosition = camera->transform()->localPosition();

@@ -34,6 +34,7 @@ class ArrowsControlButton;
 class EventProperties;
 class GamePlayManager;
 class GasButton;
+class IARPopup;
 class SteeringWheel;
 class MenuController;
 class VehicleController;
@@ -91,6 +92,8 @@ class MenuController : public engine::MonoBehaviour {
   engine::WeakRef<engine::GameObject> gamePlayParent;
   engine::Vector3 cacheCameraPosition;
   engine::Quaternion cacheCameraRotation;
+  // The rating prompt, opened at the start of every drive.
+  engine::WeakRef<IARPopup> IarPopup;
 
   // Drift and jump scoring and the older challenges, set here and by the trigger dispatch.
   bool driftEventMode = false;

@@ -20,6 +20,7 @@
 #include "game/events/game_event_base.h"
 #include "game/events/game_event_manager.h"
 #include "game/save/user_event.h"
+#include "game/garage/mission_mileage.h"
 #include "game/state/game_manager.h"
 #include "game/ui/loading/loading_manager.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
@@ -34,6 +35,11 @@ std::string Lower(std::string text) {
 }
 
 }  // namespace
+
+bool EventPopup::MissionShowsReward() {
+  const MissionMileage* missions = MissionMileage::Ins();
+  return missions && missions->IsShowReward();
+}
 
 void EventPopup::Awake() {
   if (GameManager* gm = GameManager::Ins()) {

@@ -81,8 +81,8 @@ class EventPopup : public engine::MonoBehaviour {
   void OnDestroy() override;
 
  private:
-  // The distance mission's reward keeps idle offers back; the drive has no distance mission yet.
-  bool MissionShowsReward() const { return false; }
+  // The distance mission's reward keeps idle offers back.
+  static bool MissionShowsReward();
   void StopCountDowns();
   void SetButtonsInteractable(bool interactable);
   void ToggleTopParent(bool shown);

@@ -29,6 +29,7 @@
 #include "game/save/user_event.h"
 #include "game/state/resources_warpper.h"
 #include "game/state/the_manager.h"
+#include "game/garage/game_pause.h"
 #include "game/ui/loading/loading_manager.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
 #include "game/ui/widgets/vector_utils.h"
@@ -406,6 +407,10 @@ void GameEventManager::RestoreFreeRoam() {
   SetCarDamage(true);
   SetDrivingCameraEnabled(true);
   SetActiveGold(true);
+}
+
+void GameEventManager::ClosePauseMenuNoInterAds() {
+  if (GamePause* pause = GamePause::Ins()) pause->CloseGamePauseNoInterAds();
 }
 
 void GameEventManager::StopVideo() {

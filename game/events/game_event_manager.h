@@ -117,8 +117,8 @@ class GameEventManager : public engine::MonoBehaviour {
   void SetActiveEventsParent(bool active);
   void SetActiveGold(bool active);
   void CarStartPoint(engine::Vector3& position, engine::Quaternion& rotation) const;
-  // The pause menu closes without an interstitial on retry and leave; the drive has no pause menu yet.
-  void ClosePauseMenuNoInterAds() {}
+  // The pause menu closes without an interstitial on retry and leave.
+  static void ClosePauseMenuNoInterAds();
   // Tells the world areas which layer lies under the car.
   static void ReportAreaBelow(int defaultMask, int hitMask) {
     if (World::Area::AreaManager* areas = World::Area::AreaManager::Instance()) areas->OnExitAreaTrigger(defaultMask, hitMask);

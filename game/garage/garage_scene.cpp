@@ -1,6 +1,8 @@
 #include "game/garage/garage_scene.h"
 
 #include "engine/core/scene_file.h"
+#include "game/garage/periphery_scene_types.h"
+#include "game/garage/pause_scene_types.h"
 
 namespace game {
 
@@ -10,6 +12,8 @@ void RegisterGarageScene() {
   RegisterGarageCameraComponents();
   RegisterCustomizeComponents();
   RegisterRewardComponents();
+  RegisterPeripheryComponents();
+  RegisterRatingComponents();
   engine::SceneFile::Register(kGarageScene);
 }
 

@@ -592,7 +592,7 @@ engine::Routine HomeGarage::IEViewNewCar() {
 void HomeGarage::CallBack_OnShowUnlockComplete() {
   const GameManager* manager = GameManager::Ins();
   if (manager && manager->remoteCustomConfig().rate) {
-    // The rating prompt comes with a later part of the game; until one registers, there is none to open.
+    // A garage laid out without the rating prompt has none to open.
     if (PopupAnyWhere::Get(EPopupName::RATE)) {
       try {
         PopupAnyWhere::OpenPopup(EPopupName::RATE);

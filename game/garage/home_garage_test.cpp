@@ -162,6 +162,9 @@ TEST_P(GarageRatePromptTest, TheRatePromptOpensOnlyWhenAPopupIsRegistered) {
   const bool registered = GetParam();
   LaterLaunch();
   LoadGarage();
+  // The garage's own rating prompt makes way for the probe, or for none.
+  engine::Object::Destroy(engine::GameObject::FindByPath("IarPopup"));
+  Step();
   MakeScreens();
   if (registered) MakePopup(EPopupName::RATE, &journal);
   auto* manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

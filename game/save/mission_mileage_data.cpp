@@ -4,16 +4,17 @@
 
 namespace game {
 
-int MissionMileageData::Id() const {
-  const std::string& n = name();
-  if (n.size() <= kNamePrefix.size() || n.compare(0, kNamePrefix.size(), kNamePrefix) != 0) return -1;
+int MissionNumberInName(std::string_view name, std::string_view prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
   int id = -1;
-  const char* first = n.data() + kNamePrefix.size();
-  const char* last = n.data() + n.size();
+  const char* first = name.data() + prefix.size();
+  const char* last = name.data() + name.size();
   const auto [end, error] = std::from_chars(first, last, id);
   if (error != std::errc() || end != last) return -1;
   return id;
 }
+
+int MissionMileageData::Id() const { return MissionNumberInName(name(), kNamePrefix); }
 
 std::string MissionMileageData::PathOf(int number) {
   return std::string(kFolder) + "/" + std::string(kNamePrefix) + std::to_string(number);

@@ -9,6 +9,9 @@
 
 namespace game {
 
+// The whole number that follows prefix in a mission asset's name; -1 when the name carries none.
+int MissionNumberInName(std::string_view name, std::string_view prefix);
+
 // Read-only data asset under "missions/mileage", named "Mission mileage data " + its number.
 class MissionMileageData : public engine::ScriptableObject {
  public:

@@ -20,6 +20,11 @@ void StoreLevel(std::string_view carId, std::string_view suffix, int newLevel) {
 
 }  // namespace
 
+int UserCar::GetLevel(std::string_view carId, std::string_view suffix) {
+  return engine::PlayerPrefs::GetInt(Key(carId, suffix), 0);
+}
+void UserCar::SetLevel(std::string_view carId, std::string_view suffix, int newLevel) { StoreLevel(carId, suffix, newLevel); }
+
 int UserCar::GetUpgradeTopSpeedLevel(std::string_view carId) {
   return engine::PlayerPrefs::GetInt(Key(carId, TOP_SPEED_LEVEL_ID), 0);
 }

@@ -76,6 +76,11 @@ void TheManager::GetCurrentPerformanceValues() {
   currentEngineLevel = UserCar::GetUpgradeEngineLevel(carId);
   currentNitroLevel = UserCar::GetUpgradeNitroLevel(carId);
   currentHandlingLevel = UserCar::GetUpgradeHandlingLevel(carId);
+  // The per-part levels are bought under their own keys and must come back with the car.
+  currentTurboLevel = UserCar::GetLevel(carId, UserCar::TURBO_LEVEL_ID);
+  currentTireLevel = UserCar::GetLevel(carId, UserCar::TIRE_LEVEL_ID);
+  currentTransmissionLevel = UserCar::GetLevel(carId, UserCar::TRANSMISSION_LEVEL_ID);
+  currentSuspensionLevel = UserCar::GetLevel(carId, UserCar::SUSPENSION_LEVEL_ID);
 }
 
 void TheManager::GetPerformanceValues() {

@@ -87,8 +87,10 @@ TEST_F(TheManagerFormulasTest, SetCarPerformanceDrivesTheController) {
   EXPECT_EQ(controller->maxEngineSoundVolume, 1.f);
   EXPECT_EQ(controller->wheelTypeChoise, WheelType::RWD);
 
-  TheManager::currentTurboLevel = 1;
+  // The turbo level comes from its stored key, as every upgrade level does.
+  UserCar::SetLevel("TestCar", UserCar::TURBO_LEVEL_ID, 1);
   TheManager::SetCarPerformance();
+  EXPECT_EQ(TheManager::currentTurboLevel, 1);
   EXPECT_TRUE(controller->useTurbo);
 }
 
@@ -130,8 +132,10 @@ TEST_F(TheManagerFormulasTest, EnginePitchComesFromTheKeeperAtTheEngineLevel) {
 
 TEST_F(TheManagerFormulasTest, NormalizedValuesFillTheBarsAndTheCarTexts) {
   UserCar::SetUpgradeNitroLevel("TestCar", 5);
-  TheManager::currentTransmissionLevel = 4;
+  // Read back from its stored key with the other levels.
+  UserCar::SetLevel("TestCar", UserCar::TRANSMISSION_LEVEL_ID, 4);
   TheManager::GetNormalizedPerformanceValues(false);
+  EXPECT_EQ(TheManager::currentTransmissionLevel, 4);
   EXPECT_FLOAT_EQ(TheManager::normalizedTorque, (200.f - 150.f) / 400.f + 5.f / 50.f);
   EXPECT_EQ(TheManager::normalizedHandling, 0.f);  // nothing sets the helper or the bar multiplier
   EXPECT_FLOAT_EQ(TheManager::normalizedOffroad, -0.8f / 6.f);

@@ -1,5 +1,6 @@
 #include "launch/earlier/splash_ads_runner.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
