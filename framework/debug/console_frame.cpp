@@ -15,8 +15,10 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "framework/common/manual_orientation_controller.h"
+#include "framework/debug/ad_workspace.h"
 #include "framework/debug/attribution_sections.h"
 #include "framework/debug/build_device_section.h"
+#include "framework/debug/config_workspace.h"
 #include "framework/debug/detail_viewer.h"
 #include "framework/debug/option_picker.h"
 #include "framework/debug/tracking_section.h"
@@ -411,6 +413,8 @@ void RegisterDebugConsoleTypes() {
   RegisterBuildDeviceSectionSceneType();
   RegisterAttributionSectionSceneTypes();
   RegisterTrackingSectionSceneType();
+  AdSystemWorkspaceSection::RegisterSceneType();
+  ConfigWorkspaceSection::RegisterSceneType();
   engine::SceneFile::RegisterTemplates("Debug");
 }
 
