@@ -37,6 +37,7 @@
 #include "framework/tracking/adjust_wrapper.h"
 #include "framework/tracking/firebase_analytics_bridge.h"
 #include "game/drive/drive_scene.h"
+#include "game/drive/racekit/lap_race_scene.h"
 #include "game/garage/garage_scene.h"
 #include "game/garage/graphic_update.h"
 #include "game/save/user_data_save.h"
@@ -115,6 +116,7 @@ void ComposeApp() {
     game::RegisterDriveScene();
     game::RegisterGarageScene();
     AppBootstrap::Splash::RegisterIntroScene();
+    game::racekit::RegisterLapRaceDemo();
     tarn::LoadSceneManager::RegisterTemplate();
     game::AnimLoadScene::RegisterTemplate();
     tarn::AudioPlayer::RegisterTemplate();

@@ -38,10 +38,16 @@ class ParticleSystem : public Component {
     void set_startColor(Color color) {
       if (system_) system_->startColor_ = color;
     }
+    // The start size; with two constants, the smaller one.
     float startSize() const { return system_ ? system_->startSize_ : 0.f; }
-    void set_startSize(float size) {
-      if (system_) system_->startSize_ = size;
+    void set_startSize(float size) { set_startSize(size, size); }
+    // A start size picked at random between two constants for each particle.
+    void set_startSize(float min, float max) {
+      if (!system_) return;
+      system_->startSize_ = min;
+      system_->startSizeMax_ = max;
     }
+    float startSizeMax() const { return system_ ? system_->startSizeMax_ : 0.f; }
     ParticleSystem* system() const { return system_.get(); }
 
    private:
@@ -60,6 +66,7 @@ class ParticleSystem : public Component {
   float rateOverTime_ = 10.f;
   Color startColor_ = Color::white();
   float startSize_ = 1.f;
+  float startSizeMax_ = 1.f;
   bool playing_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,7 @@ class TriggerDispatchTest : public testing::DriveControllerTest {
  public:
   using testing::DriveControllerTest::log;
   using testing::DriveControllerTest::menu;
+  using testing::DriveControllerTest::interstitials;
 
  protected:
   // A trigger of that tag around the car, away from the scene's own; the car finds it on the next step.
@@ -141,7 +143,8 @@ const auto kCases = ::testing::Values(
                  }},
     DispatchCase{"Checkpoint", "checkpoint", nullptr,
                  [](Test& t, engine::GameObject*, Ref) {
-                   EXPECT_TRUE(t.log.Contains("[MenuController] Nothing moves the checkpoint collider on yet"));
+                   // A run's checkpoint asks for its interstitial before the run goes on.
+                   EXPECT_NE(std::find(t.interstitials.begin(), t.interstitials.end(), "fa11_gcp"), t.interstitials.end());
                  }},
     DispatchCase{"SpeedBoost", "speedBoost", nullptr,
                  [](Test&, engine::GameObject*, Ref) {

@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/garage/car_health.h"
 #include "game/garage/customize_update.h"
 #include "game/drive/car_collision.h"
 #include "game/drive/controls.h"
@@ -17,6 +18,7 @@
 #include "game/drive/menu_controller.h"
 #include "game/drive/message_board.h"
 #include "game/drive/nos.h"
+#include "game/drive/older_runs_scene.h"
 #include "game/drive/scene_markers.h"
 #include "game/drive/world_scene_types.h"
 #include "game/drive/video_camera_manager.h"
@@ -178,6 +180,7 @@ void RegisterManagers() {
     f.Ref("mapCollectedParent", c.mapCollectedParent);
     f.Ref("mapCollectedBackground", c.mapCollectedBackground);
     ReadMenuControllerWorldFields(c, f);
+    ReadMenuControllerOlderRunFields(c, f);
     f.Ref("IarPopup", c.IarPopup);
     std::string dirt;
     f.Read("dirtRoadMaterial", dirt);
@@ -296,6 +299,8 @@ void RegisterDriveScene() {
   RegisterDriveRewardComponents();
   RegisterEventComponents();
   RegisterDriveWorldComponents();
+  RegisterCarHealthTypes();
+  RegisterOlderRunComponents();
   RegisterPeripheryComponents();
   RegisterPauseMenuComponents();
   engine::SceneFile::Register(kDriveScene);

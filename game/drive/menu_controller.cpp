@@ -140,6 +140,7 @@ void MenuController::Update() {
   for (int i = 0; i < 3; ++i)
     if (engine::Image* gauge = gauges[i]->get()) gauge->set_fillAmount(a - static_cast<float>(i));
   UpdateScoreRuns();
+  if (activateWrongWay) WrongWayWatch();
 }
 
 engine::Routine MenuController::DriveKMSamples() {
@@ -366,6 +367,20 @@ bool MenuController::Invoke(std::string_view operation, engine::GameObject* trig
       {"DisableMapCollected", &MenuController::DisableMapCollected},
       {"DisableNextLeagueParent", &MenuController::DisableNextLeagueParent},
       {"MoveCheckpointCollider", &MenuController::MoveCheckpointCollider},
+      {"Event_Start", &MenuController::Event_Start},
+      {"FinishedContinue", &MenuController::FinishedContinue},
+      {"CancelEvent", &MenuController::CancelEvent},
+      {"LeaveEvent", &MenuController::LeaveEvent},
+      {"RetryEvent", &MenuController::RetryEvent},
+      {"ReturnParkour", &MenuController::ReturnParkour},
+      {"FalledFromParkour", &MenuController::FalledFromParkour},
+      {"ActivateReturnParkourAdvisor", &MenuController::ActivateReturnParkourAdvisor},
+      {"DisableReturnParkourAdvisor", &MenuController::DisableReturnParkourAdvisor},
+      {"NextParkourCheckpoint", &MenuController::NextParkourCheckpoint},
+      {"ExtraTime", &MenuController::ExtraTime},
+      {"ExtraTimeSmash", &MenuController::ExtraTimeSmash},
+      {"DoubleDrift", &MenuController::DoubleDrift},
+      {"DisableExtraTimeParent", &MenuController::DisableExtraTimeParent},
       {"EnterNoGravityZone", &MenuController::EnterNoGravityZone},
       {"ExitNoGravityZone", &MenuController::ExitNoGravityZone},
       {"AudioReverbZoneEnter", &MenuController::AudioReverbZoneEnter},

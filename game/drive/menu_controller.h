@@ -31,13 +31,20 @@ class PlayAudioChannelSO;
 namespace game {
 
 class ArrowsControlButton;
+class CheckpointRotator;
 class EventProperties;
+class FinishEventGameplay;
 class GamePlayManager;
 class GasButton;
+class SliderDecreaseValueOverTime;
 class IARPopup;
 class SteeringWheel;
 class MenuController;
+class TimerObject;
 class VehicleController;
+
+// The kinds of the older challenge runs, from their marker's event type.
+enum class OlderRunKind { None = 0, TimeTrial = 1, Parkour = 2, DriftExtreme = 3, StreetShow = 4 };
 
 // A HUD button that runs an operation of the drive controller by its name when tapped.
 class HudButton : public engine::MonoBehaviour, public engine::IPointerClickHandler {
@@ -292,8 +299,86 @@ class MenuController : public engine::MonoBehaviour {
   // The cash a captured camera pays again when the drive goes on; kept at capture, as the camera is gone.
   int capturedWinCash() const { return capturedWinCash_; }
 
-  // The older challenges move their checkpoint collider on; that part of the drive is built apart.
+  // The older challenge runs of `eventProperties`, started from scene bindings.
+  void Event_Start();
+  engine::Routine StartTimeTrial();
+  engine::Routine StartParkour();
+  engine::Routine StartDriftExtreme();
+  engine::Routine CountDownChallenge();
+  // A checkpoint reached: the interstitial, then the run goes on to the next one.
   void MoveCheckpointCollider();
+  void SetDriftExtremeDashboard();
+  void FinishedEvent();
+  void WhenFinishEvent();
+  // Time over, from the run's timer.
+  void FailedEvent();
+  void FinishedContinue();
+  void CancelEvent();
+  void LeaveEvent();
+  void RetryEvent();
+  void ReturnParkour();
+  void FalledFromParkour();
+  void ActivateReturnParkourAdvisor();
+  void DisableReturnParkourAdvisor();
+  // The buys of a run: a diamond when there is one, else a rewarded ad.
+  void NextParkourCheckpoint();
+  void ExtraTime();
+  void ExtraTimeSmash();
+  void DoubleDrift();
+  engine::Routine DoubleDriftPoints();
+  void UpdateAddTimeBtn();
+  void UpdateParkourExtraBtn();
+  void UpdateDoubleDriftBtn();
+  void DisableExtraTimeParent();
+  static OlderRunKind OlderRunKindOf(std::string_view eventType);
+  OlderRunKind CurrentRunKind() const;
+  // Minutes, seconds and hundredths, two digits each.
+  static std::string TimeTrialClock(float seconds);
+
+  // The older runs' HUD, course and state.
+  int requiredPointsToComplete = 0;
+  engine::WeakRef<engine::Text> driftExtremeRequiredPointsLabel, driftExtremeCurrentPointsLabel, driftExtremePercentLabel;
+  engine::WeakRef<engine::Image> driftExtremeSlider;
+  engine::WeakRef<engine::GameObject> driftExtremeCheckpointParent;
+  engine::WeakRef<engine::Text> driftCurrentCheckpointLabel;
+  engine::WeakRef<SliderDecreaseValueOverTime> doubleDriftSliderDecrease;
+  engine::WeakRef<engine::GameObject> doubleDriftButton, doubleDriftParent;
+  engine::WeakRef<engine::Image> doubleDriftSlider;
+  engine::WeakRef<engine::GameObject> driftExtremeParent, parkourParent, timeTrialParent;
+  engine::WeakRef<engine::GameObject> returnParkourButton, nextCheckpointParkourButton;
+  engine::WeakRef<engine::Text> parkourCurrentCheckpointLabel;
+  engine::WeakRef<engine::Text> timeTrialTimerLabel, timeTrialCurrentCheckPointLabel;
+  engine::WeakRef<engine::GameObject> nonEventObjs;
+  const tarn::PlayAudioChannelSO* oneSound = nullptr;
+  const tarn::PlayAudioChannelSO* twoSound = nullptr;
+  const tarn::PlayAudioChannelSO* threeSound = nullptr;
+  const tarn::PlayAudioChannelSO* goSound = nullptr;
+  std::vector<engine::WeakRef<engine::GameObject>> checkpoints;
+  engine::WeakRef<engine::GameObject> checkpointCollider;
+  int currentCheckpointNumber = 0;
+  engine::WeakRef<engine::GameObject> timerObject;
+  engine::WeakRef<TimerObject> timerClass;
+  engine::WeakRef<engine::Text> starterWaitLabel;
+  engine::WeakRef<engine::GameObject> starterWaitParent;
+  engine::WeakRef<engine::Transform> lastCheckpointPosition;
+  engine::WeakRef<engine::GameObject> restartCarButton;
+  engine::WeakRef<engine::GameObject> extraTimeTrialButton, extraTimeSmashButton, extraTimeParent, extraTimePivot;
+  engine::WeakRef<engine::Text> extraTimeLabel;
+  engine::Coroutine eventCo, countdownCo, doubleDriftCo;
+  bool eventFinished = false;
+  engine::WeakRef<engine::GameObject> eventLoadingParent;
+  bool activateWrongWay = false;
+  float distanceFromCheckpoint = 0.f;
+  engine::WeakRef<engine::GameObject> wrongWayParent;
+  bool wrongWay = false;
+  float wrongWayDistance = 12.f;
+  engine::Vector3 wrongWayStartedPosition;
+  bool wrongWayStarted = false;
+  int currentLap = 0;
+  engine::WeakRef<engine::Text> currentLapLabel;
+  engine::WeakRef<engine::GameObject> returnParkourAdvisorParent;
+  engine::WeakRef<CheckpointRotator> cr;
+  engine::WeakRef<FinishEventGameplay> finishPanel;
 
   void ChangeCamera();
   void HeadLightsButton();
@@ -374,6 +459,17 @@ class MenuController : public engine::MonoBehaviour {
 
  private:
   engine::Routine DriveKMSamples();
+  engine::Routine StartOlderRun(OlderRunKind kind);
+  engine::Routine LeaveChallenge();
+  void CheckpointPassed();
+  void PlaceCheckpointCollider();
+  void ShowCheckpointCount();
+  void EndOlderRun(OlderRunKind kind);
+  void WrongWayWatch();
+  void ShowRunNotice(std::string text);
+  void ShowBuyVariant(engine::GameObject* button);
+  void BuyWithDiamondOrAd(std::string_view placement, const char* suffix, void (*grant)(MenuController&),
+                          void (*refresh)(MenuController&));
   engine::Routine GravityEffect();
   // The fade, then the scene of that name behind the loader's transition.
   engine::Routine FadeAndLoad(std::string sceneName);
@@ -396,6 +492,8 @@ class MenuController : public engine::MonoBehaviour {
   bool scoreRunAirborne_ = false;
   bool wasGrounded_ = false;
   bool finalizingDrift_ = false;
+  OlderRunKind runKind_ = OlderRunKind::None;
+  engine::WeakRef<EventProperties> runProperties_;
   engine::Vector3 lastScorePosition_;
 };
 

@@ -81,9 +81,9 @@ void TimerObject::Update() {
     return;
   }
   if (label) label->set_text("00:00:00");
-  // Reporting the failed challenge belongs to the older challenge runs, which the drive lacks yet.
   engine::Debug::Log("[TimerObject] The challenge time ran out");
   gameObject()->SetActive(false);
+  if (controller) controller->FailedEvent();
 }
 
 void ItemProperties::Awake() {

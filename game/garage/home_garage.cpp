@@ -25,6 +25,7 @@
 #include "game/drive/car_collision.h"
 #include "game/drive/vehicle_controller.h"
 #include "game/drive/vehicle_wheel.h"
+#include "game/garage/car_health.h"
 #include "game/garage/car_upgrade.h"
 #include "game/garage/garage_peers.h"
 #include "game/garage/splash_curtain.h"
@@ -297,7 +298,9 @@ void HomeGarage::ShowBuiltCar(int index) {
   currentPartKeeper = car->GetComponentInChildren<PartKeeperSimple>(true);
   carKeeper = car->GetComponentInChildren<CarKeeper>(true);
 
-  UpdateRepairButton(PlayerPrefs::GetInt(TheManager::currentCarID() + "_health", 99));
+  const int health = PlayerPrefs::GetInt(HealthPointManager::HealthKey(TheManager::currentCarID()), HealthPointManager::maxHealth);
+  ShowDamage(health);
+  UpdateRepairButton(health);
 
   if (CarKeeper* keeper = carKeeper.get()) {
     RearLensFlare::pivot = keeper->rearLensPivot;
@@ -306,6 +309,11 @@ void HomeGarage::ShowBuiltCar(int index) {
   TheManager::currentHeadLensFlareStrenght = scp->headLensStrenght;
   if (game::CustomizeUpdate* customizer = CustomizeUpdate.get()) customizer->UpdateCarCustomize(currentPartKeeper.get());
   StartCoroutine(KeepCarSamePlace());
+}
+
+void HomeGarage::ShowDamage(int health) {
+  if (CarKeeper* keeper = carKeeper.get())
+    if (BrokenCarSmk* effect = keeper->brokenEffect.get()) effect->ChangeEffect(health);
 }
 
 void HomeGarage::UpdateRepairButton(int health) {
@@ -693,7 +701,8 @@ void HomeGarage::RepairRewarded() {
   TheManager::RepairCarBody();
   repairPulse_.Kill();
   if (engine::RectTransform* button = fixCarBtn.get()) button->gameObject()->SetActive(false);
-  PlayerPrefs::SetInt(TheManager::currentCarID() + "_health", 99);
+  PlayerPrefs::SetInt(HealthPointManager::HealthKey(TheManager::currentCarID()), HealthPointManager::maxHealth);
+  ShowDamage(HealthPointManager::maxHealth);
   StartCoroutine(SaveBrokenMeshLater(controller));
 }
 

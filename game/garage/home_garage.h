@@ -156,6 +156,8 @@ class HomeGarage : public engine::MonoBehaviour {
   void BuildList();
   void ShowBuiltCar(int index);
   void UpdateRepairButton(int health);
+  // The damage effect of the car on show.
+  void ShowDamage(int health);
   void OpenScreen(EUIName name);
   void TrackClaimFirstCar();
   // The rating prompt after a new car, when the remote switch asks for it and a prompt exists.

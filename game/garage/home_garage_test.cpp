@@ -9,9 +9,11 @@
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/common/load_scene_manager.h"
 #include "game/drive/drive_scene.h"
+#include "game/garage/car_health.h"
 #include "game/garage/car_upgrade.h"
 #include "game/garage/home_garage_test_support.h"
 #include "game/garage/splash_curtain.h"
@@ -206,6 +208,13 @@ TEST_P(GarageRepairTest, TheRepairButtonShowsAtEightyOrLessAndARewardRepairs) {
   engine::RectTransform* button = garage()->fixCarBtn.get();
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->gameObject()->activeSelf(), GetParam().offered);
+  // The car on show smokes from 79 down, on fire below 50.
+  CarKeeper* keeper = TheManager::carObject() ? TheManager::carObject()->GetComponentInChildren<CarKeeper>(true) : nullptr;
+  ASSERT_NE(keeper, nullptr);
+  BrokenCarSmk* effect = keeper->brokenEffect.get();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->smkEffect->isPlaying(), GetParam().health < 80);
+  EXPECT_EQ(effect->fireEffect->isPlaying(), GetParam().health < 50);
   if (!GetParam().offered) return;
   garage()->Callback_RepaireCarButton();
   EXPECT_EQ(events, std::vector<std::string>{"menu_click_repaire_car"});
@@ -215,11 +224,14 @@ TEST_P(GarageRepairTest, TheRepairButtonShowsAtEightyOrLessAndARewardRepairs) {
   pendingReward();
   EXPECT_EQ(PlayerPrefs::GetInt("Car01_health"), 99);
   EXPECT_FALSE(button->gameObject()->activeSelf());
+  EXPECT_FALSE(effect->smkEffect->isPlaying());
+  EXPECT_FALSE(effect->fireEffect->isPlaying());
   RunFor(2.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Health, GarageRepairTest,
                          ::testing::Values(RepairCase{"Eighty", 80, true}, RepairCase{"EightyOne", 81, false},
+                                           RepairCase{"Smoking", 60, true},
                                            RepairCase{"Wrecked", 10, true}),
                          [](const ::testing::TestParamInfo<RepairCase>& info) { return std::string(info.param.name); });
 

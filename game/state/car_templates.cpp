@@ -18,6 +18,7 @@
 #include "game/drive/car_collision.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/garage/car_health.h"
 #include "game/garage/graphic_update.h"
 #include "game/save/game_stats.h"
 #include "game/state/car_parts.h"
@@ -131,6 +132,11 @@ void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLay
   GameObject* shadow = Child(root, "ShadowProjector", {0.f, 2.f, 0.f});
   shadow->AddComponent<engine::Projector>()->orthographicSize = layout.shadowSize;
   keeper->shadowProjector = shadow;
+  GameObject* damage = Child(root, "BrokenEffect", {0.f, 1.f, 1.6f});
+  auto* broken = damage->AddComponent<BrokenCarSmk>();
+  broken->smkEffect = Child(damage, "Smoke")->AddComponent<engine::ParticleSystem>();
+  broken->fireEffect = Child(damage, "Fire")->AddComponent<engine::ParticleSystem>();
+  keeper->brokenEffect = broken;
   keeper->updateEnginePitch = layout.updateEnginePitch;
   keeper->enginePitch = layout.enginePitch;
 
