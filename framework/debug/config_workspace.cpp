@@ -6,6 +6,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/scene_file.h"
+#include "engine/json/json_tree.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
 #include "engine/text/strings.h"
@@ -27,7 +28,33 @@ namespace {
 
 constexpr std::string_view kAdsKey = "ads_config";
 
-std::string Pretty(std::string_view text) { return JsonTool::FormatJson(text); }
+// Re-indenting grows with the square of the nesting, so a hostile remote document nested far deeper
+// than any reader accepts is shown as it came.
+bool NestedBeyondReaders(std::string_view text) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (inString) {
+      if (ch == '\\') {
+        ++i;
+      } else if (ch == '"') {
+        inString = false;
+      }
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '{' || ch == '[') {
+      if (++depth > engine::kJsonMaxDepth) return true;
+    } else if ((ch == '}' || ch == ']') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+std::string Pretty(std::string_view text) {
+  return NestedBeyondReaders(text) ? std::string(text) : JsonTool::FormatJson(text);
+}
 
 std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 std::string YesNo(bool yes) { return yes ? "YES" : "NO"; }

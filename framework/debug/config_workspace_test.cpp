@@ -197,6 +197,17 @@ TEST_F(ConfigWorkspaceTest, AMalformedRemoteDocumentIsShownAsItCameAndTheReviewR
             "RefrectProperties fallback path)");
 }
 
+TEST_F(ConfigWorkspaceTest, ARemoteDocumentNestedBeyondTheReadersIsShownAsItCameWithoutReindenting) {
+  // Re-indenting 100,000 levels would take gigabytes; the snapshot keeps the text whole instead.
+  const std::string deep =
+      "{\"selectedAdCoreName\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  ScriptRemote({{"ads_config", deep}});
+  CreateRoot();
+  CreateSection();
+  RunApply();
+  EXPECT_EQ(section->GetAdsConfigViewText(Mode::Remote), deep);
+}
+
 TEST_F(ConfigWorkspaceTest, AnUnreadableRemoteServiceInTheFinalPassShowsTheFailureInsteadOfStoppingTheSection) {
   ScriptRemote({{"ads_config", kAdsRemote}});
   CreateRoot();
