@@ -1,17 +1,10 @@
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "app/runner/ad_operations.h"
 #include "app/runner/session.h"
-#include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_file.h"
-#include "engine/json/json_tree.h"
 #include "framework/ads/api/ad_core_registry.h"
 #include "framework/ads/api/net_events_hub.h"
 #include "framework/ads/channels/ads_logic.h"
@@ -58,19 +51,6 @@ class BootLoader : public engine::MonoBehaviour {
  protected:
   void Start() override { tarn::LoadSceneManager::Instance()->LoadScene(kFirstScene); }
 };
-
-// The first scene's authored part, "Scenes/<name>.json": its views and the launch sequence. A file that
-// is missing or malformed logs an error and adds nothing.
-void BuildSceneData(const std::string& name) {
-  const std::filesystem::path file = engine::Resources::AssetRoot() / "Scenes" / (name + ".json");
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  if (in) text << in.rdbuf();
-  engine::JsonParseResult parsed = in ? engine::ParseJsonTree(text.str()) : engine::JsonParseResult{{}, "the file cannot be read"};
-  std::string error = parsed.error;
-  if (parsed.ok()) engine::SceneFile::Build(parsed.tree, error);
-  if (!error.empty()) engine::Debug::LogError("[Compose] Scene \"" + name + "\" data not built: " + error);
-}
 
 // The persistent set-up object of the first scene: the framework's services and the eight channel
 // systems, wired to the ads hub before they wake.
@@ -157,7 +137,7 @@ void ComposeApp() {
     engine::GameObject::Create("AdjustManager")->AddComponent<tarn::AdjustManager>();
     // Makes the persistent saver that writes the player's stores when the app pauses or quits.
     engine::GameObject::Create("UserDataSave spawner")->AddComponent<game::AutoSpawnUserDataSave>();
-    BuildSceneData(kFirstScene);
+    engine::SceneFile::BuildFile(kFirstScene);
   });
 }
 

@@ -236,17 +236,19 @@ void SceneFile::Register(std::string sceneName) {
     return;
   }
   const std::string name = sceneName;
-  SceneManager::RegisterScene(std::move(sceneName), [name] {
-    const std::filesystem::path file = Resources::AssetRoot() / "Scenes" / (name + ".json");
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    JsonParseResult parsed = in ? ParseJsonTree(text.str()) : JsonParseResult{{}, "the file cannot be read"};
-    std::string error = parsed.error;
-    if (parsed.ok()) Build(parsed.tree, error);
-    if (!error.empty())
-      Debug::LogError([&] { return "[SceneFile] Scene \"" + name + "\" not built: " + error; });
-  });
+  SceneManager::RegisterScene(std::move(sceneName), [name] { BuildFile(name); });
+}
+
+void SceneFile::BuildFile(const std::string& sceneName) {
+  const std::filesystem::path file = Resources::AssetRoot() / "Scenes" / (sceneName + ".json");
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  if (in) text << in.rdbuf();
+  JsonParseResult parsed = in ? ParseJsonTree(text.str()) : JsonParseResult{{}, "the file cannot be read"};
+  std::string error = parsed.error;
+  if (parsed.ok()) Build(parsed.tree, error);
+  if (!error.empty())
+    Debug::LogError([&] { return "[SceneFile] Scene \"" + sceneName + "\" not built: " + error; });
 }
 
 }  // namespace engine

@@ -156,6 +156,9 @@ class SceneFile {
   // asset folder each time the scene loads. A file that is missing or malformed logs an error and
   // builds nothing; an unknown component type or a path that names nothing logs an error and is skipped.
   static void Register(std::string sceneName);
+  // Builds "Scenes/<name>.json" from the asset folder into the scene being built, as a registered
+  // scene's load does; a scene built partly in code adds its authored part this way.
+  static void BuildFile(const std::string& sceneName);
   // Registers each "<folder>/<name>.json" under the asset folder as the template "<folder>/<name>". The
   // file holds one object entry, as in a scene file; a copy's root takes the entry's transform, tag,
   // layer, components and children, and fields name objects by their path from the entry's name
