@@ -1,11 +1,21 @@
-// The drive's cost as the player meets it: the Freeroam_Newmap scene with the car, its controls,
-// camera, HUD and trip statistics, driven through the whole frame loop for an hour of game time
-// (180,000 fixed steps of 0.02 s) with the gas held and the arrows swerving it, back to the start every half
-// minute; and one frame of one fixed step.
+// The drive's cost as the player meets it, read against the physics engine's own raycast vehicle (one
+// car on a static plane, 0.02 s steps) measured in the same run: the Freeroam_Newmap scene with the car,
+// its controls, camera, HUD and trip statistics, one fixed step at a time and for an hour of game time;
+// the whole app driven for an hour by a scenario, the garage left idle for an hour, and the heap in use
+// over a day of driving. A drive in which the car covers no road fails.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/runner/operations.h"
+#include "app/runner/session.h"
+#include "bench/bare_vehicle.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -20,86 +30,348 @@
 
 namespace {
 
-void Touch(const std::string& path, bool down) {
-  engine::GameObject* control = engine::GameObject::FindByPath("Canvas/HUD/Controls/" + path);
-  if (!control) return;
+constexpr double kHour = 3600.0;
+constexpr long kStepsPerHour = 180000;
+constexpr long kStepsPerRun = bench::BareVehicle::kStepsPerRun;
+// Less than this from the start at the end of a run is a car that did not drive.
+constexpr float kLeastMetresPerRun = 20.f;
+
+// What a player taps when the drive asks: the rating prompt's close button, "give up" on a challenge
+// offer, and "continue" after a speed camera's capture.
+constexpr const char* kClosePrompt = "IarPopup/Prompt/Close";
+constexpr const char* kGiveUpOffer = "GameEventManager/Canvas/Popup/GiveUp";
+constexpr const char* kCameraContinue = "DrivePanels/Captured/Continue";
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+engine::GameObject* Active(const std::string& path) {
+  engine::GameObject* go = engine::GameObject::FindByPath(path);
+  return go && go->activeInHierarchy() ? go : nullptr;
+}
+
+void Touch(const std::string& control, bool down) {
+  engine::GameObject* go = Active("Canvas/HUD/Controls/" + control);
+  if (!go) return;
   if (down) {
-    engine::ExecuteEvents::PointerDown(control, {});
+    engine::ExecuteEvents::PointerDown(go, {});
   } else {
-    engine::ExecuteEvents::PointerUp(control, {});
+    engine::ExecuteEvents::PointerUp(go, {});
   }
 }
 
-// Loads the drive and lets the car settle on its wheels.
-void StartDrive() {
+// Answers the prompt, the offer and the capture when they show, as a player would.
+void AnswerPopups() {
+  for (const char* path : {kClosePrompt, kGiveUpOffer, kCameraContinue})
+    if (engine::GameObject* go = Active(path)) engine::ExecuteEvents::PointerClick(go, {});
+}
+
+// The player's car, its start, and the way back there.
+struct Car {
+  game::MenuController* menu = nullptr;
+  engine::Transform* transform = nullptr;
+  engine::Vector3 start;
+  engine::Quaternion startRotation;
+
+  float metresFromStart() const { return engine::Vector3::Distance(start, transform->position()); }
+  void BackToStart() const {
+    if (menu) menu->StopAndTeleCar(start, startRotation);
+  }
+};
+
+Car PlayerCar() {
+  Car car;
+  car.menu = game::MenuController::Ins();
+  if (game::VehicleController* vehicle = game::TheManager::vehicle_controller.get()) {
+    car.transform = vehicle->transform();
+    car.start = car.transform->position();
+    car.startRotation = car.transform->rotation();
+  }
+  return car;
+}
+
+// Loads the drive, answers its prompt and lets the car settle on its wheels.
+Car StartDrive() {
   engine::Statics::ResetAll();
   game::RegisterCarTemplates();
   game::RegisterDriveScene();
   engine::SceneManager::LoadScene(game::kDriveScene);
+  engine::Engine::Step();
+  AnswerPopups();
   engine::Engine::RunFor(2.0);
+  return PlayerCar();
 }
 
-// Runs frames until the fixed clock has passed that many seconds more.
-void DriveFor(double seconds) {
+// Runs frames, answering what pops up, until the fixed clock has passed that many seconds more;
+// false when the clock stands still.
+bool DriveFor(double seconds) {
   const double until = engine::Time::fixedTime() + seconds - 0.01;
-  while (engine::Time::fixedTime() < until) engine::Engine::Step();
+  int stillFrames = 0;
+  while (engine::Time::fixedTime() < until) {
+    const double before = engine::Time::fixedTime();
+    engine::Engine::Step();
+    if (engine::Time::frameCount() % 50 == 0) AnswerPopups();
+    stillFrames = engine::Time::fixedTime() == before ? stillFrames + 1 : 0;
+    if (stillFrames > 1000) return false;
+  }
+  return true;
 }
 
+// Half a minute down the road with a swerve each way; the distance from the start at its end.
+bool DriveARun(const Car& car, float& metres) {
+  struct Swerve {
+    const char* arrow;
+    double after;
+  };
+  bool drove = DriveFor(2.0);
+  for (const Swerve& swerve : {Swerve{"Arrows/Right", 1.0}, Swerve{"Arrows/Left", 26.8}}) {
+    Touch(swerve.arrow, true);
+    drove = drove && DriveFor(0.1);
+    Touch(swerve.arrow, false);
+    drove = drove && DriveFor(swerve.after);
+  }
+  metres = car.metresFromStart();
+  return drove;
+}
+
+void BM_BareVehicleStep(benchmark::State& state) {
+  bench::BareVehicle car;
+  for (auto _ : state) car.Step();
+  state.counters["metresFromStart"] = car.metresFromStart();
+}
+BENCHMARK(BM_BareVehicleStep)->Unit(benchmark::kMicrosecond);
+
+void BM_BareVehicleHour(benchmark::State& state) {
+  for (auto _ : state) {
+    bench::BareVehicle car;
+    for (long i = 0; i < kStepsPerHour; ++i) car.Step();
+    benchmark::DoNotOptimize(car.metresFromStart());
+  }
+}
+BENCHMARK(BM_BareVehicleHour)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One frame of one fixed step with the car on the road, gas held; back to the start every half minute.
+// Twenty runs, so the check that the car drove sees whole runs.
+void BM_DriveFixedStep(benchmark::State& state) {
+  const Car car = StartDrive();
+  if (!car.transform) {
+    state.SkipWithError("the drive has no car");
+    engine::Statics::ResetAll();
+    return;
+  }
+  engine::Engine::SetFrameSeconds(0.02);
+  Touch("Gas", true);
+  long steps = 0;
+  float least = 1e9f;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine::Engine::Step();
+    seconds += SecondsSince(start);
+    state.PauseTiming();
+    if (++steps % kStepsPerRun == 0) {
+      least = std::min(least, car.metresFromStart());
+      car.BackToStart();
+    }
+    if (steps % 50 == 0) AnswerPopups();
+    state.ResumeTiming();
+  }
+  engine::Statics::ResetAll();
+  if (least < kLeastMetresPerRun) {
+    state.SkipWithError("the car covered no road");
+    return;
+  }
+  const double bare = bench::BareVehicleSeconds(steps);
+  state.counters["leastMetresPerRun"] = least;
+  state.counters["bareStepUs"] = bare / static_cast<double>(steps) * 1e6;
+  state.counters["xBareStep"] = seconds / bare;
+}
+BENCHMARK(BM_DriveFixedStep)->Unit(benchmark::kMicrosecond)->Iterations(20 * kStepsPerRun);
+
+// An hour of the scene: 120 runs of half a minute.
 void BM_DriveAnHour(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    StartDrive();
+    const Car car = StartDrive();
     state.ResumeTiming();
-    game::MenuController* menu = game::MenuController::Ins();
-    engine::Transform* car = game::TheManager::vehicle_controller->transform();
-    const engine::Vector3 startPosition = car->position();
-    const engine::Quaternion startRotation = car->rotation();
-    float runMetres = 0.f;
-    Touch("Gas", true);
-    // Half a minute down the road with a swerve each way, then back to the start: 120 runs make the hour.
-    for (int run = 0; run < 120; ++run) {
-      DriveFor(2.0);
-      Touch("Arrows/Right", true);
-      DriveFor(0.1);
-      Touch("Arrows/Right", false);
-      DriveFor(1.0);
-      Touch("Arrows/Left", true);
-      DriveFor(0.1);
-      Touch("Arrows/Left", false);
-      DriveFor(26.8);
-      runMetres = engine::Vector3::Distance(startPosition, car->position());
-      if (menu) menu->StopAndTeleCar(startPosition, startRotation);
+    const auto start = std::chrono::steady_clock::now();
+    float least = 1e9f;
+    bool drove = car.transform != nullptr;
+    if (drove) Touch("Gas", true);
+    for (int run = 0; run < 120 && drove; ++run) {
+      float metres = 0.f;
+      drove = DriveARun(car, metres);
+      least = std::min(least, metres);
+      car.BackToStart();
     }
+    const double seconds = SecondsSince(start);
     state.PauseTiming();
-    // What was driven, so a car stuck or fallen off shows in the figures.
-    state.counters["metresPerRun"] = runMetres;
-    state.counters["fixedSteps"] = engine::Time::fixedTime() / engine::Time::fixedDeltaTime();
+    const double fixedSteps = engine::Time::fixedTime() / engine::Time::fixedDeltaTime();
     engine::Statics::ResetAll();
+    if (!drove || least < kLeastMetresPerRun) {
+      state.SkipWithError("the car covered no road");
+      return;
+    }
+    state.counters["leastMetresPerRun"] = least;
+    state.counters["fixedSteps"] = fixedSteps;
+    state.counters["xBareHour"] = seconds / bench::BareVehicleSeconds(kStepsPerHour);
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_DriveAnHour)->Unit(benchmark::kSecond)->Iterations(1);
 
-// One frame of one fixed step with the car on the road, gas held; back to the start before the road ends.
-void BM_DriveFixedStep(benchmark::State& state) {
-  StartDrive();
-  engine::Engine::SetFrameSeconds(0.02);
-  game::MenuController* menu = game::MenuController::Ins();
-  engine::Transform* car = game::TheManager::vehicle_controller->transform();
-  const engine::Vector3 startPosition = car->position();
-  const engine::Quaternion startRotation = car->rotation();
-  Touch("Gas", true);
-  int steps = 0;
-  for (auto _ : state) {
-    engine::Engine::Step();
-    if (++steps % 1500 == 0 && menu) {
-      state.PauseTiming();
-      menu->StopAndTeleCar(startPosition, startRotation);
-      state.ResumeTiming();
+// ---- Through the app ----
+
+// What a session's probe steps saw at the end of a run: the heap in use and how far the car was from
+// the start.
+struct Probe {
+  double at = 0;
+  std::size_t heapInUse = 0;
+  float metresFromStart = 0.f;
+};
+std::vector<Probe> g_probes;
+// Where the car started, taken at the first trip back.
+std::optional<Car> g_start;
+
+void ComposeWithProbes() {
+  app::ComposeApp();
+  g_start.reset();
+  app::Operations::Register("benchProbe", [](const nlohmann::json&) {
+    Probe p;
+    p.at = engine::Time::realtimeSinceStartupAsDouble();
+    p.heapInUse = mallinfo2().uordblks;
+    if (g_start && game::TheManager::vehicle_controller) p.metresFromStart = g_start->metresFromStart();
+    g_probes.push_back(p);
+    return nlohmann::json();
+  });
+  // The small map's walls end every straight drive within a minute: back to the start instead.
+  app::Operations::Register("benchBackToStart", [](const nlohmann::json&) {
+    if (!game::TheManager::vehicle_controller) return nlohmann::json();
+    if (g_start) {
+      g_start->BackToStart();
+    } else {
+      g_start = PlayerCar();
     }
-  }
-  engine::Statics::ResetAll();
+    return nlohmann::json();
+  });
 }
-BENCHMARK(BM_DriveFixedStep)->Unit(benchmark::kMicrosecond);
+
+app::Step At(double at, std::string action, nlohmann::json args = nlohmann::json::object()) {
+  app::Step step;
+  step.at = at;
+  step.action = std::move(action);
+  step.args = std::move(args);
+  return step;
+}
+app::Step Tap(double at, const std::string& path) { return At(at, "tap", {{"path", path}}); }
+app::Step Press(double at, const std::string& control, bool down) {
+  return At(at, down ? "press" : "release", {{"path", "Canvas/HUD/Controls/" + control}});
+}
+app::Step Call(double at, const std::string& op) { return At(at, "call", {{"op", op}}); }
+
+// From the garage into the drive, then the gas held with a swerve each way and back to the start every
+// half minute, and a tap on the challenge offer's "give up" and on the speed camera's "continue" every
+// two seconds whether they show or not (the misses count as missed steps); a probe every ten minutes.
+app::Scenario DrivingScenario(double seconds) {
+  app::Scenario s;
+  s.seconds = seconds;
+  app::Step wait;
+  wait.action = "waitScene";
+  wait.args = {{"name", "Garage"}};
+  s.steps.push_back(wait);
+  s.steps.push_back(At(8, "loadScene", {{"name", "Freeroam_Newmap"}}));
+  s.steps.push_back(Tap(8.1, kClosePrompt));
+  s.steps.push_back(Press(12, "Gas", true));
+  s.steps.push_back(Call(12, "benchBackToStart"));
+  for (double t = 12; t + 30 < seconds; t += 30) {
+    for (double tap = 0.5; tap < 30; tap += 2) {
+      s.steps.push_back(Tap(t + tap, kGiveUpOffer));
+      s.steps.push_back(Tap(t + tap + 1, kCameraContinue));
+      if (tap == 2.5 || tap == 4.5) {
+        const char* arrow = tap == 2.5 ? "Arrows/Right" : "Arrows/Left";
+        s.steps.push_back(Press(t + tap + 1.1, arrow, true));
+        s.steps.push_back(Press(t + tap + 1.2, arrow, false));
+      }
+    }
+    if (static_cast<long>(t - 12) % 600 == 0) s.steps.push_back(Call(t + 29.9, "benchProbe"));
+    s.steps.push_back(Call(t + 30, "benchBackToStart"));
+  }
+  s.steps.push_back(Call(seconds - 1, "benchProbe"));
+  return s;
+}
+
+// Runs one untraced session on a fresh data folder; answers its wall seconds.
+double RunApp(const app::Scenario& scenario) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "tarn_drive_bench";
+  std::filesystem::remove_all(data);
+  app::Options options;
+  options.dataDir = data.string();
+  options.quiet = true;
+  g_probes.clear();
+  const auto start = std::chrono::steady_clock::now();
+  app::RunSession(options, scenario, ComposeWithProbes);
+  const double seconds = SecondsSince(start);
+  std::filesystem::remove_all(data);
+  return seconds;
+}
+
+// The least distance from the start at the end of a probed run; 0 without probes.
+float LeastProbedMetres() {
+  if (g_probes.empty()) return 0.f;
+  float least = g_probes.front().metresFromStart;
+  for (const Probe& p : g_probes) least = std::min(least, p.metresFromStart);
+  return least;
+}
+
+void BM_AppDriveAnHour(benchmark::State& state) {
+  const app::Scenario scenario = DrivingScenario(kHour);
+  for (auto _ : state) {
+    const double seconds = RunApp(scenario);
+    state.PauseTiming();
+    const float metres = LeastProbedMetres();
+    if (metres < kLeastMetresPerRun) {
+      state.SkipWithError("the car covered no road");
+      return;
+    }
+    state.counters["leastMetresPerRun"] = metres;
+    state.counters["xBareHour"] = seconds / bench::BareVehicleSeconds(kStepsPerHour);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AppDriveAnHour)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_AppIdleGarageHour(benchmark::State& state) {
+  app::Scenario scenario;
+  scenario.seconds = kHour;
+  for (auto _ : state) {
+    const double seconds = RunApp(scenario);
+    state.PauseTiming();
+    state.counters["xBareHour"] = seconds / bench::BareVehicleSeconds(kStepsPerHour);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AppIdleGarageHour)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The heap in use (glibc's count, which the process's resident size hides behind free heap) from the
+// end of the first hour of driving to the end of the day.
+void BM_AppDriveADayHeap(benchmark::State& state) {
+  const app::Scenario scenario = DrivingScenario(24 * kHour);
+  for (auto _ : state) {
+    RunApp(scenario);
+    state.PauseTiming();
+    const auto hourOne =
+        std::find_if(g_probes.begin(), g_probes.end(), [](const Probe& p) { return p.at >= kHour; });
+    if (LeastProbedMetres() < kLeastMetresPerRun || hourOne == g_probes.end()) {
+      state.SkipWithError("the car covered no road");
+      return;
+    }
+    const double growth = static_cast<double>(g_probes.back().heapInUse) - static_cast<double>(hourOne->heapInUse);
+    state.counters["heapAfterHourMB"] = static_cast<double>(hourOne->heapInUse) / 1e6;
+    state.counters["heapGrowthMB"] = growth / 1e6;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AppDriveADayHeap)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
