@@ -630,6 +630,21 @@ TEST_F(AppBinaryTest, MissedStepsAreErrorLinesInTheTraceAndTheAccount) {
   }
 }
 
+// A long session's misses are all in the log; the exit names the first hundred and counts the rest.
+TEST_F(AppBinaryTest, ManyMissedStepsExitWithTheFirstReasonsAndACountOfTheRest) {
+  nlohmann::json steps = nlohmann::json::array();
+  for (int i = 0; i < 130; ++i) steps.push_back({{"do", "tap"}, {"path", "Canvas/Play" + std::to_string(i)}});
+  std::ofstream(dir / "misses.json") << nlohmann::json{{"seconds", 1}, {"steps", steps}}.dump();
+  ASSERT_EQ(Run("--scenario '" + (dir / "misses.json").string() + "'"), 1);
+  const std::string err = Read("err.txt");
+  EXPECT_NE(err.find("tarn_app: step 1: tap: no active object at 'Canvas/Play0'\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("tarn_app: step 100: tap: no active object at 'Canvas/Play99'\n"), std::string::npos) << err;
+  EXPECT_EQ(err.find("step 101:"), std::string::npos) << err;
+  EXPECT_NE(err.find("tarn_app: and 30 more steps missed\n"), std::string::npos) << err;
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  EXPECT_FALSE(trace.FindLog("[Runner] tap: no active object at 'Canvas/Play129'").is_null());
+}
+
 TEST_F(AppBinaryTest, HelpAndVersionAnswerAnywhereOnTheLineAndValuesMayFollowAnEqualsSign) {
   EXPECT_EQ(RunCommand(std::string(TARN_APP_BINARY) + " --quiet --help"), 0);
   const std::string help = Read("out.txt");

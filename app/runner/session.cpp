@@ -46,6 +46,9 @@ constexpr double kWaitSceneSeconds = 60;
 
 // The SDK calls the app keeps in memory; nothing in the app reads more than the latest few.
 constexpr std::size_t kKeptSdkCalls = 256;
+// The missed steps whose reasons are kept for the exit; a day of taps on things that are not there
+// must not grow the heap (each line is in the log as it happens).
+constexpr std::size_t kKeptFailures = 100;
 
 nlohmann::json PrefValueJson(const engine::PrefChange& change) {
   if (!change.value) return nullptr;
@@ -97,8 +100,9 @@ class Runner {
     }
   }
 
-  // "step N: reason" for each step that missed, in order.
+  // "step N: reason" for the first steps that missed, in order, and how many missed in all.
   const std::vector<std::string>& failures() const { return failures_; }
+  std::size_t missed() const { return missed_; }
 
  private:
   void Frame() {
@@ -147,7 +151,7 @@ class Runner {
   // Writes the step's error line and keeps it for the session's exit.
   void Fail(const std::string& reason) {
     engine::Debug::LogError("[Runner] " + reason);
-    failures_.push_back("step " + std::to_string(current_ + 1) + ": " + reason);
+    if (++missed_ <= kKeptFailures) failures_.push_back("step " + std::to_string(current_ + 1) + ": " + reason);
   }
 
   void Execute(const Step& step, std::size_t index) {
@@ -272,6 +276,7 @@ class Runner {
   bool online_ = true;
   std::size_t current_ = 0;
   std::vector<std::string> failures_;
+  std::size_t missed_ = 0;
 };
 
 // The exit code for what went wrong, the gravest first; see the codes in options.h.
@@ -383,7 +388,9 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
     Runner runner(options, scenario, trace);
     runner.Run();
     for (const auto& failure : runner.failures()) std::fprintf(stderr, "tarn_app: %s\n", failure.c_str());
-    stepFailed = !runner.failures().empty();
+    if (runner.missed() > runner.failures().size())
+      std::fprintf(stderr, "tarn_app: and %zu more steps missed\n", runner.missed() - runner.failures().size());
+    stepFailed = runner.missed() > 0;
     if (!engine::Engine::hasQuit()) {
       // As a phone does when the player leaves: the app goes to the background, then it is closed.
       engine::Engine::SetPaused(true);

@@ -62,12 +62,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   } else {
     go->sceneHandle_ = oldScene;
   }
+  MarkWorldStale();
   if (worldPositionStays) {
     set_position(worldPos);
     set_rotation(worldRot);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
     localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                    ps.z != 0 ? worldScale.z / ps.z : 0};
+    MarkWorldStale();
   }
   OnParentChanged();
   bool nowActive = go->activeInHierarchy();
@@ -133,24 +135,41 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
   return false;
 }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::set_position(Vector3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  OnChanged();
+  Changed();
 }
-
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::set_rotation(Quaternion q) {
   localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
-  OnChanged();
+  Changed();
 }
 
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+void Transform::UpdateWorld() const {
+  if (parent_) {
+    // The same products, in the same order, as walking the chain on every call would give.
+    const WorldPose& above = parent_->World();
+    world_.rotation = above.rotation * localRotation_;
+    world_.scale = Vector3::Scale(above.scale, localScale_);
+    world_.position = parent_->TransformPoint(localPosition_);
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  static std::uint64_t lastStamp = 0;
+  worldStamp_ = ++lastStamp;
+  worldStale_ = false;
+}
+
+std::uint64_t detail::WorldStamp(const Transform& transform) {
+  transform.World();
+  return transform.worldStamp_;
+}
+
+void Transform::MarkWorldStale() {
+  // A stale transform's descendants are stale already: they are worked out only after it.
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (Transform* child : children_) child->MarkWorldStale();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

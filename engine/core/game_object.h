@@ -17,6 +17,12 @@ class GameObject;
 class Transform;
 struct Scene;
 GameObject* Instantiate(const GameObject* original, Transform* parent);
+namespace detail {
+// A number that changes whenever the transform's world pose is worked out anew, which happens only
+// after a change to it or above it; equal numbers mean the same pose, so the physics can leave a
+// shape that did not move alone.
+std::uint64_t WorldStamp(const Transform& transform);
+}  // namespace detail
 
 // Something attached to a game object.
 class Component : public Object {
@@ -74,21 +80,21 @@ class Transform : public Component {
   bool IsChildOf(const Transform* ancestor) const;
 
   Vector3 localPosition() const { return localPosition_; }
-  void set_localPosition(Vector3 p) { localPosition_ = p; OnChanged(); }
+  void set_localPosition(Vector3 p) { localPosition_ = p; Changed(); }
   Quaternion localRotation() const { return localRotation_; }
-  void set_localRotation(Quaternion q) { localRotation_ = q; OnChanged(); }
+  void set_localRotation(Quaternion q) { localRotation_ = q; Changed(); }
   Vector3 localScale() const { return localScale_; }
-  void set_localScale(Vector3 s) { localScale_ = s; OnChanged(); }
+  void set_localScale(Vector3 s) { localScale_ = s; Changed(); }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e)); }
 
-  Vector3 position() const;
+  Vector3 position() const { return World().position; }
   void set_position(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const { return World().rotation; }
   void set_rotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void set_eulerAngles(Vector3 e) { set_rotation(Quaternion::Euler(e)); }
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return World().scale; }
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 right() const { return rotation() * Vector3::right(); }
@@ -111,11 +117,34 @@ class Transform : public Component {
  private:
   friend class Runtime;
   friend class GameObject;
+  friend std::uint64_t detail::WorldStamp(const Transform& transform);
+  // The world pose, worked out from the local values up the parent chain when first asked for after a
+  // change here or above; a transform that is up to date has an up-to-date parent.
+  struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+  };
+  const WorldPose& World() const {
+    if (worldStale_) UpdateWorld();
+    return world_;
+  }
+  void UpdateWorld() const;
+  // This transform and its descendants are to work their world poses out again.
+  void MarkWorldStale();
+  void Changed() {
+    MarkWorldStale();
+    OnChanged();
+  }
+
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  mutable WorldPose world_;
+  mutable std::uint64_t worldStamp_ = 0;
+  mutable bool worldStale_ = true;
 };
 
 // A named object in a scene: a transform, components and an active flag.

@@ -297,6 +297,7 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
     auto& siblings = refs[0]->transform_->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), refs[0]->transform_), siblings.end());
     refs[0]->transform_->parent_ = nullptr;
+    refs[0]->transform_->MarkWorldStale();
   }
   for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
     if (*it) Free(it->get());

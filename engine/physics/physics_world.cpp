@@ -132,6 +132,9 @@ struct ShapeEntry {
   Vector3 lastPosition;
   Quaternion lastRotation;
   bool posed = false;
+  // The transform's pose and the centre the last pose was worked out from.
+  std::uint64_t poseStamp = 0;
+  Vector3 poseCenter;
   // In the body's centre-of-mass frame.
   Vector3 localPosition;
   Quaternion localRotation;
@@ -463,13 +466,23 @@ void PhysicsWorld::Impl::SyncObject(ShapeEntry& s, int slot) {
   o->setFriction(m ? m->dynamicFriction : 0.6f);
   o->setRestitution(m ? m->bounciness : 0.f);
 
-  // A body's trigger follows its transform, which the body's last step has placed.
+  // A body's trigger follows its transform, which the body's last step has placed. A shape whose
+  // transform and centre are as they were at the last look stays where it is.
   const Transform* t = c->transform();
-  const Vector3 position = t->TransformPoint(CenterOf(c, s.form));
-  const Quaternion rotation = t->rotation();
-  // A pose that is not a number keeps the shape where it was.
-  const bool moved = (!s.posed || !Same(position, s.lastPosition) || !Same(rotation, s.lastRotation)) &&
-                     Finite(position) && Finite(rotation);
+  const Vector3 center = CenterOf(c, s.form);
+  const std::uint64_t stamp = WorldStamp(*t);
+  bool moved = false;
+  Vector3 position;
+  Quaternion rotation;
+  if (!s.posed || stamp != s.poseStamp || !Same(center, s.poseCenter)) {
+    s.poseStamp = stamp;
+    s.poseCenter = center;
+    position = t->TransformPoint(center);
+    rotation = t->rotation();
+    // A pose that is not a number keeps the shape where it was.
+    moved = (!s.posed || !Same(position, s.lastPosition) || !Same(rotation, s.lastRotation)) && Finite(position) &&
+            Finite(rotation);
+  }
   if (moved) {
     o->setWorldTransform(btTransform(Bt(rotation), Bt(position)));
     s.lastPosition = position;

@@ -106,9 +106,12 @@ constexpr int kExactFraction = 1100;
 constexpr int kGuardDigits = 25;
 
 void ScientificDigits(double magnitude, int precision, std::string& digits, int& exponent) {
+  // Digits as printf's "%.*e" writes them (the standard fixes it so), without its slow path for every
+  // read-out on the screen.
   std::string buffer(static_cast<std::size_t>(precision) + 32, '\0');
-  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", precision, magnitude);
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(length));
+  const auto written =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific, precision);
+  const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
   const std::size_t e = text.find('e');
   digits.clear();
   for (char c : text.substr(0, e))
@@ -139,8 +142,9 @@ NumberBuffer SignificantDigits(double value, int count) {
 
 void FixedDigits(double magnitude, int places, std::string& digits, std::size_t& point) {
   std::string buffer(static_cast<std::size_t>(places) + 340, '\0');
-  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", places, magnitude);
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(length));
+  const auto written =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, places);
+  const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
   point = 0;
   while (point < text.size() && IsDigit(text[point])) ++point;
   digits.clear();
