@@ -63,6 +63,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     go->sceneHandle_ = oldScene;
   }
   MarkWorldStale();
+  go->ForgetActive();
   if (worldPositionStays) {
     set_position(worldPos);
     set_rotation(worldRot);
@@ -222,10 +223,20 @@ void GameObject::Attach(std::unique_ptr<Component> component) { Runtime::Get().A
 
 void GameObject::SetActive(bool active) { Runtime::Get().SetActive(this, active); }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject()->activeSelf_) return false;
-  return true;
+bool GameObject::WorkOutActive() const {
+  if (!transform_) return true;
+  const Transform* parent = transform_->parent();
+  activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+  activeKnown_ = true;
+  return activeInHierarchy_;
+}
+
+void GameObject::ForgetActive() {
+  // An object that does not know has descendants that do not know either.
+  if (!activeKnown_) return;
+  activeKnown_ = false;
+  if (transform_)
+    for (Transform* child : transform_->children()) child->gameObject()->ForgetActive();
 }
 
 Scene GameObject::scene() const { return Scene{transform_->root()->gameObject()->sceneHandle_}; }

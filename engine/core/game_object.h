@@ -223,7 +223,7 @@ class GameObject final : public Object {
 
   void SetActive(bool active);
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeKnown_ ? activeInHierarchy_ : WorkOutActive(); }
 
   const std::string& tag() const { return tag_; }
   void set_tag(std::string tag) { tag_ = std::move(tag); }
@@ -255,6 +255,10 @@ class GameObject final : public Object {
   GameObject() = default;
   static GameObject* CreateWithTransform(std::string name, Transform* parent, std::unique_ptr<Transform> t);
   void Attach(std::unique_ptr<Component> component);
+  // Whether this object and all above it are active, kept until a flag or a parent changes here or above;
+  // an object that knows has a parent that knows.
+  bool WorkOutActive() const;
+  void ForgetActive();
 
   template <class F>
   static bool VisitImpl(const GameObject* go, bool includeInactive, F& visit) {
@@ -268,6 +272,8 @@ class GameObject final : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  mutable bool activeKnown_ = false;
+  mutable bool activeInHierarchy_ = false;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   int sceneHandle_ = 0;

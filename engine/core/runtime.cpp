@@ -172,6 +172,7 @@ void Runtime::SetActive(GameObject* go, bool active) {
   if (go->activeSelf_ == active) return;
   bool was = go->activeInHierarchy();
   go->activeSelf_ = active;
+  go->ForgetActive();
   bool now = go->activeInHierarchy();
   if (was != now) PropagateActivation(go, now);
 }
@@ -298,6 +299,7 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), refs[0]->transform_), siblings.end());
     refs[0]->transform_->parent_ = nullptr;
     refs[0]->transform_->MarkWorldStale();
+    refs[0]->ForgetActive();
   }
   for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
     if (*it) Free(it->get());
