@@ -14,6 +14,7 @@
 // - OnDisable when disabled or deactivated (its object's routines stop on deactivation), OnDestroy when
 //   destroyed (after OnDisable), only for behaviours that woke.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/game_object.h"
@@ -52,9 +53,11 @@ class MonoBehaviour : public Behaviour {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The frame loop leaves a behaviour out of a phase once these empty bodies have run for it, so an
+  // override never calls them.
+  virtual void FixedUpdate() { emptyPhases_ |= kEmptyFixedUpdate; }
+  virtual void Update() { emptyPhases_ |= kEmptyUpdate; }
+  virtual void LateUpdate() { emptyPhases_ |= kEmptyLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -71,6 +74,8 @@ class MonoBehaviour : public Behaviour {
   friend class Runtime;
   friend class detail::PhysicsWorld;
   friend class detail::Scheduler;
+  static constexpr std::uint8_t kEmptyFixedUpdate = 1, kEmptyUpdate = 2, kEmptyLateUpdate = 4;
+  std::uint8_t emptyPhases_ = 0;
   bool awoken_ = false;
   bool enableCalled_ = false;
   bool started_ = false;

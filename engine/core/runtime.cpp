@@ -413,13 +413,21 @@ void Runtime::MergeNewBehaviours() {
     if (!mb) continue;
     auto pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), mb,
                                 [&](const MonoBehaviour* a, const MonoBehaviour* b) { return less(a, b); });
+    emptyPhases_.insert(emptyPhases_.begin() + (pos - behaviours_.begin()), mb->emptyPhases_);
     behaviours_.insert(pos, mb);
   }
 }
 
 void Runtime::CompactLists() {
   if (!listsDirty_) return;
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (!behaviours_[i]) continue;
+    behaviours_[kept] = behaviours_[i];
+    emptyPhases_[kept++] = emptyPhases_[i];
+  }
+  behaviours_.resize(kept);
+  emptyPhases_.resize(kept);
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
   listsDirty_ = false;
 }
@@ -440,11 +448,15 @@ void Runtime::RunStarts() {
 }
 
 template <class F>
-void Runtime::ForEachBehaviour(F&& f) {
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+void Runtime::ForEachBehaviourIn(std::uint8_t phase, F&& f) {
+  for (std::size_t i = 0, n = behaviours_.size(); i < n && i < behaviours_.size(); ++i) {
+    if (emptyPhases_[i] & phase) continue;
     MonoBehaviour* mb = behaviours_[i];
     if (!mb || !mb->started_ || !mb->enableCalled_) continue;
     SafeCall([&] { f(mb); });
+    // Behaviours the call added or destroyed keep the indices below: new ones wait for the next merge
+    // and destroyed ones leave an empty slot.
+    if (i < behaviours_.size() && behaviours_[i] == mb) emptyPhases_[i] = mb->emptyPhases_;
   }
 }
 
@@ -616,7 +628,7 @@ void Runtime::Step() {
     time.fixedTime += time.fixedDeltaTime;
     ++time.fixedStepCount;
     time.inFixed = true;
-    ForEachBehaviour([](MonoBehaviour* mb) { mb->FixedUpdate(); });
+    ForEachBehaviourIn(MonoBehaviour::kEmptyFixedUpdate, [](MonoBehaviour* mb) { mb->FixedUpdate(); });
     Physics::Simulate(static_cast<float>(time.fixedDeltaTime));
     RunHooks(FramePhase::FixedStep);
     scheduler->RunPhase(detail::RoutinePhase::Fixed);
@@ -627,9 +639,9 @@ void Runtime::Step() {
   DrainPosted();
   taskLoop->Poll(false);
   RunHooks(FramePhase::BeforeUpdate);
-  ForEachBehaviour([](MonoBehaviour* mb) { mb->Update(); });
+  ForEachBehaviourIn(MonoBehaviour::kEmptyUpdate, [](MonoBehaviour* mb) { mb->Update(); });
   scheduler->RunPhase(detail::RoutinePhase::Update);
-  ForEachBehaviour([](MonoBehaviour* mb) { mb->LateUpdate(); });
+  ForEachBehaviourIn(MonoBehaviour::kEmptyLateUpdate, [](MonoBehaviour* mb) { mb->LateUpdate(); });
   ProcessDestroys();
   ProcessSceneLoads();
   AdvanceAsyncLoads();
@@ -719,6 +731,7 @@ void Runtime::Reset() {
   scheduler->Clear();
   objects_.clear();
   behaviours_.clear();
+  emptyPhases_.clear();
   newBehaviours_.clear();
   startQueue_.clear();
   builtObjects_.clear();

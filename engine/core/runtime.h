@@ -143,8 +143,10 @@ class Runtime {
   void MergeNewBehaviours();
   void CompactLists();
   void RunStarts();
+  // Calls f for each started, enabled behaviour in one frame phase, leaving out those whose body for
+  // it is the empty one.
   template <class F>
-  void ForEachBehaviour(F&& f);
+  void ForEachBehaviourIn(std::uint8_t phase, F&& f);
   void ProcessSceneLoads();
   void AdvanceAsyncLoads();
   void DoLoad(const std::string& name, LoadSceneMode mode);
@@ -157,6 +159,8 @@ class Runtime {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<MonoBehaviour*> behaviours_;
+  // Beside each behaviour, the phases its empty bodies were found in, read without touching it.
+  std::vector<std::uint8_t> emptyPhases_;
   std::vector<MonoBehaviour*> newBehaviours_;
   std::vector<WeakRef<MonoBehaviour>> startQueue_;
   std::vector<WeakRef<Object>> pendingDestroy_;

@@ -1028,7 +1028,8 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step)
   btRigidBody* rb = b->rb.get();
   const Quaternion bodyRotation = body->transform()->rotation();
   const Vector3 up = bodyRotation * Vector3::up();
-  const Vector3 mount = w.transform()->TransformPoint(w.center);
+  // A wheel at its transform's origin is mounted at the transform's (kept) world position.
+  const Vector3 mount = w.center == Vector3::zero() ? w.transform()->position() : w.transform()->TransformPoint(w.center);
   const float travel = std::max(FiniteOr0(w.suspensionDistance), 0.f);
   const float radius = std::max(FiniteOr0(w.radius), 1e-3f);
   const float reach = travel + radius;

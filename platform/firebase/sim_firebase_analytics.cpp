@@ -11,6 +11,7 @@ void SimFirebaseAnalytics::LogEventWithParameters(std::string_view name, std::ve
   SdkCalls::Record(kSdk, "LogEvent", {{"name", name}, {"parameters", std::move(list)}});
   std::lock_guard lock(mutex_);
   events_.push_back({std::string(name), std::move(parameters), enabled_});
+  if (events_.size() > kKeptEvents) events_.pop_front();
 }
 
 void SimFirebaseAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
@@ -27,7 +28,7 @@ void SimFirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
 
 std::vector<LoggedEvent> SimFirebaseAnalytics::events() const {
   std::lock_guard lock(mutex_);
-  return events_;
+  return {events_.begin(), events_.end()};
 }
 
 std::vector<LoggedEvent> SimFirebaseAnalytics::events(std::string_view name) const {

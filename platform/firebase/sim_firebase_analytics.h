@@ -4,6 +4,7 @@
 // Scenario: the "analytics" object of the "firebase" section:
 //   "collectionEnabled": whether collection starts on (default true)
 
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -36,6 +37,9 @@ class SimFirebaseAnalytics final : public IFirebaseAnalytics {
   void SetUserProperty(std::string_view name, std::string_view value) override;
   void SetAnalyticsCollectionEnabled(bool enabled) override;
 
+  // The latest kKeptEvents events, in order: a long session must not grow (each one is in the SDK
+  // calls' record as it happens).
+  static constexpr std::size_t kKeptEvents = 1000;
   std::vector<LoggedEvent> events() const;
   // Events with this name, in order.
   std::vector<LoggedEvent> events(std::string_view name) const;
@@ -52,7 +56,7 @@ class SimFirebaseAnalytics final : public IFirebaseAnalytics {
   mutable std::mutex mutex_;
   FirebaseAnalyticsScript script_;
   bool enabled_ = true;
-  std::vector<LoggedEvent> events_;
+  std::deque<LoggedEvent> events_;
   std::map<std::string, std::string, std::less<>> userProperties_;
 };
 

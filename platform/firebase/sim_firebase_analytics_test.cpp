@@ -16,6 +16,17 @@ class SimFirebaseAnalyticsTest : public testsupport::EngineTest {
   SimFirebaseAnalytics& sim = Sdks::SimulatedFirebaseAnalytics();
 };
 
+// A day of play logs events without end: only the latest are kept, oldest out first.
+TEST_F(SimFirebaseAnalyticsTest, KeepsTheLatestEventsOnly) {
+  IFirebaseAnalytics& analytics = Sdks::FirebaseAnalytics();
+  const int logged = static_cast<int>(SimFirebaseAnalytics::kKeptEvents) + 5;
+  for (int i = 0; i < logged; ++i) analytics.LogEvent("tick", "n", i);
+  const auto events = sim.events();
+  ASSERT_EQ(events.size(), SimFirebaseAnalytics::kKeptEvents);
+  EXPECT_EQ(events.front().parameters, (std::vector<Parameter>{{"n", 5}}));
+  EXPECT_EQ(events.back().parameters, (std::vector<Parameter>{{"n", logged - 1}}));
+}
+
 TEST_F(SimFirebaseAnalyticsTest, EveryOverloadKeepsItsParametersTypedAndInOrder) {
   IFirebaseAnalytics& analytics = Sdks::FirebaseAnalytics();
   analytics.LogEvent("app_open");
