@@ -107,6 +107,7 @@ void Runtime::RegisterBehaviour(MonoBehaviour* mb) {
 
 void Runtime::EnableBehaviour(MonoBehaviour* mb) {
   mb->enableCalled_ = true;
+  runningStale_ = true;
   WeakRef<MonoBehaviour> ref(mb);
   SafeCall([&] { mb->OnEnable(); });
   if (ref && !mb->started_ && mb->enableCalled_) QueueStart(mb);
@@ -114,6 +115,7 @@ void Runtime::EnableBehaviour(MonoBehaviour* mb) {
 
 void Runtime::DisableBehaviour(MonoBehaviour* mb) {
   mb->enableCalled_ = false;
+  runningStale_ = true;
   SafeCall([&] { mb->OnDisable(); });
 }
 
@@ -310,6 +312,7 @@ void Runtime::Free(GameObject* go) {
   for (const auto& c : go->components_) {
     if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get())) {
       std::replace(behaviours_.begin(), behaviours_.end(), mb, static_cast<MonoBehaviour*>(nullptr));
+      std::replace(running_.begin(), running_.end(), mb, static_cast<MonoBehaviour*>(nullptr));
       std::replace(newBehaviours_.begin(), newBehaviours_.end(), mb, static_cast<MonoBehaviour*>(nullptr));
     }
   }
@@ -342,6 +345,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     if (!ref) return;
     if (mb->destroyCts_) mb->destroyCts_->Cancel();
     std::replace(behaviours_.begin(), behaviours_.end(), mb, static_cast<MonoBehaviour*>(nullptr));
+    std::replace(running_.begin(), running_.end(), mb, static_cast<MonoBehaviour*>(nullptr));
     std::replace(newBehaviours_.begin(), newBehaviours_.end(), mb, static_cast<MonoBehaviour*>(nullptr));
     listsDirty_ = true;
   }
@@ -413,21 +417,15 @@ void Runtime::MergeNewBehaviours() {
     if (!mb) continue;
     auto pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), mb,
                                 [&](const MonoBehaviour* a, const MonoBehaviour* b) { return less(a, b); });
-    emptyPhases_.insert(emptyPhases_.begin() + (pos - behaviours_.begin()), mb->emptyPhases_);
     behaviours_.insert(pos, mb);
+    runningStale_ = true;
   }
 }
 
 void Runtime::CompactLists() {
   if (!listsDirty_) return;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    if (!behaviours_[i]) continue;
-    behaviours_[kept] = behaviours_[i];
-    emptyPhases_[kept++] = emptyPhases_[i];
-  }
-  behaviours_.resize(kept);
-  emptyPhases_.resize(kept);
+  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  runningStale_ = true;
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
   listsDirty_ = false;
 }
@@ -442,6 +440,7 @@ void Runtime::RunStarts() {
       mb->startQueued_ = false;
       if (mb->started_ || !mb->enableCalled_) continue;
       mb->started_ = true;
+      runningStale_ = true;
       SafeCall([&] { mb->Start(); });
     }
   }
@@ -449,14 +448,34 @@ void Runtime::RunStarts() {
 
 template <class F>
 void Runtime::ForEachBehaviourIn(std::uint8_t phase, F&& f) {
-  for (std::size_t i = 0, n = behaviours_.size(); i < n && i < behaviours_.size(); ++i) {
-    if (emptyPhases_[i] & phase) continue;
-    MonoBehaviour* mb = behaviours_[i];
+  if (runningStale_) {
+    running_.clear();
+    runningEmpty_.clear();
+    for (MonoBehaviour* mb : behaviours_) {
+      if (!mb || !mb->started_ || !mb->enableCalled_) continue;
+      running_.push_back(mb);
+      runningEmpty_.push_back(mb->emptyPhases_);
+    }
+    runningStale_ = false;
+  }
+  for (std::size_t i = 0; i < running_.size(); ++i) {
+    if (runningEmpty_[i] & phase) continue;
+    MonoBehaviour* mb = running_[i];
     if (!mb || !mb->started_ || !mb->enableCalled_) continue;
+    const std::pair<int, std::uint64_t> at{mb->order_, mb->seq_};
     SafeCall([&] { f(mb); });
-    // Behaviours the call added or destroyed keep the indices below: new ones wait for the next merge
-    // and destroyed ones leave an empty slot.
-    if (i < behaviours_.size() && behaviours_[i] == mb) emptyPhases_[i] = mb->emptyPhases_;
+    if (runningStale_) {
+      // A call enabled, disabled, added or destroyed behaviours: the rest of the phase goes by the
+      // whole list, so one enabled again behind this one still runs in this phase.
+      for (std::size_t j = 0; j < behaviours_.size(); ++j) {
+        MonoBehaviour* next = behaviours_[j];
+        if (!next || std::pair<int, std::uint64_t>{next->order_, next->seq_} <= at) continue;
+        if (!next->started_ || !next->enableCalled_ || (next->emptyPhases_ & phase)) continue;
+        SafeCall([&] { f(next); });
+      }
+      return;
+    }
+    if (running_[i] == mb) runningEmpty_[i] = mb->emptyPhases_;  // not destroyed by its own call
   }
 }
 
@@ -731,7 +750,9 @@ void Runtime::Reset() {
   scheduler->Clear();
   objects_.clear();
   behaviours_.clear();
-  emptyPhases_.clear();
+  running_.clear();
+  runningEmpty_.clear();
+  runningStale_ = true;
   newBehaviours_.clear();
   startQueue_.clear();
   builtObjects_.clear();

@@ -159,8 +159,11 @@ class Runtime {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<MonoBehaviour*> behaviours_;
-  // Beside each behaviour, the phases its empty bodies were found in, read without touching it.
-  std::vector<std::uint8_t> emptyPhases_;
+  // The started, enabled behaviours in order, worked out again after any change, and beside each the
+  // phases whose empty bodies it was found to have, read without touching the behaviour.
+  std::vector<MonoBehaviour*> running_;
+  std::vector<std::uint8_t> runningEmpty_;
+  bool runningStale_ = true;
   std::vector<MonoBehaviour*> newBehaviours_;
   std::vector<WeakRef<MonoBehaviour>> startQueue_;
   std::vector<WeakRef<Object>> pendingDestroy_;
