@@ -126,7 +126,7 @@ class Runner {
       MoveDrag();
       while (next < scenario_.steps.size() && !engine::Engine::hasQuit()) {
         const Step& step = scenario_.steps[next];
-        if (!SceneReached()) break;
+        if (!SceneReached() || drag_) break;
         if (Now() + 1e-9 < waitUntil_ || (step.at && Now() + 1e-9 < atOrigin_ + *step.at)) break;
         Execute(step, next);
         ++next;
@@ -204,7 +204,7 @@ class Runner {
     nlohmann::json record = step.args;
     record["do"] = step.action;
     trace_.Write("step", record);
-    trace_.Say("step " + record.dump());
+    trace_.Say("step " + StepPointer(index) + " " + record.dump());
     const auto& a = step.args;
     if (step.action == "wait") {
       waitUntil_ = Now() + a["seconds"].get<double>();
@@ -283,13 +283,13 @@ class Runner {
   }
 
   // A drag presses the pointer on the control at "from", moves it to "to" over its seconds, one drag
-  // event a frame, and releases it there; the steps after it wait for its end.
+  // event a frame, and releases it there; the steps after it wait for the release.
   void StartDrag(const nlohmann::json& a) {
     const std::string path = a["path"].get<std::string>();
     engine::GameObject* go = ActiveAt(path, "drag");
     if (!go) return;
     drag_ = Drag{engine::WeakRef<engine::GameObject>(go), ScreenPoint(a["from"]), ScreenPoint(a["to"]), Now(),
-                 a.value("seconds", kDragSeconds)};
+                 a.value("seconds", kDragSeconds), false};
     engine::PointerEventData data;
     data.position = drag_->from;
     const int handled = engine::ExecuteEvents::PointerDown(go, data) + engine::ExecuteEvents::BeginDrag(go, data);
@@ -298,11 +298,11 @@ class Runner {
       Fail("drag: '" + path + "' takes no drags");
       return;
     }
-    waitUntil_ = std::max(waitUntil_, drag_->start + drag_->seconds);
     MoveDrag();
   }
 
-  // The frame's drag event of a running drag; at its end the last one, the end of the drag and the release.
+  // The frame's drag event of a running drag. The pointer reaches "to" in one frame and ends the drag
+  // and goes up before the next, so that frame's updates see it there while it is still down.
   void MoveDrag() {
     if (!drag_) return;
     engine::GameObject* go = drag_->target.get();
@@ -310,14 +310,18 @@ class Runner {
       drag_.reset();
       return;
     }
-    const double done = drag_->seconds > 0 ? std::clamp((Now() - drag_->start) / drag_->seconds, 0.0, 1.0) : 1.0;
     engine::PointerEventData data;
-    data.position = drag_->from + (drag_->to - drag_->from) * static_cast<float>(done);
+    if (drag_->arrived) {
+      data.position = drag_->to;
+      engine::ExecuteEvents::EndDrag(go, data);
+      engine::ExecuteEvents::PointerUp(go, data);
+      drag_.reset();
+      return;
+    }
+    const double done = drag_->seconds > 0 ? std::clamp((Now() - drag_->start) / drag_->seconds, 0.0, 1.0) : 1.0;
+    drag_->arrived = done >= 1.0 - 1e-9 || Now() + 1e-9 >= drag_->start + drag_->seconds;
+    data.position = drag_->arrived ? drag_->to : drag_->from + (drag_->to - drag_->from) * static_cast<float>(done);
     engine::ExecuteEvents::Drag(go, data);
-    if (done < 1.0 - 1e-9 && Now() + 1e-9 < drag_->start + drag_->seconds) return;
-    engine::ExecuteEvents::EndDrag(go, data);
-    engine::ExecuteEvents::PointerUp(go, data);
-    drag_.reset();
   }
 
   // The text a label shows, into the trace and the account.
@@ -413,6 +417,7 @@ class Runner {
     engine::Vector2 from, to;
     double start = 0;
     double seconds = 0;
+    bool arrived = false;  // at "to": it goes up before the next frame
   };
   std::optional<Drag> drag_;
   bool online_ = true;

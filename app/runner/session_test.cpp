@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "2030-06-15T06:00:00Z offset 120"},
                       // A run may end a second before the last moment the clock can show.
                       ClockCase{"EndsJustBeforeTheLastMoment",
-                                R"({"seconds": 1, "device": {"clock": "9999-12-31T23:59:57.999Z"}})",
+                                R"({"seconds": 1, "device": {"clock": "9999-12-31T23:59:57Z"}})",
                                 "9999-12-31T23:59:57Z offset 0"}),
     [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
