@@ -5,13 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/runner/operations.h"
 #include "app/runner/scenario.h"
+#include "app/runner/scenario_run_test_support.h"
 #include "app/runner/session.h"
 #include "engine/core/game_object.h"
 #include "game/garage/camera_orbit.h"
@@ -19,20 +17,9 @@
 
 namespace {
 
-class GarageOrbitTest : public ::testing::Test {
+class GarageOrbitTest : public app::testing::ScenarioRunTest {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("tarn-orbit-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    options.dataDir = (dir / "data").string();
-    options.tracePath = (dir / "trace.jsonl").string();
-    options.quiet = true;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  std::filesystem::path dir;
-  app::Options options;
+  GarageOrbitTest() : ScenarioRunTest("tarn-orbit-") {}
 };
 
 // The shipped scenario with a reading of the pivot's yaw before the drag and after it settled.
@@ -40,6 +27,10 @@ TEST_F(GarageOrbitTest, ADragOfFiveHundredPixelsTurnsTheCameraFiftyDegreesAndOpe
   std::string error;
   auto scenario = app::LoadScenario(std::string(TARN_SCENARIO_DIR) + "/garage_orbit.json", error);
   ASSERT_TRUE(scenario) << error;
+  app::Options options;
+  options.dataDir = (dir / "data").string();
+  options.tracePath = (dir / "trace.jsonl").string();
+  options.quiet = true;
   auto drag = std::find_if(scenario->steps.begin(), scenario->steps.end(),
                            [](const app::Step& s) { return s.action == "drag"; });
   ASSERT_NE(drag, scenario->steps.end());
