@@ -124,8 +124,11 @@ TEST_F(PaymentKillEndToEndTest, APickupPaidAndKilledAfterTheMultipliersAdNeverPa
     it = it->value("path", "").ends_with("MoreGold/Claim") ? steps.erase(it) : it + 1;
   const testsupport::TraceReader relaunch = Launch(again, "killed", "relaunch");
   EXPECT_FALSE(relaunch.FindLog("[MessageBoard] The gold will be available soon! ").is_null());
-  for (const json& r : relaunch.OfType("prefs"))
-    if (r["key"] == "Cash" && r["op"] == "set_int") EXPECT_EQ(r["value"].get<int>(), Cash(*afterPayment)) << "paid again";
+  for (const json& r : relaunch.OfType("prefs")) {
+    if (r["key"] == "Cash" && r["op"] == "set_int") {
+      EXPECT_EQ(r["value"].get<int>(), Cash(*afterPayment)) << "paid again";
+    }
+  }
 }
 
 TEST_F(PaymentKillEndToEndTest, AClaimedEventReachesTheDiskWithItsCompletion) {

@@ -110,7 +110,9 @@ TEST_F(CatalogueTest, AStoredCurrentCarThatIsNoCatalogueCarIsRepairedToAnOwnedOn
     for (const std::string& id : c.owned) engine::PlayerPrefs::SetInt(id, 1);
     EXPECT_EQ(stats.CurrentCarID(), c.expected);
     EXPECT_EQ(engine::PlayerPrefs::HasKey("CurrentCarID"), c.stored.has_value());
-    if (c.stored) EXPECT_EQ(engine::PlayerPrefs::GetString("CurrentCarID"), c.expected) << "the repair is stored";
+    if (c.stored) {
+      EXPECT_EQ(engine::PlayerPrefs::GetString("CurrentCarID"), c.expected) << "the repair is stored";
+    }
     EXPECT_EQ(log.Messages(engine::LogType::Warning).size(), c.repaired ? 1u : 0u);
     EXPECT_EQ(stats.CurrentCarID(), c.expected) << "and holds";
   }
