@@ -102,11 +102,13 @@ TEST_F(PaymentKillEndToEndTest, APickupPaidAndKilledAfterTheMultipliersAdNeverPa
   // The pickup pays, then the multiplier's rewarded ad counts its impression (a save of its own).
   const testsupport::TraceReader first = Launch(Scenario("drive_pickup.json"), "data", "first");
   const std::vector<SavedState> saves = SavedStates(first);
-  ASSERT_FALSE(saves.empty());
-  const int start = Cash(saves.front());
+  int start = -1;  // the first launch's default
+  for (const json& r : first.OfType("prefs"))
+    if (start < 0 && r["key"] == "Cash" && r["op"] == "set_int") start = r["value"].get<int>();
+  ASSERT_GT(start, 0);
   const SavedState* afterPayment = nullptr;
   for (const SavedState& state : saves) {
-    if (Cash(state) == start) continue;
+    if (!state.contains("Cash") || Cash(state) == start) continue;
     const json gold = Record(state, "UserGold");
     ASSERT_TRUE(gold.is_object()) << "cash " << Cash(state) << " reached the disk without the pickup's rest";
     ASSERT_FALSE(gold["GoldClaimDatas"].empty());

@@ -52,16 +52,19 @@ void KillAfterAnotherSave(Fixture& test) {
   test.Relaunch();
 }
 
+// One payment site of a scene's fixture: how to make it pay, and, after the relaunch, what must be on
+// disk so that it does not pay again.
+template <class Fixture>
+struct PaymentSite {
+  const char* name;
+  std::function<void(Fixture&)> pay;
+  std::function<void(Fixture&)> expectRecorded;
+};
+
 // ---- the drive ----
 
 class DrivePaymentKillTest;
-
-struct DrivePayment {
-  const char* name;
-  std::function<void(DrivePaymentKillTest&)> pay;
-  // After the relaunch: what stops the payment repeating is there.
-  std::function<void(DrivePaymentKillTest&)> expectRecorded;
-};
+using DrivePayment = PaymentSite<DrivePaymentKillTest>;
 
 class DrivePaymentKillTest : public testing::EventsTest, public ::testing::WithParamInterface<DrivePayment> {
  public:
@@ -143,12 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- the garage ----
 
 class GaragePaymentKillTest;
-
-struct GaragePayment {
-  const char* name;
-  std::function<void(GaragePaymentKillTest&)> pay;
-  std::function<void(GaragePaymentKillTest&)> expectRecorded;
-};
+using GaragePayment = PaymentSite<GaragePaymentKillTest>;
 
 class GaragePaymentKillTest : public testing::GarageSceneTest, public ::testing::WithParamInterface<GaragePayment> {
  public:
