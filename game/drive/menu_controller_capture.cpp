@@ -86,6 +86,7 @@ void MenuController::SpeedCamera() {
       engine::Instantiate(prefab, parent);
     }
     TheManager::AddLevelPoints(static_cast<float>(capturedWinCash_) / 10.f + static_cast<float>(cupReward) * 10.f);
+    hud::Play(captureSound);
     CheckForNextLeague();
     hud::SetActive(moneyMain, false);
     ShowTweened(speedCapturedParent.get(), {Kind::Alpha});
@@ -108,6 +109,7 @@ void MenuController::SpeedCamera() {
     return;
   }
   if (currentSpeed < kNoticedSpeed) return;
+  hud::Play(captureSound);
   ShowTweened(tooSlowParent.get(), {Kind::Alpha});
   const std::string required =
       engine::text::ToString(engine::text::RoundToInt(requiredSpeed * mileMultiplier), "#");
@@ -199,6 +201,7 @@ void MenuController::MapCollected() {
 }
 
 void MenuController::DiamondCollect(const std::string& diamondId) {
+  hud::Play(rewardSound);
   UserInventory::ChangeCurrency(CurrencyType::Diamond, 1, true, false);
   engine::PlayerPrefs::SetInt("DiamondCollected" + diamondId, 1);
   hud::SetActive(diamondCollectParent, true);
