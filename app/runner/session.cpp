@@ -13,6 +13,7 @@
 #include "app/runner/car_trace.h"
 #include "app/runner/operations.h"
 #include "app/runner/trace.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -491,6 +492,10 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
   auto sceneObserver = engine::SceneManager::sceneLoaded().Subscribe([&trace](engine::Scene scene, engine::LoadSceneMode) {
     trace.Write("scene", {{"name", scene.name()}});
     trace.Say("scene " + scene.name() + " loaded");
+  });
+  auto audioObserver = engine::AudioSource::played().Subscribe([&trace](const engine::AudioSource& source) {
+    const engine::AudioMixerGroup* group = source.outputAudioMixerGroup();
+    trace.Write("audio", {{"clip", source.clip() ? source.clip()->name() : ""}, {"group", group ? group->name() : ""}});
   });
   auto tick = engine::Engine::AddFrameHook(engine::FramePhase::Begin, [&trace] { trace.Tick(); });
   auto carTrace = InstallCarTrace(trace);

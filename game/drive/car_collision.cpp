@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "framework/audio/audio_channel_so.h"
 #include "engine/core/prefab.h"
 #include "game/drive/menu_controller.h"
 #include "game/drive/speed_booster.h"
@@ -213,14 +215,20 @@ void CarCollision::BreakBox(engine::GameObject* box, TriggerTag kind) {
   const engine::Prefab*& broken = kind == TriggerTag::PointBox ? pointBoxRigidbody : antiBoxRigidbody;
   if (!broken) broken = engine::Prefab::Find(kind == TriggerTag::PointBox ? "Misc/PointBoxRigidbody" : "Misc/AntiBoxRigidbody");
   engine::Rigidbody* body = BodyOf(vehicleController);
+  const VehicleController* car = vehicleController.get();
   if (broken) {
     engine::GameObject* copy = engine::Instantiate(broken);
     const float yaw = body ? body->transform()->eulerAngles().y : 0.f;
     copy->transform()->SetPositionAndRotation(box->transform()->position(), engine::Quaternion::Euler(0.f, yaw, 0.f));
     copy->transform()->set_localScale(box->transform()->localScale());
+    // The pieces fly up the faster the car hit the box.
+    if (copy->transform()->childCount() > 0)
+      if (auto* pieces = copy->transform()->GetChild(0)->GetComponent<engine::ParticleSystem>())
+        pieces->velocityOverLifetime().set_yMultiplier((car ? car->speed : 0.f) / 2.5f);
   }
   engine::Object::Destroy(box);
   if (body) body->AddRelativeForce(kBoxImpact);
+  if (car && car->boxImpactSound) car->boxImpactSound->Play();
 }
 
 void CarCollision::Explode(engine::GameObject* tnt, float force) {

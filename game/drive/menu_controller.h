@@ -138,11 +138,14 @@ class MenuController : public engine::MonoBehaviour {
   bool cashBonusActive = false;
   engine::WeakRef<engine::GameObject> cashBonusParent;
   engine::WeakRef<engine::GameObject> doubleScoreEffect;
+  const tarn::PlayAudioChannelSO* smallCrashSound = nullptr;  // a run broken by a crash
 
   // Speed cameras, pick-ups and locked areas.
   // The object of the challenge event manager; its first child receives the speed cameras' starter objects.
   engine::WeakRef<engine::GameObject> gameEventManager;
   engine::WeakRef<EventProperties> eventProperties;    // the speed camera being passed
+  const tarn::PlayAudioChannelSO* captureSound = nullptr;
+  const tarn::PlayAudioChannelSO* rewardSound = nullptr;  // a diamond collected
   engine::WeakRef<engine::GameObject> moneyMain;
   engine::WeakRef<engine::GameObject> tooSlowParent;
   engine::WeakRef<engine::Text> tooSlowCapturedSpeedLabel;

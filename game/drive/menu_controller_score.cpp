@@ -216,6 +216,7 @@ engine::Routine MenuController::FinalizeDrifting() {
 }
 
 void MenuController::CollidedCar() {
+  hud::Play(smallCrashSound);
   ScoreCaption("LOST!", kRed);
   if (engine::Text* label = scoreLabel.get()) label->set_color(kRed);
   StartCoroutine(LostDrift());

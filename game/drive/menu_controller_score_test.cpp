@@ -170,6 +170,7 @@ TEST_F(ScoreRunTest, ACrashLosesTheRunAndShowsLostForOneSecond) {
   Run("drift", {25.f});
   menu->StartedScore();
   menu->CollidedCar();
+  EXPECT_TRUE(Heard("SmallCrash"));
   EXPECT_EQ(Caption(), "LOST!");
   EXPECT_FLOAT_EQ(menu->scoreLabel->color().g, 0.f);
   EXPECT_FLOAT_EQ(menu->scoreToShow, 0.f);

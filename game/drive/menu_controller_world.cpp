@@ -14,6 +14,7 @@
 #include "framework/audio/audio_channel_so.h"
 #include "game/drive/game_play_manager.h"
 #include "game/drive/hud_helpers.h"
+#include "game/drive/hud_panels.h"
 #include "game/drive/menu_controller.h"
 #include "game/drive/vehicle_controller.h"
 #include "game/drive/vehicle_wheel.h"
@@ -37,10 +38,6 @@ bool ActiveInWorld(const engine::WeakRef<engine::GameObject>& object) {
 engine::Rigidbody* CarBody() {
   VehicleController* car = TheManager::vehicle_controller.get();
   return car ? car->rigid.get() : nullptr;
-}
-
-void Play(const tarn::PlayAudioChannelSO* sound) {
-  if (sound) sound->Play();
 }
 
 // Shows the object and replays its alpha tween between the two values.
@@ -102,7 +99,7 @@ void MenuController::EnterNoGravityZone() {
   engine::Debug::Log("[MenuController] Zero gravity on");
   if (engine::Rigidbody* body = CarBody()) body->useGravity = false;
   FadeBetween(gravityEffect.get(), 0.f, 0.5f);
-  Play(gravityLoopSound);
+  hud::Play(gravityLoopSound);
   StopCoroutine(gravityCo);
   gravityCo = StartCoroutine(GravityEffect());
 }
@@ -122,7 +119,7 @@ void MenuController::ExitNoGravityZone() {
   engine::Debug::Log("[MenuController] Zero gravity off");
   FadeBetween(gravityEffect.get(), 0.5f, 0.f);
   SetActive(gravitySoundObject, false);
-  Play(gravityDownSound);
+  hud::Play(gravityDownSound);
   StopCoroutine(gravityCo);
 }
 
@@ -282,7 +279,7 @@ void MenuController::BurnedTires() {
     defaultSidewaysFriction = rear->sidewaysFriction.stiffness;
   }
   SetRearStiffness(*car, 0.5f, 0.5f);
-  Play(tireBlowSound);
+  hud::Play(tireBlowSound);
 }
 
 void MenuController::TireTrigger(engine::GameObject* trigger) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/physics/collider.h"
@@ -15,6 +16,7 @@
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "framework/audio/audio_channel_so.h"
 #include "game/drive/car_collision.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
@@ -76,6 +78,7 @@ void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLay
   auto* partKeeper = root->AddComponent<PartKeeperSimple>();
   auto* flares = root->AddComponent<LensFlaresArray>();
   root->AddComponent<engine::AudioSource>()->loop = true;  // the engine sound
+  controller->boxImpactSound = engine::Resources::Load<tarn::PlayAudioChannelSO>("Audio/Sounds/BoxImpact");
 
   Child(root, "c", {0.f, 1.f, 0.f});
   controller->chassis = Child(root, "Chassis", {0.f, 0.5f, 0.f});
