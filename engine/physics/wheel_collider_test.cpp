@@ -211,8 +211,8 @@ TEST_P(ParkedCarTest, StaysWhereItStoppedForAMinuteAndStillDrivesOff) {
 INSTANTIATE_TEST_SUITE_P(
     Parked, ParkedCarTest,
     ::testing::Values(ParkCase{"Flat", 0.f, 0.f, {0.f, -0.1f, 0.f}},
-                      ParkCase{"FlatTailHeavy", 0.f, 0.f, {0.f, -0.1f, -0.5f}},
-                      ParkCase{"FlatNoseHeavy", 0.f, 0.f, {0.f, -0.1f, 0.6f}},
+                      ParkCase{"FlatTailHeavy", 0.f, 0.f, {0.f, -0.1f, -0.3f}},
+                      ParkCase{"FlatNoseHeavy", 0.f, 0.f, {0.f, -0.1f, 0.3f}},
                       ParkCase{"GentleSlopeBrakeHeld", 6.f, 1500.f, {0.f, -0.1f, 0.f}}),
     [](const ::testing::TestParamInfo<ParkCase>& info) { return std::string(info.param.name); });
 

@@ -456,6 +456,7 @@ void GameEventManager::TeleportCar(engine::Vector3 position, engine::Quaternion 
   if (VehicleCamera* rig = TheManager::vehicle_camera()) rig->transform()->set_rotation(rotation);
   car->sleepingRigid = false;
   carObject->SetActive(true);
+  if (MenuController* menu = MenuController::Ins()) menu->OnCarTeleported();
   if ((body = car->rigid.get()))
     body->constraints = engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezePositionZ;
   engine::RaycastHit hit;
