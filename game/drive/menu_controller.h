@@ -268,8 +268,8 @@ class MenuController : public engine::MonoBehaviour {
   void CollidedCar();
   // The car hit something hard: an open run is lost ("LOST!") and neither scored nor paid.
   void BreakScoreRun();
-  // The car was put somewhere else: an open run ends unscored, and none starts until the car has
-  // stood on its wheels for a moment.
+  // The car was put somewhere else, or moved by the game itself: an open run ends unscored, and none
+  // starts until the car has stood on its wheels for a moment.
   void OnCarTeleported();
   void CashBonusAreaEnter();
   void CashBonusAreaExit();

@@ -249,6 +249,9 @@ void GameEventManager::FinishEvent(bool success) {
 engine::Routine GameEventManager::IEVideoRotationCarFinish() {
   ToggleParentGamePlay(false);
   ResetInputs();
+  // The finish spins and stops the car itself, as a teleport would place it: no score run of the
+  // player's, before the spin or during it.
+  if (MenuController* menu = MenuController::Ins()) menu->OnCarTeleported();
   co_await engine::WaitForSeconds{0.1f};
   TheManager::driftMode = true;
   if (VehicleController* car = TheManager::vehicle_controller.get()) {
@@ -271,6 +274,7 @@ engine::Routine GameEventManager::IEVideoRotationCarFinish() {
       body->constraints = engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezePositionZ;
     }
   }
+  if (MenuController* menu = MenuController::Ins()) menu->OnCarTeleported();
   co_await engine::WaitForSeconds{1.f};
   if (_eventComplete) _videoDollyLoopRoutine = StartCoroutine(IEEndEventVideoDolly());
   if (FinishEventGameplay* screen = _finishEventGameplay.get()) screen->FinishedGame(_eventComplete, _currentGameEvent.get());
