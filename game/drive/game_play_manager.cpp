@@ -50,7 +50,7 @@ void GamePlayManager::Awake() {
   TheManager::menu = false;
   ResetDriveStatics();
   const GameStats* stats = GameStats::Ins();
-  TheManager::set_currentCarID(engine::PlayerPrefs::GetString("CurrentCarID", stats ? stats->defaultCar : ""));
+  TheManager::set_currentCarID(stats ? stats->CurrentCarID() : engine::PlayerPrefs::GetString("CurrentCarID", ""));
   engine::Time::set_timeScale(1.f);
 
   if (!TheManager::CreateCarForGamePlay(carStartPositionMain.get(), customizeUpdate.get())) return;
