@@ -1,6 +1,7 @@
 #include "game/drive/car_collision.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -59,6 +60,18 @@ constexpr float kExplosionRadius = 100.f;
 // The broken box's push against the car, in the car's own frame.
 constexpr engine::Vector3 kBoxImpact{0.f, 0.f, -100000.f};
 constexpr float kBoostFovWidening = 7.f;
+// A contact that closes at this speed or more (metres a second along its normal, about 18 km/h)
+// against anything steeper than 45 degrees is a crash: it loses the score run. The road under a
+// landing car is never one.
+constexpr float kRunBreakingSpeed = 5.f;
+constexpr float kSteepestGround = 0.7071f;  // the vertical part of a 45-degree normal
+
+bool HardHit(const engine::Collision& collision) {
+  if (collision.contacts.empty()) return false;
+  const engine::Vector3 normal = collision.contacts.front().normal;
+  if (std::fabs(normal.y) > kSteepestGround) return false;
+  return engine::Vector3::Dot(collision.relativeVelocity, normal) >= kRunBreakingSpeed;
+}
 
 engine::Rigidbody* BodyOf(const engine::WeakRef<VehicleController>& car) {
   VehicleController* controller = car.get();
@@ -280,8 +293,10 @@ void CarCollision::OnTriggerExit(engine::Collider* other) {
 }
 
 void CarCollision::OnCollisionEnter(const engine::Collision& collision) {
-  if (TheManager::menu || grounded) return;
+  if (TheManager::menu) return;
   if (collision.gameObject && collision.gameObject->CompareTag("destructibleProp")) return;
+  if (MenuController* menu = menuController.get(); menu && HardHit(collision)) menu->BreakScoreRun();
+  if (grounded) return;
   touched = true;
 }
 

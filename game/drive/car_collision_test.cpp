@@ -168,7 +168,11 @@ const auto kCases = ::testing::Values(
                    EXPECT_FLOAT_EQ(TheManager::vehicle_camera()->TPSMaximumFOV, MenuController::defMaxFOV + 7.f);
                    EXPECT_FLOAT_EQ(TheManager::vehicle_camera()->TPSMinimumFOV, MenuController::defMinFOV + 7.f);
                  }},
-    DispatchCase{"Tnt", "tnt", nullptr,
+    DispatchCase{"Tnt", "tnt",
+                 // A box on the road, under the car.
+                 [](engine::GameObject* go) {
+                   go->transform()->set_position(go->transform()->position() + engine::Vector3{0.f, -2.f, 0.f});
+                 },
                  [](Test&, engine::GameObject*, Ref ref) {
                    EXPECT_FALSE(ref);
                    EXPECT_GT(TheManager::vehicle_controller->rigid->velocity().magnitude(), 1.f) << "blown away";

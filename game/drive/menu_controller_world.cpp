@@ -69,12 +69,13 @@ engine::GameObject* Spawn(const std::string& name, engine::Transform* parent, en
   return go;
 }
 
+// The rear tyres' own grip; the wheels' friction step applies it on top of the ground's at every step.
 void SetRearStiffness(VehicleController& car, float forward, float sideways) {
   const auto wheels = car.wheels();
   for (int i = 2; i < 4; ++i)
-    if (engine::WheelCollider* collider = wheels[i] ? wheels[i]->wheelCollider() : nullptr) {
-      collider->forwardFriction.stiffness = forward;
-      collider->sidewaysFriction.stiffness = sideways;
+    if (VehicleWheel* wheel = wheels[i]) {
+      wheel->tyreForwardStiffness = forward;
+      wheel->tyreSidewaysStiffness = sideways;
     }
 }
 
@@ -144,6 +145,8 @@ void MenuController::RestartZone(engine::Transform* restartPoint) {
 }
 
 engine::Routine MenuController::RestartZoneCar(engine::WeakRef<engine::Transform> restartPoint) {
+  // The car is on its way to the restart point from here: what it does until it is put there is no run.
+  OnCarTeleported();
   SetActive(faderpanel, true);
   if (engine::GameObject* fader = faderEvent.get()) TheManager::AlphaTweener(fader);
   if (VehicleController* car = TheManager::vehicle_controller.get()) car->KillEngine();
@@ -164,6 +167,7 @@ engine::Routine MenuController::RestartZoneCar(engine::WeakRef<engine::Transform
     body->set_velocity(engine::Vector3::zero());
     body->set_angularVelocity(engine::Vector3::zero());
   }
+  OnCarTeleported();
 }
 
 // ---- Areas and their connecting roads ----
@@ -274,9 +278,9 @@ void MenuController::BurnedTires() {
   SetRearTyresShown(false);
   TheManager::burnedTires = true;
   burnedTires = true;
-  if (engine::WheelCollider* rear = wheels[2] ? wheels[2]->wheelCollider() : nullptr) {
-    defaultForwardFriction = rear->forwardFriction.stiffness;
-    defaultSidewaysFriction = rear->sidewaysFriction.stiffness;
+  if (VehicleWheel* rear = wheels[2]) {
+    defaultForwardFriction = rear->tyreForwardStiffness;
+    defaultSidewaysFriction = rear->tyreSidewaysStiffness;
   }
   SetRearStiffness(*car, 0.5f, 0.5f);
   hud::Play(tireBlowSound);
