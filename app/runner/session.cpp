@@ -115,8 +115,13 @@ class Runner {
     } else {
       engine::Engine::Step();
     }
-    for (engine::KeyCode key : releaseKeys_) engine::Input::SimulateKey(key, false);
-    releaseKeys_.clear();
+    // A key goes up after the frame in which its span ends, so it is held in every frame that starts
+    // within the span (one frame at least).
+    std::erase_if(heldKeys_, [](const HeldKey& held) {
+      if (Now() + 1e-9 < held.until) return false;
+      engine::Input::SimulateKey(held.key, false);
+      return true;
+    });
   }
 
   // Whether a waitScene step still holds the steps after it. Once its scene is the active one, or its
@@ -175,7 +180,9 @@ class Runner {
       // The scenario's parse refused unknown key names.
       engine::KeyCode key = engine::KeyCodeFromName(a["key"].get<std::string>());
       engine::Input::SimulateKey(key, true);
-      releaseKeys_.push_back(key);
+      // A key pressed again while held is held for the later step's span.
+      std::erase_if(heldKeys_, [key](const HeldKey& held) { return held.key == key; });
+      heldKeys_.push_back({key, Now() + a.value("seconds", 0.0)});
     } else if (step.action == "mark") {
       trace_.Write("mark", {{"text", a.value("text", "")}});
     } else if (step.action == "quit") {
@@ -268,7 +275,11 @@ class Runner {
   double waitSceneFrom_ = 0;
   double waitSceneUntil_ = 0;
   double atOrigin_ = 0;
-  std::vector<engine::KeyCode> releaseKeys_;
+  struct HeldKey {
+    engine::KeyCode key;
+    double until;  // the runner's clock
+  };
+  std::vector<HeldKey> heldKeys_;
   bool online_ = true;
   std::size_t current_ = 0;
   std::vector<std::string> failures_;
