@@ -31,8 +31,9 @@ float Sign(float v) { return v >= 0.f ? 1.f : -1.f; }
 
 }  // namespace
 
+void CarEngine::Awake() { body_ = GetComponent<engine::Rigidbody>(); }
+
 void CarEngine::Start() {
-  body_ = GetComponent<engine::Rigidbody>();
   const std::vector<engine::WheelCollider*> found = GetComponentsInChildren<engine::WheelCollider>(true);
   hasWheels_ = found.size() >= wheels_.size();
   for (std::size_t i = 0; i < wheels_.size() && i < found.size(); ++i) {

@@ -116,6 +116,7 @@ class CarEngine : public engine::MonoBehaviour {
   int ExecutionOrder() const override { return -10; }
 
  protected:
+  void Awake() override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
