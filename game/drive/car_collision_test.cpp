@@ -223,6 +223,29 @@ TEST_F(TriggerDispatchTest, TwoRestartZonesInOneFallRestartTheCarOnce) {
   EXPECT_EQ(restarts, 1);
 }
 
+TEST_F(TriggerDispatchTest, ASpeedBoostPadPushesTheCarForwardWhileItsBoosterLasts) {
+  engine::Rigidbody* body = car()->rigid.get();
+  auto forward = [body] { return engine::Vector3::Dot(body->velocity(), body->transform()->forward()); };
+  float from = forward();
+  FixedSteps(10);
+  const float unboosted = forward() - from;
+
+  Trigger("speedBoost");
+  from = forward();
+  FixedSteps(10);
+  const float boosted = forward() - from;
+  // 50000 N on the car's 1350 kg is 37 m/s each second: over the nine steps after it enters, 6.7 m/s.
+  EXPECT_GT(boosted, unboosted + 4.f) << "without " << unboosted << " m/s, with " << boosted << " m/s";
+  ASSERT_NE(TheManager::carCollision.get(), nullptr);
+  EXPECT_TRUE(TheManager::carCollision->boosterObject);
+
+  FixedSteps(25);
+  EXPECT_FALSE(TheManager::carCollision->boosterObject) << "the push ends with its booster";
+  from = forward();
+  FixedSteps(10);
+  EXPECT_LT(forward() - from, 0.5f) << "no more push once it is gone";
+}
+
 TEST_F(TriggerDispatchTest, CollectedItemsAndDiamondsStayGoneInLaterDrives) {
   engine::PlayerPrefs::SetInt("Wheel01", 1);
   engine::PlayerPrefs::SetInt("DiamondCollected01", 1);

@@ -17,6 +17,7 @@
 #include "game/drive/hud_helpers.h"
 #include "game/drive/menu_controller.h"
 #include "game/drive/setting_gameplay.h"
+#include "game/drive/speed_booster.h"
 #include "game/drive/world_area.h"
 #include "game/events/game_event_manager.h"
 #include "game/state/ui_tweener.h"
@@ -81,6 +82,8 @@ void RegisterHudHelpers() {
     f.Read("distance", c.distance);
     f.Ref("objectToDisable", c.objectToDisable);
   });
+  SceneComponents::Register<SpeedBooster>(
+      "SpeedBooster", [](SpeedBooster& c, const SceneFields& f) { f.Ref("carRigidbody", c.carRigidbody); });
   SceneComponents::Register<CarPushCollision>("CarPushCollision");
   SceneComponents::Register<propcollision>("propcollision");
   SceneComponents::Register<CarReplay>("CarReplay", [](CarReplay& c, const SceneFields& f) {

@@ -18,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "framework/audio/audio_channel_so.h"
 #include "game/drive/car_collision.h"
+#include "game/drive/speed_booster.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
 #include "game/garage/car_health.h"
@@ -25,6 +26,7 @@
 #include "game/save/game_stats.h"
 #include "game/state/car_parts.h"
 #include "game/state/lens_flare_dimmers.h"
+#include "game/state/scene_scripts.h"
 
 namespace game {
 namespace {
@@ -184,6 +186,11 @@ void RegisterSharedCarTemplates() {
   engine::Prefab::Register("Misc/NosLightEffect", [](GameObject* root) {
     root->AddComponent<engine::ParticleSystem>();
     root->AddComponent<engine::ParticleSystemRenderer>();
+  });
+  // A boost pad's push lasts half a second.
+  engine::Prefab::Register("Misc/SpeedBooster", [](GameObject* root) {
+    root->AddComponent<SpeedBooster>();
+    root->AddComponent<TimedDestroyer>(0.5f);
   });
   engine::Prefab::Register("Misc/HeadLight", [](GameObject* root) {
     auto* light = root->AddComponent<engine::Light>();
