@@ -305,7 +305,7 @@ TEST_F(AppBinaryTest, ConsentThatForbidsAdRequestsKeepsEveryAdOffWhileTheLaunchG
   EXPECT_EQ(AdmobCalls(trace, "Load"), 0) << "no ad is requested";
   EXPECT_EQ(AdmobCalls(trace, "Show"), 0) << "none is shown";
   EXPECT_EQ(CountLogs(trace, "CannotRequestAds -> every load and show refused (NotReady)"), 1) << "said once";
-  EXPECT_EQ(CountLogs(trace, "[Scenario] FA_Show done: fa0_ms"), 1) << "the refused show completes at once";
+  EXPECT_EQ(CountLogs(trace, "[Scenario] FA_Show done: fa0_ms (refused)"), 1) << "the refused show completes at once";
   const auto calls = trace.OfType("call");
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0]["result"], false);
