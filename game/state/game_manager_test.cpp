@@ -175,13 +175,13 @@ TEST_F(GameManagerTest, RefusesSenselessValuesAndKeepsTheirDefaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " " + c.value);
     log.Clear();
-    const std::string text = std::string(R"({"rate": true, ")") + c.field + "": " + c.value + "}";
+    const std::string text = std::string(R"({"rate": true, ")") + c.field + R"(": )" + c.value + "}";
     ASSERT_TRUE(manager->ApplyCustomConfig(text));
     const json applied = json::parse(engine::JsonUtility::ToJson(manager->remoteCustomConfig()));
     EXPECT_EQ(applied[c.field] == 0, c.refused) << applied[c.field];
     EXPECT_TRUE(manager->remoteCustomConfig().rate) << "the other fields stay";
     EXPECT_EQ(log.Contains(std::string("[GameManager] custom_config ") + c.field), c.refused);
-    if (c.refused) EXPECT_EQ(log.Messages(engine::LogType::Warning).size(), 1u);
+    EXPECT_EQ(log.Messages(engine::LogType::Warning).size(), c.refused ? 1u : 0u);
   }
 }
 
