@@ -338,6 +338,7 @@ struct AdFaultCase {
   const char* position;  // of the launch ad that fails
   std::function<void(tarn::NetEventsHub&)> script;
   std::vector<std::string> stillSent;  // what the other launch ads still did
+  friend void PrintTo(const AdFaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SplashAdFaultTest : public SplashSequenceTest, public ::testing::WithParamInterface<AdFaultCase> {};

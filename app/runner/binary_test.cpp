@@ -108,7 +108,7 @@ TEST_F(AppBinaryTest, AnInterstitialOnTheNoOpCoreIsRefusedAndItsActionRunsOnce) 
   EXPECT_FALSE(trace.FindLog("ResolveGroup result=NULL => show=false").is_null());
   int done = 0;
   for (const auto& text : trace.LogTexts())
-    if (text == "[Scenario] FA_Show done: fa0_ms") ++done;
+    if (text == "[Scenario] FA_Show done: fa0_ms (refused)") ++done;
   EXPECT_EQ(done, 1) << "the completion action runs exactly once";
   auto refused = trace.FindLog("[sys][format_fa] Show ReturnFalse invoke actionDone immediately");
   ASSERT_FALSE(refused.is_null());
