@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
@@ -22,15 +23,15 @@ std::string ShortAdSource(const std::string& adSource) {
 }  // namespace
 
 void AdTracking::AddSessionPlay() {
-  engine::PlayerPrefs::SetInt(SessionPlayKey, GetSessionPlayCount() + 1);
+  engine::PlayerPrefs::SetInt(SessionPlayKey, engine::AddSaturated(GetSessionPlayCount(), 1));
   engine::PlayerPrefs::Save();
 }
 
 void AdTracking::AdPaidImpression(std::string_view groupName) {
   const std::int32_t group = GetAdPaidImpressionCount(groupName);
   const std::int32_t total = engine::PlayerPrefs::GetInt(TotalAdPaidKey, 0);
-  engine::PlayerPrefs::SetInt(groupName, group + 1);
-  engine::PlayerPrefs::SetInt(TotalAdPaidKey, total + 1);
+  engine::PlayerPrefs::SetInt(groupName, engine::AddSaturated(group, 1));
+  engine::PlayerPrefs::SetInt(TotalAdPaidKey, engine::AddSaturated(total, 1));
   engine::PlayerPrefs::Save();
 }
 

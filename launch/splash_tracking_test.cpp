@@ -1,6 +1,7 @@
 // The first-launch flag, the launch step events and the lifetime counts of paid impressions.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,6 +127,18 @@ TEST_F(AdTrackingTest, TheFirstImpressionOfAGroupOnTheThirdStartReportsItsCounts
   EXPECT_EQ(events[0].parameters, expected);
   EXPECT_TRUE(log.Contains("OnAdPaidEvent: ad_group: pu_splash | ad_source: AdMobAdapter | revenue: 0.0125 | "
                            "currency_code: USD"));
+}
+
+TEST_F(AdTrackingTest, CountsAtTheirLargestValueStayThere) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  engine::PlayerPrefs::SetInt("PlayerSessionPlay", kMax);
+  engine::PlayerPrefs::SetInt("TotalAdPaid", kMax);
+  engine::PlayerPrefs::SetInt("pu_splash", kMax);
+  Create({"pu_splash"});
+  tarn::NetEventSystem::OnRectPaid().Invoke(Paid("pu_splash", "AdMobAdapter"), tarn::AdValueInfo{0.01, "USD"});
+  EXPECT_EQ(AdTracking::GetSessionPlayCount(), kMax);
+  EXPECT_EQ(AdTracking::GetAdPaidImpressionCount("pu_splash"), kMax);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("TotalAdPaid", 0), kMax);
 }
 
 TEST_F(AdTrackingTest, FullScreenReportsCountPerGroupAndSourcesWithoutDotsStayWhole) {

@@ -4,9 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
+#include "engine/text/rounding.h"
+
 namespace engine {
+
+// a + b held at the ends of the int range: stored counters stop at their largest value.
+constexpr std::int32_t AddSaturated(std::int32_t a, std::int32_t b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
 
 struct Vector2 {
   float x = 0, y = 0;
@@ -170,10 +181,11 @@ struct Mathf {
     t = -2.f * t * t * t + 3.f * t * t;
     return to * t + from * (1.f - t);
   }
-  static int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
+  // Saturating, NaN to 0: the one conversion of engine::text.
+  static int RoundToInt(float f) { return text::RoundToInt(f); }
   static float Round(float f) { return std::nearbyint(f); }
-  static int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
-  static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
+  static int FloorToInt(float f) { return text::FloorToInt(f); }
+  static int CeilToInt(float f) { return text::CeilToInt(f); }
 };
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -109,6 +111,11 @@ std::optional<SqlitePrefStore::OpenError> SqlitePrefStore::OpenAndLoad() {
     return code == SQLITE_DONE ? SQLITE_OK : code;
   };
 
+  // Checked before anything writes: a database of something else is moved aside as it was found.
+  std::string foreign;
+  if ((rc = CheckSchema(foreign)) != SQLITE_OK) return failure(rc, "schema");
+  if (!foreign.empty()) return OpenError{"not a preference database: " + foreign, true};
+
   std::string answer;
   if ((rc = pragma("PRAGMA journal_mode=WAL", answer)) != SQLITE_OK) return failure(rc, "journal mode");
   if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
@@ -178,6 +185,44 @@ std::optional<SqlitePrefStore::OpenError> SqlitePrefStore::OpenAndLoad() {
   rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &erase_, nullptr);
   if (rc != SQLITE_OK) return failure(rc, "prepare");
   return std::nullopt;
+}
+
+int SqlitePrefStore::CheckSchema(std::string& foreign) const {
+  ScopedStatement objects;
+  int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &objects.stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  if ((rc = sqlite3_step(objects.stmt)) != SQLITE_ROW) return rc;
+  if (sqlite3_column_int64(objects.stmt, 0) == 0) return SQLITE_OK;  // a new, empty database
+
+  // The columns of the table this store makes: name, declared type, not null, place in the key.
+  struct Column {
+    std::string_view name, type;
+    int notNull, key;
+  };
+  static constexpr std::array<Column, 3> kColumns{{{"key", "TEXT", 1, 1}, {"type", "INTEGER", 1, 0}, {"value", "", 0, 0}}};
+  ScopedStatement info;
+  rc = sqlite3_prepare_v2(db_, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &info.stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  std::size_t found = 0;
+  bool same = true;
+  while ((rc = sqlite3_step(info.stmt)) == SQLITE_ROW) {
+    auto text = [&](int column) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, column));
+      return std::string(t ? t : "");
+    };
+    const bool matches = found < kColumns.size() && text(0) == kColumns[found].name &&
+                         text(1) == kColumns[found].type && sqlite3_column_int(info.stmt, 2) == kColumns[found].notNull &&
+                         sqlite3_column_int(info.stmt, 3) == kColumns[found].key;
+    same = same && matches;
+    ++found;
+  }
+  if (rc != SQLITE_DONE) return rc;
+  if (found == 0) {
+    foreign = "it has no table \"prefs\"";
+  } else if (!same || found != kColumns.size()) {
+    foreign = "its table \"prefs\" has other columns";
+  }
+  return SQLITE_OK;
 }
 
 void SqlitePrefStore::Close() {

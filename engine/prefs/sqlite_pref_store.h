@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "engine/prefs/memory_pref_store.h"
 
@@ -15,7 +16,8 @@ namespace engine {
 
 // Reads the whole database when constructed and writes the changes since the last Save() in one
 // transaction (WAL, synchronous=NORMAL), so a crash loses at most unsaved changes. A database that
-// SQLite finds corrupt is moved aside as "<file>.corrupt-<n>" and the store starts empty. Any other
+// SQLite finds corrupt, or one of another program (tables but not this store's "prefs" table), is moved
+// aside untouched as "<file>.corrupt-<n>" and the store starts empty. Any other
 // failure (no permission, a full disk, a lock held past the busy time-out, a read-only file) leaves the
 // file as it is for the next launch: the store then keeps this run's values in memory only. Destroying
 // the store does not save.
@@ -50,6 +52,9 @@ class SqlitePrefStore final : public PrefStore {
   };
 
   std::optional<OpenError> OpenAndLoad();
+  // Leaves foreign empty when the open database is new or holds this store's table as it makes it, and
+  // says what is wrong otherwise; answers SQLite's code of a failed query.
+  int CheckSchema(std::string& foreign) const;
   void Close();
   bool MoveAside(std::string& movedTo);
 

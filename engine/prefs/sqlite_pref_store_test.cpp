@@ -51,6 +51,14 @@ class SqlitePrefStoreTest : public testing::Test {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   }
 
+  // A database another program made with its own statements, closed.
+  void WriteForeignDatabase(const char* sql) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db().c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    sqlite3_close(other);
+  }
+
   // A real database with enough rows to span many pages.
   void WriteLargeDatabase() {
     SqlitePrefStore store(db());
@@ -224,6 +232,16 @@ TEST_F(SqlitePrefStoreTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) 
          bytes.replace(0, 16, "SQLite format 2");
          WriteBytes(db(), bytes);
        }},
+      // Sound databases of another program: not ours to add a table to.
+      {"another program's tables",
+       [&] { WriteForeignDatabase("CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES('x');"); }},
+      {"a prefs table of other columns",
+       [&] { WriteForeignDatabase("CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES('key1', 'x');"); }},
+      {"a prefs table with a column more",
+       [&] {
+         WriteForeignDatabase("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, owner TEXT);"
+                              "INSERT INTO prefs VALUES('key1', 2, 'x', 'them');");
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -247,6 +265,7 @@ TEST_F(SqlitePrefStoreTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) 
     const fs::path aside = db().string() + ".corrupt-1";
     ASSERT_TRUE(fs::exists(aside));
     EXPECT_EQ(ReadBytes(aside), damaged) << "the damaged file is kept as it was";
+    EXPECT_FALSE(fs::exists(aside.string() + "-wal")) << "nothing was written into it";
     SqlitePrefStore reopened(db());
     EXPECT_EQ(ValueOf<std::int32_t>(reopened, "fresh"), 1);
     EXPECT_EQ(sink.Messages(LogType::Error).size(), 1u);

@@ -21,14 +21,14 @@ double RoundAwayFromZero(double value) {
   return integral;
 }
 
+}  // namespace
+
 int SaturateToInt(double value) {
   if (std::isnan(value)) return 0;
   if (value >= 2147483647.0) return std::numeric_limits<int>::max();
   if (value <= -2147483648.0) return std::numeric_limits<int>::min();
   return static_cast<int>(value);
 }
-
-}  // namespace
 
 double RoundHalfToEven(double value) {
   if (!std::isfinite(value)) return value;

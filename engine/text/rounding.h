@@ -21,6 +21,9 @@ double Round(double value, int digits, MidpointRounding mode = MidpointRounding:
 int RoundToInt(float value);
 int FloorToInt(float value);
 int CeilToInt(float value);
+// The cast to int (toward zero) with the same saturation: every float-to-int conversion of a remote,
+// stored or physics value goes through here or the three above, never through a bare cast.
+int SaturateToInt(double value);
 
 // Mathf.Clamp: min wins when min > max is passed by mistake.
 template <class T>

@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/math.h"
+
 namespace engine::text {
 namespace {
 
@@ -25,25 +27,47 @@ TEST(Rounding, HalfToEven) {
 }
 
 TEST(Rounding, ToIntegersLikeTheEngine) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
   const struct {
     float value;
-    int round, floor, ceil;
+    int round, floor, ceil, cast;
   } cases[] = {
-      {2.5f, 2, 2, 3},
-      {3.5f, 4, 3, 4},
-      {-2.5f, -2, -3, -2},
-      {-0.5f, 0, -1, 0},
-      {0.49999997f, 0, 0, 1},
-      {2.7f, 3, 2, 3},
-      {1e10f, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
-      {-1e10f, std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), std::numeric_limits<int>::min()},
-      {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0},
+      {2.5f, 2, 2, 3, 2},
+      {3.5f, 4, 3, 4, 3},
+      {-2.5f, -2, -3, -2, -2},
+      {-0.5f, 0, -1, 0, 0},
+      {0.49999997f, 0, 0, 1, 0},
+      {2.7f, 3, 2, 3, 2},
+      {-2.7f, -3, -3, -2, -2},
+      {1e10f, kMax, kMax, kMax, kMax},
+      {-1e10f, kMin, kMin, kMin, kMin},
+      {3e9f, kMax, kMax, kMax, kMax},
+      {kInf, kMax, kMax, kMax, kMax},
+      {-kInf, kMin, kMin, kMin, kMin},
+      {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RoundToInt(c.value), c.round) << c.value;
     EXPECT_EQ(FloorToInt(c.value), c.floor) << c.value;
     EXPECT_EQ(CeilToInt(c.value), c.ceil) << c.value;
+    EXPECT_EQ(SaturateToInt(c.value), c.cast) << c.value;
+    // The engine's Mathf converts through the same helper.
+    EXPECT_EQ(Mathf::RoundToInt(c.value), c.round) << c.value;
+    EXPECT_EQ(Mathf::FloorToInt(c.value), c.floor) << c.value;
+    EXPECT_EQ(Mathf::CeilToInt(c.value), c.ceil) << c.value;
   }
+}
+
+TEST(Rounding, StoredCountersStopAtTheEndsOfTheirRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  EXPECT_EQ(AddSaturated(kMax, 1), kMax);
+  EXPECT_EQ(AddSaturated(kMax - 1, 1), kMax);
+  EXPECT_EQ(AddSaturated(kMin, -1), kMin);
+  EXPECT_EQ(AddSaturated(kMin, kMax), -1);
+  EXPECT_EQ(AddSaturated(41, 1), 42);
 }
 
 TEST(Rounding, ToDigitsScalesInBinaryLikeMathRound) {

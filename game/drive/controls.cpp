@@ -5,6 +5,7 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/text/rounding.h"
 #include "engine/tween/tween_shortcuts.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/vehicle_controller.h"
@@ -184,6 +185,6 @@ float SteeringWheel::GetInput() const {
   return std::nearbyint(wheelAngle / maxAngle * 100.f) / 100.f;
 }
 
-int SteeringWheel::GetAngle() const { return static_cast<int>(std::floor(wheelAngle)); }
+int SteeringWheel::GetAngle() const { return engine::text::FloorToInt(wheelAngle); }
 
 }  // namespace game

@@ -46,7 +46,7 @@ void GamePlayManager::Awake() {
   TheManager::driftMode = false;
   ReleaseHeldControls();
   const GameStats* stats = GameStats::Ins();
-  TheManager::set_currentCarID(engine::PlayerPrefs::GetString("CurrentCarID", stats ? stats->defaultCar : ""));
+  TheManager::set_currentCarID(stats ? stats->CurrentCarID() : engine::PlayerPrefs::GetString("CurrentCarID", ""));
   engine::Time::set_timeScale(1.f);
 
   if (!TheManager::CreateCarForGamePlay(carStartPositionMain.get(), customizeUpdate.get())) return;

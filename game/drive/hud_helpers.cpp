@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/format.h"
+#include "engine/text/rounding.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/car_collision.h"
@@ -116,7 +117,7 @@ void CheckPointOverLay::Update() {
     const float repeat = beam.x != 0.f ? (18.f * b + _cacheTextureScale.y) / beam.x : _cacheTextureScale.y;
     line->material()->set_mainTextureScale({_cacheTextureScale.x, repeat});
   }
-  if (engine::Text* label = _distanceTxt.get()) label->set_text(engine::text::Format("{0}m", static_cast<int>(d)));
+  if (engine::Text* label = _distanceTxt.get()) label->set_text(engine::text::Format("{0}m", engine::text::SaturateToInt(d)));
 }
 
 void EventInfoOverLay::Awake() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/prefab.h"
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
@@ -17,6 +18,7 @@
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
 #include "game/garage/magnet_coin_control.h"
+#include "game/save/user_data_save.h"
 #include "game/save/user_inventory.h"
 #include "game/state/the_manager.h"
 
@@ -30,7 +32,7 @@ using Kind = UITweener::Kind;
 constexpr float kNoticedSpeed = 30.f;
 
 void AddInt(const std::string& key, int amount) {
-  engine::PlayerPrefs::SetInt(key, engine::PlayerPrefs::GetInt(key, 0) + amount);
+  engine::PlayerPrefs::SetInt(key, engine::AddSaturated(engine::PlayerPrefs::GetInt(key, 0), amount));
 }
 
 void ShowTweened(engine::GameObject* panel, std::initializer_list<Kind> kinds) {
@@ -143,7 +145,7 @@ void MenuController::DisableCapturedSpeed() {
     hud::SetActive(c.gamePlayParent, true);
     hud::SetActive(c.moneyMain, true);
     c.EnableCarSounds(true);
-    UserInventory::ChangeCurrency(CurrencyType::Cash, c.capturedWinCash_, true, false);
+    UserInventory::ChangeCurrency(CurrencyType::Cash, c.capturedWinCash_, true, true);
     if (MagnetCoinControl* coins = MagnetCoinControl::Ins()) coins->Play();
     if (engine::Transform* pivot = CameraPivot()) pivot->set_localPosition(engine::Vector3::zero());
     if (VehicleCamera* rig = TheManager::vehicle_camera()) {
@@ -160,6 +162,7 @@ void MenuController::SaveEvent() {
   if (!properties) return;
   UserInventory::ChangeCurrency(CurrencyType::Cash, properties->winCash, true, false);
   AddInt(properties->eventType + "Level" + properties->eventNo, 1);
+  UserDataSave::SavePayment();  // the win and the level that moves the marker on, together
 }
 
 void MenuController::CheckForNextLeague() {
@@ -182,7 +185,7 @@ void MenuController::GeneralCash(int cash) {
   hud::RestartTween(generalCashPivot.get(), Kind::Position);
   hud::RestartTween(generalCashPivot.get(), Kind::Alpha);
   TheManager::AddLevelPoints(10.f);
-  UserInventory::ChangeCurrency(CurrencyType::Cash, cash, true, false);
+  UserInventory::ChangeCurrency(CurrencyType::Cash, cash, true, true);
 }
 
 void MenuController::GeneralItem(const std::string& itemType, const std::string& itemId) {
@@ -199,8 +202,9 @@ void MenuController::MapCollected() {
 }
 
 void MenuController::DiamondCollect(const std::string& diamondId) {
-  UserInventory::ChangeCurrency(CurrencyType::Diamond, 1, true, false);
+  // Collected once: the mark that keeps it gone goes to disk with the diamond.
   engine::PlayerPrefs::SetInt("DiamondCollected" + diamondId, 1);
+  UserInventory::ChangeCurrency(CurrencyType::Diamond, 1, true, true);
   hud::SetActive(diamondCollectParent, true);
   for (Kind kind : {Kind::Rotation, Kind::Alpha}) hud::RestartTween(diamondCollectPivot.get(), kind);
   for (Kind kind : {Kind::Alpha, Kind::Scale, Kind::Rotation}) hud::RestartTween(diamondVortex.get(), kind);

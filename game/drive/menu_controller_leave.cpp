@@ -74,7 +74,7 @@ void MenuController::HandleShowResultMoney() {
   engine::WeakRef<MenuController> self(this);
   tarn::NetCallerAPI::RW_Show("", [self] {
     // The reward is the player's even when the drive was left before the ad ended.
-    UserInventory::ChangeCurrency(CurrencyType::Cash, kMoneyReward, true, false);
+    UserInventory::ChangeCurrency(CurrencyType::Cash, kMoneyReward, true, true);
     if (MenuController* menu = self.get()) {
       SetActive(menu->adTimerParent, false);
       SetActive(menu->rewardAdSuccessMoneyParent, true);
@@ -85,7 +85,7 @@ void MenuController::HandleShowResultMoney() {
 void MenuController::HandleShowResultDiamond() {
   engine::WeakRef<MenuController> self(this);
   tarn::NetCallerAPI::RW_Show("", [self] {
-    UserInventory::ChangeCurrency(CurrencyType::Diamond, kDiamondReward, true, false);
+    UserInventory::ChangeCurrency(CurrencyType::Diamond, kDiamondReward, true, true);
     if (MenuController* menu = self.get()) {
       SetActive(menu->adTimerParent, false);
       SetActive(menu->successRewardedDiamondParent, true);

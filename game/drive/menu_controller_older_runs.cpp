@@ -13,6 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/format.h"
 #include "engine/text/numbers.h"
+#include "engine/text/rounding.h"
 #include "engine/ui/graphic.h"
 #include "framework/ads/api/net_caller_api.h"
 #include "framework/audio/audio_channel_so.h"
@@ -92,9 +93,9 @@ OlderRunKind MenuController::OlderRunKindOf(std::string_view eventType) {
 OlderRunKind MenuController::CurrentRunKind() const { return runKind_; }
 
 std::string MenuController::TimeTrialClock(float t) {
-  const int minutes = static_cast<int>(std::floor(t / 60.f));
-  const int seconds = static_cast<int>(std::floor(std::fmod(t, 60.f)));
-  const int hundredths = static_cast<int>(std::fmod(t * 100.f, 100.f));
+  const int minutes = engine::text::FloorToInt(t / 60.f);
+  const int seconds = engine::text::FloorToInt(std::fmod(t, 60.f));
+  const int hundredths = engine::text::SaturateToInt(std::fmod(t * 100.f, 100.f));
   return engine::text::ToString(minutes, "00") + ":" + engine::text::ToString(seconds, "00") + ":" +
          engine::text::ToString(hundredths, "00");
 }
@@ -396,7 +397,7 @@ void MenuController::SetDriftExtremeDashboard() {
   const float share = required > 0.f ? currentDriftPoints / required : 1.f;
   if (engine::Image* bar = driftExtremeSlider.get()) bar->set_fillAmount(std::clamp(share, 0.f, 1.f));
   hud::SetText(driftExtremeCurrentPointsLabel, engine::text::ToString(currentDriftPoints, "n0"));
-  hud::SetText(driftExtremePercentLabel, std::to_string(static_cast<int>(share * 100.f)) + "%");
+  hud::SetText(driftExtremePercentLabel, std::to_string(engine::text::SaturateToInt(share * 100.f)) + "%");
   const EventProperties* properties = runProperties_.get();
   if (properties && !properties->driftCheckpointMode && !eventFinished && currentDriftPoints >= required) {
     eventFinished = true;

@@ -15,6 +15,7 @@
 #include "game/drive/hud_panels.h"
 #include "game/drive/menu_controller.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/save/user_data_save.h"
 #include "game/save/user_inventory.h"
 #include "game/state/the_manager.h"
 
@@ -141,7 +142,7 @@ engine::Routine MenuController::ExitCashBonus() {
   co_await engine::WaitForSecondsRealtime{1.f};
   hud::SetActive(cashBonusParent, false);
   engine::Debug::Log([&] { return "[MenuController] Cash bonus " + std::to_string(bonus); });
-  UserInventory::ChangeCurrency(CurrencyType::Cash, bonus, true, false);
+  UserInventory::ChangeCurrency(CurrencyType::Cash, bonus, true, true);
   if (!cashBonusActive) bonusCashTemp = 0;
 }
 
@@ -247,6 +248,7 @@ void MenuController::SaveGame() {
   UserInventory::ChangeCurrency(CurrencyType::Cash, totalCollectedCash, true, false);
   const std::string key = "Car" + TheManager::currentCarID() + "TotalDrift";
   engine::PlayerPrefs::SetFloat(key, engine::PlayerPrefs::GetFloat(key, 0.f) + driftKM);
+  UserDataSave::SavePayment();
 }
 
 void MenuController::UpdateScoreRuns() {

@@ -6,10 +6,12 @@
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
+#include "engine/text/rounding.h"
 #include "engine/ui/graphic.h"
 #include "framework/ads/api/net_caller_api.h"
 #include "game/drive/message_board.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/save/game_stats.h"
 #include "game/save/user_play.h"
 #include "game/state/the_manager.h"
 
@@ -26,7 +28,7 @@ void SetFill(const engine::WeakRef<engine::Image>& image, float fill) {
 }
 
 void SetLabel(const engine::WeakRef<engine::Text>& label, float seconds) {
-  if (engine::Text* t = label.get()) t->set_text(std::to_string(static_cast<int>(seconds)));
+  if (engine::Text* t = label.get()) t->set_text(std::to_string(engine::text::SaturateToInt(seconds)));
 }
 
 }  // namespace
@@ -34,7 +36,7 @@ void SetLabel(const engine::WeakRef<engine::Text>& label, float seconds) {
 void NOS::Awake() {
   SetActive(_regenParent, false);
   SetActive(_useParent, false);
-  _nitroData = &UserPlay::GetNitroData(engine::PlayerPrefs::GetString("CurrentCarID", ""));
+  _nitroData = &UserPlay::GetNitroData(GameStats::StoredCurrentCarID());
   CheckOnRegenNitro(false);
   AddNitro(0);
 }

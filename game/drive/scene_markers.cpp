@@ -8,6 +8,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/text/numbers.h"
+#include "engine/text/rounding.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/menu_controller.h"
 #include "game/events/game_event_base.h"
@@ -44,7 +45,7 @@ void EventIconKeeper::Start() {
   auto* camera = parent->GetComponent<SpeedCameraKeeper>();
   const float required = camera ? camera->requiredSpeed : 0.f;
   if (engine::Text* purpose = eventPurposeLabel.get())
-    purpose->set_text(std::to_string(static_cast<int>(std::ceil(required * TheManager::mileMultiplier))) + " " +
+    purpose->set_text(std::to_string(engine::text::CeilToInt(required * TheManager::mileMultiplier)) + " " +
                       TheManager::currentSpeedUnit);
   if (engine::Text* cash = eventCashLabel.get())
     cash->set_text("<sprite=0>" + engine::text::ToString(properties->cashReward, "n0"));

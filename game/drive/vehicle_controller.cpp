@@ -15,6 +15,7 @@
 #include "engine/render/audio_source.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/text/rounding.h"
 #include "framework/common/json_tool.h"
 #include "game/drive/car_collision.h"
 #include "game/drive/menu_controller.h"
@@ -440,7 +441,7 @@ void VehicleController::OnCollisionEnter(const engine::Collision& collision) {
 void VehicleController::OnImpact(float impact) {
   // The platform takes amplitudes of 1 to 255 only; a hard hit buzzes at full strength.
   const float raw = impact * 5.f + 25.f;
-  const int amplitude = raw >= 255.f ? 255 : std::max(1, static_cast<int>(raw));
+  const int amplitude = raw >= 255.f ? 255 : std::max(1, engine::text::SaturateToInt(raw));
   try {
     platform::Vibrator::Current().Vibrate(200, amplitude);
   } catch (const std::exception& e) {

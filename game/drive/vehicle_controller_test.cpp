@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -65,12 +66,23 @@ TEST_P(ImpactVibrationTest, TheAmplitudeStaysWithinThePlatformsRange) {
 
 INSTANTIATE_TEST_SUITE_P(Impacts, ImpactVibrationTest,
                          ::testing::Values(ImpactCase{"Soft", 5.f, 50}, ImpactCase{"AtTheTop", 46.f, 255},
-                                           ImpactCase{"BeyondTheTop", 47.f, 255}, ImpactCase{"Huge", 5000.f, 255}),
+                                           ImpactCase{"BeyondTheTop", 47.f, 255}, ImpactCase{"Huge", 5000.f, 255},
+                                           ImpactCase{"HugeBackwards", -1e30f, 1},
+                                           ImpactCase{"NoNumber", std::numeric_limits<float>::quiet_NaN(), 1}),
                          [](const ::testing::TestParamInfo<ImpactCase>& info) { return info.param.name; });
 
 // ---- The car in the drive scene ----
 
 class VehicleInDriveTest : public testing::DriveTest {};
+
+TEST_F(VehicleInDriveTest, AStoredCarThatIsNoCatalogueCarDrivesTheFirstOwnedCarAndIsRepaired) {
+  engine::PlayerPrefs::SetString("CurrentCarID", "Car99");
+  engine::PlayerPrefs::SetInt("Car03", 1);
+  LoadDrive();
+  EXPECT_EQ(TheManager::currentCarID(), "Car03");
+  EXPECT_EQ(engine::PlayerPrefs::GetString("CurrentCarID"), "Car03");
+  EXPECT_TRUE(log.Contains("[GameStats] The stored current car \"Car99\" is no car of the catalogue; now \"Car03\""));
+}
 
 TEST_F(VehicleInDriveTest, NitroSwapsTorqueAndTopSpeedEveryPhysicsStep) {
   LoadDrive();

@@ -9,6 +9,8 @@
 #include "game/events/game_event_manager.h"
 #include "game/garage/magnet_coin_control.h"
 #include "game/garage/reward_offer.h"
+#include "game/save/user_data_save.h"
+#include "game/save/user_event.h"
 #include "game/save/user_inventory.h"
 
 #include <algorithm>
@@ -70,7 +72,9 @@ void FinishEventGameplay::Close() {
 }
 
 void FinishEventGameplay::PayCash(int amount) {
+  // The event's completion was recorded when the result closed; it goes to disk with the cash.
   UserInventory::ChangeCurrency(CurrencyType::Cash, amount, true, false);
+  UserDataSave::SavePayment({&UserEvent::Save});
   if (MagnetCoinControl* coins = MagnetCoinControl::Ins()) coins->Play();
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/prefab.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
@@ -188,7 +189,7 @@ void GameEventManager::EventStart(GameEventBase* gameEvent) {
   const int count = engine::PlayerPrefs::GetInt(kEventCountKey, 0);
   tarn::NetCallerAPI::LogEvent("gamestep_startchallenge_" + std::to_string(count),
                                {{"value", Lower(gameEvent->GetEventType())}});
-  engine::PlayerPrefs::SetInt(kEventCountKey, count + 1);
+  engine::PlayerPrefs::SetInt(kEventCountKey, engine::AddSaturated(count, 1));
 }
 
 void GameEventManager::StartCountDown(std::function<void()> complete) {

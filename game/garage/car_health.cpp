@@ -1,5 +1,6 @@
 #include "game/garage/car_health.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -58,14 +59,18 @@ void HealthPointManager::OnDestroy() {
   iconFlash_.Kill();
 }
 
+int HealthPointManager::StoredHealth(const std::string& carId) {
+  return std::clamp(engine::PlayerPrefs::GetInt(HealthKey(carId), maxHealth), 0, maxHealth);
+}
+
 void HealthPointManager::Start() {
-  lastHealth = engine::PlayerPrefs::GetInt(HealthKey(TheManager::currentCarID()), maxHealth);
+  lastHealth = StoredHealth(TheManager::currentCarID());
   // A car enters every drive whole.
   OnPointChange().Invoke(maxHealth);
 }
 
 void HealthPointManager::Event_OnPointChange(int health) {
-  healthPoint = health < 0 ? 0 : health;
+  healthPoint = std::clamp(health, 0, maxHealth);
   engine::PlayerPrefs::SetInt(HealthKey(TheManager::currentCarID()), healthPoint);
   if (engine::Text* text = healthPointText.get()) text->set_text(std::to_string(healthPoint));
   if (engine::Image* fill = healthPointFill.get())
@@ -123,7 +128,8 @@ void BrokenCarSmk::CacheModules() {
   }
 }
 
-void BrokenCarSmk::ChangeEffect(int h) {
+void BrokenCarSmk::ChangeEffect(int health) {
+  const int h = std::clamp(health, 0, HealthPointManager::maxHealth);
   // The modules are taken again when the systems were set after creation (the car build wires them).
   if (!smkMain.system() || !fireMain.system()) CacheModules();
   const float hf = static_cast<float>(h);

@@ -46,6 +46,8 @@ class HealthPointManager : public engine::MonoBehaviour {
   void Callback_OnClickRepaireAdsMain();
   // The per-car key of a car's health.
   static std::string HealthKey(const std::string& carId) { return carId + "_health"; }
+  // A car's stored health held to 0 to maxHealth (full when none is stored).
+  static int StoredHealth(const std::string& carId);
 
  protected:
   void Awake() override;

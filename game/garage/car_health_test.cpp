@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -80,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BandCase{"FortyNine", 49, 36.f, 0.308f, 21.f, 0.156f},
                       BandCase{"TwentyFive", 25, 60.f, 0.5f, 35.f, 0.3f},
                       BandCase{"TwentyFour", 24, 61.f, 0.512f, 36.f, 0.308f},
-                      BandCase{"Zero", 0, 85.f, 0.8f, 60.f, 0.5f}),
+                      BandCase{"Zero", 0, 85.f, 0.8f, 60.f, 0.5f},
+                      BandCase{"Lowest", std::numeric_limits<int>::min(), 85.f, 0.8f, 60.f, 0.5f},
+                      BandCase{"Highest", std::numeric_limits<int>::max(), -1.f, 0.f, -1.f, 0.f}),
     [](const ::testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
 
 using BrokenCarSmkLifeTest = testsupport::EngineTest;
@@ -134,6 +137,23 @@ TEST_F(HealthReadOutTest, ANegativeHealthIsStoredAndShownAsZero) {
   EXPECT_EQ(PlayerPrefs::GetInt("Car01_health"), 0);
   EXPECT_EQ(text->text(), "0");
   EXPECT_FLOAT_EQ(fill->fillAmount(), 0.f);
+}
+
+TEST_F(HealthReadOutTest, StoredHealthOutsideItsRangeIsReadAsItsNearestEnd) {
+  const struct {
+    int stored, read;
+  } cases[] = {{std::numeric_limits<int>::min(), 0}, {-1, 0}, {0, 0}, {40, 40}, {99, 99}, {100, 99},
+               {std::numeric_limits<int>::max(), 99}};
+  for (const auto& c : cases) {
+    PlayerPrefs::SetInt("Car01_health", c.stored);
+    EXPECT_EQ(HealthPointManager::StoredHealth("Car01"), c.read) << c.stored;
+  }
+  // The read-out starts from the stored value, so a drop from it never overflows.
+  PlayerPrefs::SetInt("Car01_health", std::numeric_limits<int>::min());
+  Step();
+  EXPECT_EQ(manager->lastHealth, 99);
+  HealthPointManager::OnPointChange().Invoke(std::numeric_limits<int>::max());
+  EXPECT_EQ(HealthPointManager::healthPoint, 99);
 }
 
 TEST_F(HealthReadOutTest, OnlyADropOfMoreThanThreeFlashesTheIconRedAndBack) {

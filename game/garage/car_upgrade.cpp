@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/text/numbers.h"
+#include "engine/text/rounding.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -93,7 +94,7 @@ void CarUpgradeElement::UpdateValue() {
   if (engine::Text* text = _level.get())
     text->set_text(engine::text::ToString(level) + "/" + engine::text::ToString(_maxLevel));
   if (engine::Text* cost = _upgradeCost.get())
-    cost->set_text(offered ? engine::text::ToString(static_cast<int>(GetUpgradeCost()), "n0") : std::string());
+    cost->set_text(offered ? engine::text::ToString(engine::text::SaturateToInt(GetUpgradeCost()), "n0") : std::string());
   if (engine::Button* button = _btnUpgrade.get()) button->gameObject()->SetActive(offered);
 }
 
@@ -111,7 +112,7 @@ UpgradeOutcome CarUpgradeElement::OnClickUpgrade() {
     OpenCashOffer();
     return UpgradeOutcome::NotEnoughCash;
   }
-  UserInventory::ChangeCurrency(CurrencyType::Cash, -static_cast<int>(cost), true, false);
+  UserInventory::ChangeCurrency(CurrencyType::Cash, -engine::text::SaturateToInt(cost), true, false);
   Upgrade(level + 1);
   UpdateValue();
   return UpgradeOutcome::Upgraded;

@@ -18,6 +18,7 @@
 #include "game/garage/magnet_coin_control.h"
 #include "game/garage/reward_offer.h"
 #include "game/save/time_wrapper.h"
+#include "game/save/user_data_save.h"
 #include "game/save/user_gold.h"
 #include "game/save/user_inventory.h"
 #include "game/state/the_manager.h"
@@ -94,10 +95,12 @@ void Gold::Claim() {
   GoldFly::Show(_cashValue);
   if (MagnetCoinControl* coins = MagnetCoinControl::Ins()) coins->Play();
   MoreGold::ShowAdsMoreGold(_cashValue);
+  // The rest that stops the pickup paying again reaches the disk in the save that carries its cash.
+  UserGold::ClaimGold(_id, TIME_DELAY);
   UserInventory::ChangeCurrency(CurrencyType::Cash, _cashValue, true, false);
+  UserDataSave::SavePayment({&UserGold::Save});
   if (!_earnCoin.empty())
     if (const auto* sound = engine::Resources::Load<tarn::PlayAudioChannelSO>(_earnCoin)) sound->Play();
-  UserGold::ClaimGold(_id, TIME_DELAY);
 
   engine::WeakRef<Gold> self(this);
   auto rested = [self] {

@@ -145,14 +145,9 @@ std::vector<CustomizeStats*> CustomizeCarManager::GetStatsForCarId(EOptionType o
 }
 
 CustomizeStats* CustomizeCarManager::GetDefaultRefCustomizeStats(EOptionType optionType) {
-  const std::string stored = engine::PlayerPrefs::GetString("CurrentCarID", "");
-  std::string carId;
-  if (stored.empty()) {
-    const GameStats* stats = GameStats::Ins();
-    carId = stats ? stats->defaultCar : std::string();
-  } else {
-    carId = TheManager::currentCarID().empty() ? stored : TheManager::currentCarID();
-  }
+  const bool stored = engine::PlayerPrefs::HasKey(GameStats::kCurrentCarKey);
+  const std::string carId = stored && !TheManager::currentCarID().empty() ? TheManager::currentCarID()
+                                                                          : GameStats::StoredCurrentCarID();
   return GetDefaultRefCustomizeStatsByCarId(optionType, carId);
 }
 

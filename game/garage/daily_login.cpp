@@ -21,6 +21,7 @@
 #include "game/garage/purchase_shared.h"
 #include "game/save/user_customize.h"
 #include "game/save/user_daily.h"
+#include "game/save/user_data_save.h"
 #include "game/save/user_inventory.h"
 #include "game/state/resources_warpper.h"
 #include "game/ui/screens/ui_base.h"
@@ -235,6 +236,7 @@ void DailyLoginManager::ReloadContent() {
 void DailyLoginManager::ClaimReward() {
   const game::DailyLoginStats* stats = _claimStats;
   if (!stats) return;
+  RecordClaim();
   switch (stats->RewardType) {
     case ERewardType::Skin:
     case ERewardType::Car: {
@@ -278,6 +280,7 @@ void DailyLoginManager::ClaimX2Reward() {
     // The reward pays the day it was asked for, and only while that day still waits.
     if (!manager || !manager->_claimStats || manager->_claimStats->Day() != day) return;
     const game::DailyLoginStats* pending = manager->_claimStats;
+    manager->RecordClaim();
     if (pending->IsGoldReward()) {
       UserInventory::ChangeCurrency(CurrencyType::Cash, CashAmount(2 * static_cast<std::int64_t>(pending->gold)), true,
                                     false);
@@ -293,8 +296,15 @@ void DailyLoginManager::PlayEarnSound() const {
   if (auto* sound = engine::Resources::Load<tarn::PlayAudioChannelSO>(_earnCoinAduio)) sound->Play();
 }
 
+void DailyLoginManager::RecordClaim() const {
+  if (!_claimStats) return;
+  UserDaily::Claim(_claimStats->Day());
+  UserDaily::Save();
+}
+
 void DailyLoginManager::FinishClaim() {
-  if (_claimStats) UserDaily::Claim(_claimStats->Day());
+  // The day's record (and a skin reward's unlock) reach the disk in the one save with the reward.
+  UserDataSave::SavePayment({&UserDaily::Save, &UserCustomize::Save});
   _claimStats = nullptr;
   DisableAllBtn();
   UpdateAllElement();

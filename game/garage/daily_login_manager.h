@@ -110,7 +110,9 @@ class DailyLoginManager : public engine::MonoBehaviour, public IButtonOperations
   void ShowClaimBtn(const game::DailyLoginStats* stats);
   void DisableAllBtn();
   void OnChangeValue(engine::Vector2 position);
-  // Records the claim of the pending day and refreshes.
+  // Records the pending day as claimed before it pays, so every save that carries the reward carries it.
+  void RecordClaim() const;
+  // Saves the claim with its reward at once and refreshes.
   void FinishClaim();
   void PlayEarnSound() const;
 

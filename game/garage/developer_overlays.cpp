@@ -11,6 +11,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/text/format.h"
 #include "engine/text/numbers.h"
+#include "engine/text/rounding.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/drive/vehicle_controller.h"
@@ -108,7 +109,7 @@ std::string SpeedDisplay::Telemetry() {
   const engine::Rigidbody* body = car->rigid.get();
   const float velocity = body ? body->velocity().magnitude() : 0.f;
   std::string text = "Car " + TheManager::currentCarID() + " ";
-  text += Format("\n({0} Speed) ", static_cast<int>(car->speed));
+  text += Format("\n({0} Speed) ", engine::text::SaturateToInt(car->speed));
   text += "\n(" + engine::text::ToString(velocity, "0.0") + " Velocity)";
   text += Format("\n({0} RL)", Torque(car->RearLeftWheelCollider, false));
   text += Format(" ({0} FL)", Torque(car->FrontLeftWheelCollider, false));

@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/prefab.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
@@ -30,6 +31,7 @@
 #include "game/garage/garage_peers.h"
 #include "game/garage/splash_curtain.h"
 #include "game/save/mission_mileage_data.h"
+#include "game/save/user_data_save.h"
 #include "game/save/user_mission.h"
 #include "game/save/user_tracking.h"
 #include "game/garage/customize_update.h"
@@ -115,7 +117,7 @@ void HomeGarage::Awake() {
   engine::Application::set_targetFrameRate(80);
   TheManager::currentScene = "Garage";
 
-  PlayerPrefs::SetInt("MainGarageOpenedNew", PlayerPrefs::GetInt("MainGarageOpenedNew", 0) + 1);
+  PlayerPrefs::SetInt("MainGarageOpenedNew", engine::AddSaturated(PlayerPrefs::GetInt("MainGarageOpenedNew", 0), 1));
 
   if (PlayerPrefs::GetInt("GameStatus", 0) == 0) {
     PlayerPrefs::SetInt("CurrentGraphicsLevel", 1);
@@ -138,7 +140,7 @@ void HomeGarage::Awake() {
 
   // The shared materials include the stored car's brake lights, so they load once a car is stored.
   TheManager::GetMaterials();
-  TheManager::set_currentCarID(PlayerPrefs::GetString("CurrentCarID", ""));
+  TheManager::set_currentCarID(GameStats::StoredCurrentCarID());
 
   BuildCars();
   BuildList();
@@ -298,7 +300,7 @@ void HomeGarage::ShowBuiltCar(int index) {
   currentPartKeeper = car->GetComponentInChildren<PartKeeperSimple>(true);
   carKeeper = car->GetComponentInChildren<CarKeeper>(true);
 
-  const int health = PlayerPrefs::GetInt(HealthPointManager::HealthKey(TheManager::currentCarID()), HealthPointManager::maxHealth);
+  const int health = HealthPointManager::StoredHealth(TheManager::currentCarID());
   ShowDamage(health);
   UpdateRepairButton(health);
 
@@ -515,6 +517,8 @@ void HomeGarage::GetCar() {
   SetCarPrefs(*scp);
   TheManager::set_currentCarID(id);
   TheManager::GetCurrentCarValues(id);
+  // The car reaches the disk at once, in the save that carries what paid for it.
+  UserDataSave::SavePayment();
   // The granted car is owned and shown: going home keeps it.
   useCarId = index;
 

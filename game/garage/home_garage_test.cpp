@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,13 +93,21 @@ TEST_F(GarageTest, AShowingCarKeyShowsThatCarOnTheGarageScreenAndIsDeleted) {
   EXPECT_TRUE(events.empty()) << "no first-run event on a later launch";
 }
 
+TEST_F(GarageTest, TheOpeningCountStopsAtItsLargestValue) {
+  LaterLaunch();
+  PlayerPrefs::SetInt("MainGarageOpenedNew", std::numeric_limits<int>::max());
+  LoadGarage();
+  EXPECT_EQ(PlayerPrefs::GetInt("MainGarageOpenedNew"), std::numeric_limits<int>::max());
+}
+
 TEST_F(GarageTest, AStoredCarOutsideTheCatalogueShowsTheFirstCarAndDrivesIt) {
   LaterLaunch();
   PlayerPrefs::SetString("CurrentCarID", "NoSuchCar");
   LoadGarage();
   EXPECT_EQ(ActiveCars(), std::vector<int>{0});
   EXPECT_EQ(TheManager::currentCarID(), "Car01");
-  EXPECT_TRUE(log.Contains("[HomeGarage] No car \"NoSuchCar\""));
+  EXPECT_TRUE(log.Contains("[GameStats] The stored current car \"NoSuchCar\" is no car of the catalogue; now \"Car01\""));
+  EXPECT_EQ(PlayerPrefs::GetString("CurrentCarID"), "Car01") << "repaired at once";
   garage()->DriveButton();
   EXPECT_EQ(PlayerPrefs::GetString("CurrentCarID"), "Car01");
 }

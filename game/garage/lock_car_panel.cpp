@@ -4,15 +4,18 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
 #include "engine/text/numbers.h"
+#include "engine/text/rounding.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "framework/ads/api/net_caller_api.h"
 #include "framework/common/tween_helper.h"
 #include "game/garage/purchase_shared.h"
 #include "game/save/mission_mileage_data.h"
+#include "game/save/user_data_save.h"
 #include "game/save/user_mission.h"
 #include "game/state/game_manager.h"
 #include "game/ui/tween_animation/tween_animation.h"
@@ -118,9 +121,9 @@ void LockCarPanel::UpdateDistance(const GameStats::CarProperties& properties) {
   }
   // A mission that asks for no distance is reached at once.
   const float ratio = *required > 0.f ? km / *required : 1.f;
-  SetText(_titleText, engine::text::Format("UNLOCK STATUS: <color=#FFC708>{0}%", static_cast<int>(ratio * 100.f)));
-  const std::string driven = ratio < 1.f ? engine::text::ToString(km, "0.0") : std::to_string(static_cast<int>(km));
-  SetText(_distanceValue, engine::text::Format("{0}<color=black>/{1}", driven, static_cast<int>(*required)));
+  SetText(_titleText, engine::text::Format("UNLOCK STATUS: <color=#FFC708>{0}%", engine::text::SaturateToInt(ratio * 100.f)));
+  const std::string driven = ratio < 1.f ? engine::text::ToString(km, "0.0") : std::to_string(engine::text::SaturateToInt(km));
+  SetText(_distanceValue, engine::text::Format("{0}<color=black>/{1}", driven, engine::text::SaturateToInt(*required)));
   if (engine::Image* fill = _valueFill.get()) {
     engine::Tweens::Kill(fill);
     fill->set_fillAmount(0.f);
@@ -160,11 +163,11 @@ void LockCarPanel::OnClickBuyBtn() {
         const GameStats::CarProperties* shown = panel->ShownCar();
         // The count belongs to the car the ad was watched for, should the garage have moved on.
         if (!shown || shown->carID != carId) {
-          SetWatchedAds(carId, GetWatchedAds(carId) + 1);
+          SetWatchedAds(carId, engine::AddSaturated(GetWatchedAds(carId), 1));
           return;
         }
         const int needed = purchase_detail::ShownPrice(panel->homeGarage.get());
-        ++panel->currentAdsWatched;
+        panel->currentAdsWatched = engine::AddSaturated(panel->currentAdsWatched, 1);
         if (panel->currentAdsWatched >= needed) {
           panel->Grant();
         } else {
@@ -193,11 +196,12 @@ void LockCarPanel::CallBuyByAdFb() {
     if (!panel) return;
     const GameStats::CarProperties* shown = panel->ShownCar();
     const int step = GetWatchedAdCurrent(carId);
-    if (step + 1 >= count && shown && shown->carID == carId) {
+    const int watched = engine::AddSaturated(step, 1);
+    if (watched >= count && shown && shown->carID == carId) {
       panel->Grant();
       return;
     }
-    SetWatchedAdCurrent(carId, step + 1);
+    SetWatchedAdCurrent(carId, watched);
     if (shown && shown->carID == carId) SetText(panel->_adsText, RewardUnlockText(carId, count));
   });
 }
@@ -213,6 +217,7 @@ int LockCarPanel::GetWatchedAds(std::string_view carId) {
 
 void LockCarPanel::SetWatchedAds(std::string_view carId, int value) {
   engine::PlayerPrefs::SetInt(std::string(carId) + std::string(kWatchedAdsSuffix), value);
+  UserDataSave::SavePayment();  // a watched ad counts toward the car at once
 }
 
 int LockCarPanel::GetWatchedAdCurrent(std::string_view carId) {
@@ -221,6 +226,7 @@ int LockCarPanel::GetWatchedAdCurrent(std::string_view carId) {
 
 void LockCarPanel::SetWatchedAdCurrent(std::string_view carId, int value) {
   engine::PlayerPrefs::SetInt(std::string(carId) + std::string(kUnlockAdsStepSuffix), value);
+  UserDataSave::SavePayment();  // a watched ad counts toward the car at once
 }
 
 void LockCarPanel::UpdateWatchedAds(const GameStats::CarProperties& properties) {

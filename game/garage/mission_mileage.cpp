@@ -10,6 +10,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
 #include "engine/text/numbers.h"
+#include "engine/text/rounding.h"
 #include "engine/ui/graphic.h"
 #include "framework/ads/api/net_caller_api.h"
 #include "framework/common/load_scene_manager.h"
@@ -40,7 +41,7 @@ void SaveNow() {
   if (!engine::PlayerPrefs::Save()) engine::Debug::LogWarning("[MissionMileage] The mission progress could not be saved");
 }
 
-int CashOf(const MissionMileageData& mission) { return static_cast<int>(mission.CashReward.Value); }
+int CashOf(const MissionMileageData& mission) { return engine::text::SaturateToInt(mission.CashReward.Value); }
 
 // Faster than any car of the game goes, with every upgrade and nitro.
 constexpr float kFastestSpeed = 1000.f;
@@ -100,7 +101,7 @@ bool MissionMileage::PayPendingReward(int missionId) {
 float MissionMileage::CurrentKilomter() const { return UserMission::GetKilometer(); }
 
 std::string MissionMileage::ProgressText(float total, float requireKilometer) {
-  return engine::text::Format("{0}/{1} KM", engine::text::ToString(total, "0.00"), static_cast<int>(requireKilometer));
+  return engine::text::Format("{0}/{1} KM", engine::text::ToString(total, "0.00"), engine::text::SaturateToInt(requireKilometer));
 }
 
 void MissionMileage::SetShown(const engine::WeakRef<engine::GameObject>& object, bool shown) {

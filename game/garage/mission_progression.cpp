@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/text/format.h"
+#include "engine/text/rounding.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "framework/ads/api/net_caller_api.h"
@@ -17,6 +18,7 @@
 #include "game/garage/magnet_coin_control.h"
 #include "game/garage/reward_offer.h"
 #include "game/save/mission_mileage_data.h"
+#include "game/save/user_data_save.h"
 #include "game/save/user_inventory.h"
 #include "game/save/user_mission.h"
 #include "game/state/game_manager.h"
@@ -149,10 +151,12 @@ void MissionProgression::StopVideo() {
   // The continue button and the end of the shot both come here; only the first pays.
   if (const MissionProgressionData* mission = _missionProgressionDataCache) {
     _missionProgressionDataCache = nullptr;
-    const int value = static_cast<int>(mission->CashReward);
+    const int value = engine::text::SaturateToInt(mission->CashReward);
     if (MagnetCoinControl* coins = MagnetCoinControl::Ins()) coins->Play();
     MoreGold::ShowAdsMoreGold(value);
+    // The mission was counted done when its marker was reached; that record goes with the cash.
     UserInventory::ChangeCurrency(CurrencyType::Cash, value, true, false);
+    UserDataSave::SavePayment({&UserMission::Save});
     GoldFly::Show(value);
     engine::Debug::Log([&] {
       return engine::text::Format("[MissionProgression] Mission {0} reward paid: {1} cash", mission->Id(), value);

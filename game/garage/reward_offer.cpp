@@ -91,7 +91,7 @@ void MoreGold::Claim() {
   engine::Tween countDown = _tweener;
   tarn::NetCallerAPI::RW_Show(kRewardPlacement, [countDown, extra]() mutable {
     if (countDown.IsActive()) countDown.Complete();
-    UserInventory::ChangeCurrency(CurrencyType::Cash, extra, true, false);
+    UserInventory::ChangeCurrency(CurrencyType::Cash, extra, true, true);
     GoldFly::Show(extra);
     if (MagnetCoinControl* coins = MagnetCoinControl::Ins()) coins->Play();
   });

@@ -117,7 +117,7 @@ void ShopManager::Confirm() {
   }
   refused_ = false;
   UserInventory::ChangeCurrency(CurrencyType::Cash, cashToBuy, true, false);
-  UserInventory::ChangeCurrency(CurrencyType::Diamond, -requiredDiamond, true, false);
+  UserInventory::ChangeCurrency(CurrencyType::Diamond, -requiredDiamond, true, true);  // both sides of it at once
   SetShown(confirmationParent, false);
   SetActiveAllButtons(true);
   SetWalletValues();
@@ -214,7 +214,7 @@ void ShopManager::RandomGift(int power) {
   const ShopGiftTable* table = ShopGiftTable::Ins();
   const ShopGiftTable::Prize* prize = table ? table->Find(power, roll) : nullptr;
   if (!prize) return;
-  UserInventory::ChangeCurrency(prize->Currency, prize->Amount, true, false);
+  UserInventory::ChangeCurrency(prize->Currency, prize->Amount, true, true);
   if (prize->Currency == CurrencyType::Diamond) {
     SetShown(giftDiamondParent, true);
     SetText(giftDiamondLabel, N0(prize->Amount));

@@ -59,7 +59,7 @@ void SpecialOfferParent::Callback_ClickClaim() {
     SpecialOfferParent* offer = self.get();
     if (!offer) return;
     offer->HidePopup();
-    UserInventory::ChangeCurrency(CurrencyType::Cash, kCashReward, true, false);
+    UserInventory::ChangeCurrency(CurrencyType::Cash, kCashReward, true, true);
     purchase_detail::EnableCheckReact(offer->garage.get());
     purchase_detail::PlayCoinFly();
   });

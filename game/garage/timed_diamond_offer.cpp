@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/text/format.h"
+#include "engine/text/rounding.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -91,7 +92,7 @@ void AutoDiamondReward::Callback_OnClick() {
     AutoDiamondReward* badge = self.get();
     // The offer the ad was watched for pays once, also when it slid away meanwhile.
     if (badge && badge->isShowing_ && badge->offerNo_ == offer) badge->SetOff();
-    UserInventory::ChangeCurrency(CurrencyType::Diamond, diamonds, true, false);
+    UserInventory::ChangeCurrency(CurrencyType::Diamond, diamonds, true, true);
     if (MagnetCoinControl* coins = MagnetCoinControl::Ins()) coins->Play();
   });
 }
@@ -158,7 +159,7 @@ engine::Routine AdBreakDisplay::CountDown(float time) {
     const double left = end - now;
     if (engine::Image* fill = _fillCountDown.get()) fill->set_fillAmount(time > 0.f ? static_cast<float>(left / time) : 0.f);
     if (engine::Text* label = _timeTxt.get())
-      label->set_text(engine::text::Format("{0}", static_cast<int>(std::floor(left))));
+      label->set_text(engine::text::Format("{0}", engine::text::FloorToInt(left)));
     co_await engine::NextFrame{};
   }
   SetOverlay(false);

@@ -51,4 +51,28 @@ void GameStats::UnlockAllCar() const {
   for (const CarProperties& car : ListCarProperties) engine::PlayerPrefs::SetInt(car.carID, 1);
 }
 
+std::string GameStats::CurrentCarID() const {
+  if (!engine::PlayerPrefs::HasKey(kCurrentCarKey)) return defaultCar;
+  std::string stored = engine::PlayerPrefs::GetString(kCurrentCarKey);
+  if (GetCarPropertiesById(stored)) return stored;
+  std::string repaired = defaultCar;
+  for (const CarProperties& car : ListCarProperties) {
+    if (engine::PlayerPrefs::GetInt(car.carID, 0) == 1) {
+      repaired = car.carID;
+      break;
+    }
+  }
+  engine::Debug::LogWarning([&] {
+    return "[GameStats] The stored current car \"" + stored + "\" is no car of the catalogue; now \"" + repaired + "\"";
+  });
+  engine::PlayerPrefs::SetString(kCurrentCarKey, repaired);
+  engine::PlayerPrefs::Save();
+  return repaired;
+}
+
+std::string GameStats::StoredCurrentCarID() {
+  if (const GameStats* stats = Ins()) return stats->CurrentCarID();
+  return engine::PlayerPrefs::GetString(kCurrentCarKey);
+}
+
 }  // namespace game

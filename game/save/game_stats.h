@@ -168,6 +168,15 @@ class GameStats : public engine::ScriptableObject {
   int GetOrderSpecialCar() const;
   // Marks every car owned (no flush).
   void UnlockAllCar() const;
+
+  // The key of the current car.
+  static constexpr std::string_view kCurrentCarKey = "CurrentCarID";
+  // The stored current car when it names a car of the list. A stored id that names none ("Car99", "",
+  // a path) is replaced by the first owned car of the list, else the default car, and the repair is
+  // stored and logged; with no id stored the answer is the default car and nothing is written.
+  std::string CurrentCarID() const;
+  // CurrentCarID() of the catalogue; the stored text as it is when there is no catalogue.
+  static std::string StoredCurrentCarID();
 };
 
 }  // namespace game

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/assets/resources.h"
 #include "engine/prefs/player_prefs.h"
@@ -79,6 +82,40 @@ TEST_F(CatalogueTest, SpecialCarIsARandomCarNotOwned) {
   for (const char* id : {"A", "B", "C", "D"}) EXPECT_EQ(engine::PlayerPrefs::GetInt(id), 1) << id;
   EXPECT_EQ(stats.GetOrderSpecialCar(), -1);
   EXPECT_EQ(GameStats().GetOrderSpecialCar(), -1);
+}
+
+TEST_F(CatalogueTest, AStoredCurrentCarThatIsNoCatalogueCarIsRepairedToAnOwnedOne) {
+  GameStats stats;
+  stats.defaultCar = "B";
+  stats.ListCarProperties = {MakeCar("A"), MakeCar("B"), MakeCar("C")};
+  const struct {
+    const char* name;
+    std::optional<std::string> stored;
+    std::vector<std::string> owned;
+    std::string expected;
+    bool repaired;
+  } cases[] = {
+      {"a catalogue car", "C", {"B"}, "C", false},
+      {"an unknown id", "Car99", {"C", "B"}, "B", true},  // the first owned in the catalogue's order
+      {"empty", "", {"C"}, "C", true},
+      {"null", "null", {}, "B", true},  // nothing owned: the default car
+      {"a path", "../Cars/A", {"A"}, "A", true},
+      {"none stored", std::nullopt, {"C"}, "B", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::PlayerPrefs::DeleteAll();
+    log.Clear();
+    if (c.stored) engine::PlayerPrefs::SetString("CurrentCarID", *c.stored);
+    for (const std::string& id : c.owned) engine::PlayerPrefs::SetInt(id, 1);
+    EXPECT_EQ(stats.CurrentCarID(), c.expected);
+    EXPECT_EQ(engine::PlayerPrefs::HasKey("CurrentCarID"), c.stored.has_value());
+    if (c.stored) {
+      EXPECT_EQ(engine::PlayerPrefs::GetString("CurrentCarID"), c.expected) << "the repair is stored";
+    }
+    EXPECT_EQ(log.Messages(engine::LogType::Warning).size(), c.repaired ? 1u : 0u);
+    EXPECT_EQ(stats.CurrentCarID(), c.expected) << "and holds";
+  }
 }
 
 TEST_F(CatalogueTest, MissingAssetIsNothingWithAnError) {

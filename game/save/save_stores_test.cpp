@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,29 @@ TEST_F(SaveStoreTest, DailyLoginCountsDistinctLocalDates) {
   UserDaily::Claim(1);
   EXPECT_TRUE(UserDaily::IsClaim(1));
   EXPECT_EQ(UserDaily::GetData().claimDays, (std::vector<int>{1, 1}));
+}
+
+TEST_F(SaveStoreTest, StoredCountsAtTheLimitsStopThereAndADayBelowZeroIsNone) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  UserDaily::GetData().day = kMax;
+  UserDaily::GetData().lastLogin = "01/01/2020";
+  UserEvent::GetEventNoData("TimeTrial").EventNo = kMax;
+  UserMission::GetMissionData().Mileage.MissionId = kMax;
+  UserMission::GetMissionData().Progression.MissionId = kMax;
+  UserDaily::CheckLastLogin();
+  UserEvent::CompleteEventNo("TimeTrial");
+  UserMission::CompleteMissionMileage();
+  UserMission::CompleteMissionProgression();
+  EXPECT_EQ(UserDaily::GetCurrentDay(), kMax);
+  EXPECT_EQ(UserEvent::GetEventNo("TimeTrial"), kMax);
+  EXPECT_EQ(UserMission::GetMissionMileageId(), kMax);
+  EXPECT_EQ(UserMission::GetMissionProgressionId(), kMax);
+
+  UserDaily::GetData().day = std::numeric_limits<int>::min();
+  UserDaily::GetData().lastLogin = "01/01/2020";
+  EXPECT_EQ(UserDaily::GetCurrentDay(), 0);
+  UserDaily::CheckLastLogin();
+  EXPECT_EQ(UserDaily::GetCurrentDay(), 1) << "counting goes on from none";
 }
 
 TEST_F(SaveStoreTest, GoldCooldownsRunOnTheLocalClock) {

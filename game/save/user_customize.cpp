@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/save/json_store.h"
+#include "game/save/user_data_save.h"
 
 namespace game {
 namespace {
@@ -18,12 +19,6 @@ engine::Event<EOptionType>& ClickEvent() {
   static const bool registered = (engine::Statics::OnReset("game.user_customize.click", [] { event.Clear(); }), true);
   (void)registered;
   return event;
-}
-
-// A purchase reaches the disk with the currency that paid for it.
-void SavePurchase() {
-  UserCustomize::Save();
-  engine::PlayerPrefs::Save();
 }
 
 }  // namespace
@@ -82,13 +77,13 @@ int UserCustomize::UnlockAdsCount(std::string_view carId, EOptionType optionType
 
 void UserCustomize::UnlockForCash(std::string_view carId, EOptionType optionType, std::string_view id) {
   GetCustomizeUnlock(carId, optionType, id).unlockForCash = true;
-  SavePurchase();
+  UserDataSave::SavePayment({&UserCustomize::Save});  // with the currency that paid for it
 }
 
 void UserCustomize::UnlockForAds(std::string_view carId, EOptionType optionType, std::string_view id) {
   CustomizeUnlock& unlock = GetCustomizeUnlock(carId, optionType, id);
   if (unlock.unlockCountForAds < std::numeric_limits<int>::max()) ++unlock.unlockCountForAds;
-  SavePurchase();
+  UserDataSave::SavePayment({&UserCustomize::Save});  // the watched ad counts at once
 }
 
 bool UserCustomize::IsClick(std::string_view id) {

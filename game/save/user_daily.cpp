@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/math.h"
 #include "game/save/json_store.h"
 #include "game/save/time_wrapper.h"
 
@@ -19,7 +20,8 @@ UserDaily::Data& UserDaily::GetData() { return Store().Get(); }
 
 void UserDaily::Save() { Store().Save(); }
 
-int UserDaily::GetCurrentDay() { return GetData().day; }
+// A stored count below zero counts as none.
+int UserDaily::GetCurrentDay() { return std::max(GetData().day, 0); }
 
 bool UserDaily::IsClaim(int day) {
   const auto& days = GetData().claimDays;
@@ -33,7 +35,7 @@ void UserDaily::CheckLastLogin() {
   const std::string today = TimeWrapper::GetCurrentDate();
   if (data.lastLogin.empty() || data.lastLogin != today) {
     data.lastLogin = today;
-    ++data.day;
+    data.day = engine::AddSaturated(std::max(data.day, 0), 1);
   }
 }
 

@@ -26,6 +26,13 @@ void UserDataSave::SaveAllUserData() {
   if (!engine::PlayerPrefs::Save()) engine::Debug::LogError("[UserDataSave] The saved progress could not be flushed");
 }
 
+bool UserDataSave::SavePayment(std::initializer_list<void (*)()> records) {
+  for (void (*save)() : records) save();
+  if (engine::PlayerPrefs::Save()) return true;
+  engine::Debug::LogError("[UserDataSave] A payment could not be flushed; it is kept for the next save");
+  return false;
+}
+
 const engine::Prefab* UserDataSave::RegisterTemplate() {
   return engine::Prefab::Register(std::string(kTemplateName),
                                   [](engine::GameObject* root) { root->AddComponent<UserDataSave>(); });

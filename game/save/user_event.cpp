@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/math.h"
 #include "game/save/json_store.h"
 
 namespace game {
@@ -36,6 +37,9 @@ EventNoData& UserEvent::GetEventNoData(std::string_view eventType) {
 
 int UserEvent::GetEventNo(std::string_view eventType) { return GetEventNoData(eventType).EventNo; }
 
-void UserEvent::CompleteEventNo(std::string_view eventType) { ++GetEventNoData(eventType).EventNo; }
+void UserEvent::CompleteEventNo(std::string_view eventType) {
+  int& next = GetEventNoData(eventType).EventNo;
+  next = engine::AddSaturated(next, 1);
+}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/save/user_mission.h"
 
+#include "engine/core/math.h"
 #include "game/save/json_store.h"
 
 namespace game {
@@ -22,8 +23,14 @@ int UserMission::GetMissionMileageId() { return GetMissionData().Mileage.Mission
 
 int UserMission::GetMissionProgressionId() { return GetMissionData().Progression.MissionId; }
 
-void UserMission::CompleteMissionMileage() { ++GetMissionData().Mileage.MissionId; }
+void UserMission::CompleteMissionMileage() {
+  int& id = GetMissionData().Mileage.MissionId;
+  id = engine::AddSaturated(id, 1);
+}
 
-void UserMission::CompleteMissionProgression() { ++GetMissionData().Progression.MissionId; }
+void UserMission::CompleteMissionProgression() {
+  int& id = GetMissionData().Progression.MissionId;
+  id = engine::AddSaturated(id, 1);
+}
 
 }  // namespace game

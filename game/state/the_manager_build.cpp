@@ -151,7 +151,7 @@ void TheManager::GetMaterials() {
   sideBackWindowMat = LoadMaterial("CarMaterials/carpaint_windows_sideback");
   rimMat = LoadMaterial("CarMaterials/rim");
   tireSideMat = LoadMaterial("CarMaterials/tire_side");
-  brakeLightMat = LoadMaterial("BrakeLightMaterials/" + engine::PlayerPrefs::GetString("CurrentCarID", ""));
+  brakeLightMat = LoadMaterial("BrakeLightMaterials/" + GameStats::StoredCurrentCarID());
   diskMat = LoadMaterial("CarMaterials/disk");
   diskMatDiffuse = LoadMaterial("CarMaterials/diskDiffuse");
   wheelsLOD = LoadMaterial("CarMaterials/WheelsLOD");

@@ -392,11 +392,15 @@ TEST_F(CarBuildTest, MaterialsAreSharedAndTheBrakeLightFollowsTheStoredCar) {
   EXPECT_EQ(TheManager::carLedMat->shader, "CarMaterials/carled");
   EXPECT_EQ(TheManager::sideBackWindowMat->shader, "CarMaterials/carpaint_windows_sideback");
 
+  // A stored car outside the catalogue is repaired before its brake lights are looked up.
   PlayerPrefs::SetString("CurrentCarID", "Unknown");
   TheManager::GetMaterials();
-  EXPECT_EQ(TheManager::brakeLightMat, nullptr);
-  EXPECT_TRUE(log.Contains("Missing material \"BrakeLightMaterials/Unknown\""));
-  TheManager::SetBrakeMaterial(0.5f);  // nothing loaded: nothing to set
+  const std::string repaired = PlayerPrefs::GetString("CurrentCarID");
+  EXPECT_NE(repaired, "Unknown");
+  EXPECT_FALSE(log.Contains("Missing material \"BrakeLightMaterials/Unknown\""));
+  ASSERT_NE(TheManager::brakeLightMat, nullptr);
+  EXPECT_EQ(TheManager::brakeLightMat->shader, "BrakeLightMaterials/" + repaired);
+  TheManager::SetBrakeMaterial(0.5f);
 }
 
 TEST_F(CarBuildTest, BrakeMaterialGetsTwiceTheEmission) {

@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/text/format.h"
+#include "engine/text/rounding.h"
 #include "framework/ads/channels/channel_texts.h"
 #include "framework/ads/channels/force_ad_system.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
@@ -160,7 +161,7 @@ void ForceAdSystem::Break_Step() {
   if (lead > 0 && !break_notiSent_ && target - break_elapsed_ <= static_cast<float>(lead)) {
     break_notiSent_ = true;
     const float left = std::ceil(target - break_elapsed_);
-    const int secondsLeft = left < 0.f ? 0 : static_cast<int>(left);
+    const int secondsLeft = std::max(0, engine::text::SaturateToInt(left));
     BreakAd_OnNotifyBeforeShow.Invoke(pos, secondsLeft);
     FDS::Log(kLayer, kModule, "Break Notify", [&] { return Format("pos={0} secRemain={1}", pos, secondsLeft); });
   }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
@@ -298,10 +299,10 @@ void ForceAdSystem::OnFsDisplayed(const AdInfo& info) {
 }
 
 void ForceAdSystem::IncreaseImpressionCount(std::string_view pos) {
-  const std::int32_t count = GetImpressionCount(pos) + 1;
+  const std::int32_t count = engine::AddSaturated(GetImpressionCount(pos), 1);
   engine::PlayerPrefs::SetInt(CountKey(pos), count);
   isFirstFA_ = false;
-  const std::int32_t total = GetTotalImpressionCount() + 1;
+  const std::int32_t total = engine::AddSaturated(GetTotalImpressionCount(), 1);
   engine::PlayerPrefs::SetInt(KEY_FA_TOTAL_IMP, total);
   engine::PlayerPrefs::Save();  // impressions are rare, and a kill before the next pause must not lose them
   FDS::Log(kLayer, kModule, "Counter",

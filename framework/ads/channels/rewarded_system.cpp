@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
@@ -148,7 +149,7 @@ void RewardedSystem::OnFsDisplayed(const AdInfo& info) {
 }
 
 void RewardedSystem::IncreaseImpressionCount() {
-  const std::int32_t count = GetImpressionCount() + 1;
+  const std::int32_t count = engine::AddSaturated(GetImpressionCount(), 1);
   engine::PlayerPrefs::SetInt(KEY_RW_COUNT, count);
   engine::PlayerPrefs::Save();  // impressions are rare, and a kill before the next pause must not lose them
   FDS::Log(kLayer, kModule, "Counter rw_count", [&] { return Format("new={0}", count); });

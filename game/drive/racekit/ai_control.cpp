@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/text/rounding.h"
 #include "game/drive/racekit/car_engine.h"
 
 namespace game::racekit {
@@ -34,7 +35,7 @@ float AngleBetween(Vector3 a, Vector3 b) {
 
 float AiControl::Noise(float x, float seed) {
   const float cell = std::floor(x);
-  const int i = static_cast<int>(cell);
+  const int i = engine::text::SaturateToInt(cell);
   const float t = x - cell;
   const float smooth = t * t * (3.f - 2.f * t);
   return Hash(i, seed) + (Hash(i + 1, seed) - Hash(i, seed)) * smooth;

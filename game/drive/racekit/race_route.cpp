@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/text/rounding.h"
 
 namespace game::racekit {
 
@@ -73,7 +74,7 @@ int TrackManager::CurrentLap() const {
   const WaypointManager* route = circuit.get();
   const float length = route ? route->Length() : 0.f;
   if (length <= 0.f) return 1;
-  return static_cast<int>(std::floor(_progressDistance / length + 1.f));
+  return engine::text::FloorToInt(_progressDistance / length + 1.f);
 }
 
 void TrackManager::Start() {

@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/text/rounding.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/drive/racekit/car_engine.h"
@@ -137,12 +138,12 @@ void UiManager::ShowSpeed(CarEngine& car) {
   const float kph = car.GetCurrentKPH();
   if (mph > 0.f || kph > 0.f) {
     if (car.speedType == SpeedType::MPH) {
-      const std::string whole = std::to_string(static_cast<int>(mph));
+      const std::string whole = std::to_string(engine::text::SaturateToInt(mph));
       SetText(speedUnitLabel, "mph");
       SetText(speedText, whole);
       SetText(panelText, whole + " mph");
     } else {
-      const std::string whole = KphText(static_cast<int>(kph));
+      const std::string whole = KphText(engine::text::SaturateToInt(kph));
       SetText(speedUnitLabel, "Km/h");
       SetText(speedText, whole);
       SetText(panelText, whole + " Km/h");
@@ -155,7 +156,7 @@ void UiManager::ShowSpeed(CarEngine& car) {
     if (gear >= 0 && gear < static_cast<int>(gearSprites.size())) image->set_sprite(gearSprites[static_cast<std::size_t>(gear)]);
   const float rpm = car.GetCurrentRPM();
   if (engine::Slider* slider = revsSlider.get()) slider->set_value(rpm);
-  SetText(revsText, std::to_string(static_cast<int>(rpm)));
+  SetText(revsText, std::to_string(engine::text::SaturateToInt(rpm)));
 }
 
 void UiManager::ShowPosition() {

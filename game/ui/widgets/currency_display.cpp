@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/text/numbers.h"
+#include "engine/text/rounding.h"
 #include "engine/ui/graphic.h"
 #include "framework/common/tween_helper.h"
 #include "game/save/user_inventory.h"
@@ -68,7 +69,7 @@ void CurrencyDisplay::OnCurrencyChanged(CurrencyType type, int before, int chang
           if (!d) return;
           const double value = before + (static_cast<double>(after) - before) * share;
           // Whole amounts, rounded half to even as the count-up of integers does.
-          d->Write(d->ChangeText(static_cast<int>(std::nearbyint(value))));
+          d->Write(d->ChangeText(engine::text::RoundToInt(value)));
         });
     display->_runTweener.SetTarget(display);
   });

@@ -7,6 +7,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/text/numbers.h"
+#include "engine/text/rounding.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -79,7 +80,7 @@ void PerformanceBars::UpdateDetail() {
 }
 
 void UIMarkView::UpdateDistanceLabel(float distance) {
-  const int metres = static_cast<int>(distance);
+  const int metres = engine::text::SaturateToInt(distance);
   if (metres == lastDistance) return;
   lastDistance = metres;
   if (auto* label = m_DistanceLabel.get()) label->set_text(std::to_string(metres) + " M");

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/time.h"
+#include "engine/text/rounding.h"
 
 namespace tarn {
 
@@ -13,15 +14,8 @@ float Now() { return engine::Time::realtimeSinceStartup(); }
 
 // Whole milliseconds from earlier to later, truncated, kept inside the 32-bit range.
 std::int32_t MsBetween(float earlier, float later) {
-  const double ms = std::trunc((static_cast<double>(later) - static_cast<double>(earlier)) * 1000.0);
-  if (!std::isfinite(ms)) return 0;
-  if (ms >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-    return std::numeric_limits<std::int32_t>::max();
-  }
-  if (ms <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-    return std::numeric_limits<std::int32_t>::min();
-  }
-  return static_cast<std::int32_t>(ms);
+  const double ms = (static_cast<double>(later) - static_cast<double>(earlier)) * 1000.0;
+  return std::isfinite(ms) ? engine::text::SaturateToInt(ms) : 0;
 }
 
 }  // namespace
