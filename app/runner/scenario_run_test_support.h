@@ -34,30 +34,30 @@ class ScenarioRunTest : public ::testing::Test {
 
   // One launch on the scenario of app/scenarios, on the test's data folder; it must exit with 0.
   testsupport::TraceReader Run(const std::string& scenario, const std::string& trace) {
-    return RunFile(std::string(TARN_SCENARIO_DIR) + "/" + scenario, trace);
+    return RunPath(std::string(TARN_SCENARIO_DIR) + "/" + scenario, trace);
   }
-  // The same with the scenario changed by edit first (written beside the trace).
+  // The same for a scenario file anywhere, such as one the test wrote.
+  testsupport::TraceReader RunPath(const std::string& scenarioPath, const std::string& trace) {
+    const std::string cmd = std::string(TARN_APP_BINARY) + " --quiet --data-dir '" + (dir / "data").string() +
+                            "' --trace '" + (dir / trace).string() + "' --scenario '" + scenarioPath + "' 2>'" +
+                            (dir / "err.txt").string() + "'";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    return testsupport::TraceReader((dir / trace).string());
+  }
+  // A scenario of app/scenarios changed by edit first (written beside the trace).
   testsupport::TraceReader RunEdited(const std::string& scenario, const std::function<void(nlohmann::json&)>& edit,
                                      const std::string& trace) {
     nlohmann::json document = nlohmann::json::parse(std::ifstream(std::string(TARN_SCENARIO_DIR) + "/" + scenario));
     edit(document);
     const std::filesystem::path edited = dir / (trace + ".scenario.json");
     std::ofstream(edited) << document.dump(2);
-    return RunFile(edited.string(), trace);
+    return RunPath(edited.string(), trace);
   }
 
   std::filesystem::path dir;
 
  private:
-  testsupport::TraceReader RunFile(const std::string& scenario, const std::string& trace) {
-    const std::string cmd = std::string(TARN_APP_BINARY) + " --quiet --data-dir '" + (dir / "data").string() +
-                            "' --trace '" + (dir / trace).string() + "' --scenario '" + scenario + "' 2>'" +
-                            (dir / "err.txt").string() + "'";
-    const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << status;
-    return testsupport::TraceReader((dir / trace).string());
-  }
-
   std::string prefix_;
 };
 

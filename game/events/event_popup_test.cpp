@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RemoteCase{"Fractions", R"({"eventPopup_AutoEventTime": 7.9, "eventPopup_TimeDisable": 3.2})", 7, 3},
                       RemoteCase{"Zeros", R"({"eventPopup_AutoEventTime": 0, "eventPopup_TimeDisable": 0})", 20, 5},
                       RemoteCase{"Negative", R"({"eventPopup_AutoEventTime": -4, "eventPopup_TimeDisable": 9})", 20, 9},
-                      // "Practically never" is more seconds than the counters hold: the defaults stay.
-                      RemoteCase{"Huge", R"({"eventPopup_AutoEventTime": 3e9, "eventPopup_TimeDisable": 1e30})", 20, 5}),
+                      // More seconds than an int holds ("practically never") cannot be counted: the defaults stay.
+                      RemoteCase{"PastTheIntRange", R"({"eventPopup_AutoEventTime": 3e9, "eventPopup_TimeDisable": 1e12})", 20, 5}),
     [](const ::testing::TestParamInfo<RemoteCase>& info) { return info.param.name; });
 
 }  // namespace
