@@ -182,4 +182,43 @@ TEST_F(LaunchEndToEndTest, UnreadableSplashAndIntroConfigurationsStillEndInTheGa
   EXPECT_EQ(Steps(trace, "f_"), kSteps);
 }
 
+// The simulated native ad SDK throws a Java exception from one bridge method every time: the launch ads
+// that need it end, logged, the others run, the launch reaches the garage and the quit is clean.
+class LaunchNativeFaultTest : public LaunchEndToEndTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LaunchNativeFaultTest, EndsTheFailingAdsAndTheLaunchGoesOnToTheGarage) {
+  const std::string method = GetParam();
+  const testsupport::TraceReader trace = RunEdited(
+      "launch.json",
+      [&](nlohmann::json& scenario) {
+        scenario["android_ads"]["calls"] =
+            nlohmann::json::array({{{"method", method}, {"throws", "java.lang.IllegalStateException: scripted"}}});
+      },
+      "fault.jsonl");
+  EXPECT_GE(BridgeCalls(trace, method), 1u) << "the scripted method was reached";
+  EXPECT_EQ(Scenes(trace), (std::vector<std::string>{"Boot", "Splash", "Intro", "Garage"}));
+  EXPECT_EQ(Steps(trace, "f_"), kSteps);
+  EXPECT_FALSE(trace.FindLog("failed, going on without it: java.lang.IllegalStateException: scripted").is_null());
+  EXPECT_TRUE(trace.FindLog("Launch ads failed").is_null()) << "the ad phase ran to its end";
+  EXPECT_FALSE(trace.FindLog("Bootstrap V2 done").is_null());
+}
+
+INSTANTIATE_TEST_SUITE_P(BridgeMethods, LaunchNativeFaultTest,
+                         ::testing::Values("create", "createInterstitial", "preloadAll", "showInterstitial"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A quit asked for while the intro runs ends it as it stands: the normal end, no error line.
+TEST_F(LaunchEndToEndTest, AQuitDuringTheIntroIsNoError) {
+  const testsupport::TraceReader trace = RunEdited(
+      "launch.json",
+      [](nlohmann::json& scenario) {
+        scenario["steps"] = nlohmann::json::parse(R"([{"do": "waitScene", "name": "Intro"}, {"at": 0.5, "do": "quit"}])");
+      },
+      "quit.jsonl");
+  EXPECT_EQ(Scenes(trace), (std::vector<std::string>{"Boot", "Splash", "Intro"}));
+  EXPECT_FALSE(trace.FindLog("[Splash] Intro bootstrap ended: cancelled").is_null());
+  for (const auto& line : trace.OfType("log"))
+    EXPECT_TRUE(line["level"] != "Error" && line["level"] != "Exception") << line["text"];
+}
+
 }  // namespace
