@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -220,6 +222,9 @@ struct PhysicsWorld::Impl {
   bool matrixChanged = false;
   std::map<std::pair<std::uint64_t, std::uint64_t>, Found> contacts;
   std::vector<int> wheelsOn;  // wheels per body slot at this step
+  // The behaviours that hear each collider's contacts, kept until a component or a parent changes.
+  std::unordered_map<const Collider*, std::shared_ptr<const std::vector<WeakRef<MonoBehaviour>>>> listeners;
+  std::uint64_t listenersVersion = ~std::uint64_t{0};
 
   Impl(const unsigned* ignoreLayers, Vector3 gravity) {
     filter.impl = this;
@@ -1197,20 +1202,31 @@ namespace {
 enum class Phase { Enter, Stay, Exit };
 
 // The behaviours that hear a side of a contact: on the shape's object and on its body's object.
-std::vector<WeakRef<MonoBehaviour>> Listeners(Collider* self) {
-  std::vector<WeakRef<MonoBehaviour>> out;
+// Looked up again only after the hierarchy changed; a destroyed collider changes it too, so no
+// stale address is ever read back.
+std::shared_ptr<const std::vector<WeakRef<MonoBehaviour>>> Listeners(PhysicsWorld::Impl& w, Collider* self) {
+  if (w.listenersVersion != HierarchyVersion()) {
+    w.listeners.clear();
+    w.listenersVersion = HierarchyVersion();
+  }
+  auto [it, fresh] = w.listeners.try_emplace(self);
+  if (!fresh) return it->second;
+  auto out = std::make_shared<std::vector<WeakRef<MonoBehaviour>>>();
   GameObject* own = self->gameObject();
-  for (MonoBehaviour* mb : own->GetComponents<MonoBehaviour>()) out.emplace_back(mb);
+  for (MonoBehaviour* mb : own->GetComponents<MonoBehaviour>()) out->emplace_back(mb);
   if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject() != own)
-    for (MonoBehaviour* mb : body->gameObject()->GetComponents<MonoBehaviour>()) out.emplace_back(mb);
+    for (MonoBehaviour* mb : body->gameObject()->GetComponents<MonoBehaviour>()) out->emplace_back(mb);
+  it->second = out;
   return out;
 }
 
 // Tells `self`'s side about `other`, checking before every call that both are still there.
-void Tell(const WeakRef<Collider>& self, const WeakRef<Collider>& other, bool trigger, Phase phase,
+void Tell(PhysicsWorld::Impl& w, const WeakRef<Collider>& self, const WeakRef<Collider>& other, bool trigger, Phase phase,
           const Found* found, bool selfIsA) {
     if (!self) return;
-    for (const WeakRef<MonoBehaviour>& listener : Listeners(self.get())) {
+    // A callback may change the hierarchy and so empty the cache: hold on to this list.
+    const auto heard = Listeners(w, self.get());
+    for (const WeakRef<MonoBehaviour>& listener : *heard) {
       MonoBehaviour* mb = listener.get();
       if (!mb) continue;
       try {
@@ -1295,8 +1311,8 @@ void PhysicsWorld::Impl::ReportContacts() {
   }
   for (auto [f, entered] : told) {
     const Phase phase = entered ? Phase::Enter : Phase::Stay;
-    Tell(f->a, f->b, f->trigger, phase, f, true);
-    Tell(f->b, f->a, f->trigger, phase, f, false);
+    Tell(*this, f->a, f->b, f->trigger, phase, f, true);
+    Tell(*this, f->b, f->a, f->trigger, phase, f, false);
   }
   for (auto& [key, gone] : previous) {
     // A side that was switched off hears nothing more and the other side hears it leave; a shape
@@ -1304,8 +1320,8 @@ void PhysicsWorld::Impl::ReportContacts() {
     if (!gone.a || !gone.b) continue;
     const bool aTakes = gone.a->enabled() && Takes(gone.a.get());
     const bool bTakes = gone.b->enabled() && Takes(gone.b.get());
-    if (aTakes) Tell(gone.a, gone.b, gone.trigger, Phase::Exit, nullptr, true);
-    if (bTakes) Tell(gone.b, gone.a, gone.trigger, Phase::Exit, nullptr, false);
+    if (aTakes) Tell(*this, gone.a, gone.b, gone.trigger, Phase::Exit, nullptr, true);
+    if (bTakes) Tell(*this, gone.b, gone.a, gone.trigger, Phase::Exit, nullptr, false);
   }
   for (auto& [key, f] : now) {
     Found kept;
