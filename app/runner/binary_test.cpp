@@ -602,12 +602,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"TraceInAMissingFolder", "", "--seconds 1 --trace '{dir}/no/such/trace.jsonl'", 2,
                  "cannot write the trace file"},
         BadInput{"TapOnAMissingObject", R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "Canvas/Play"}]})",
-                 "", 1, "step 1: tap: no active object at 'Canvas/Play'"},
+                 "", 1, "bad.json: /steps/0: tap: no active object at 'Canvas/Play'"},
         BadInput{"TapOnAnObjectThatTakesNoTaps",
-                 R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "GameManager"}]})", "", 1, "step 1: tap: 'GameManager' takes no taps"},
+                 R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "GameManager"}]})", "", 1, "bad.json: /steps/0: tap: 'GameManager' takes no taps"},
         BadInput{"CallOfAnUnknownOperation",
                  R"({"seconds": 2, "steps": [{"do": "mark"}, {"at": 1, "do": "call", "op": "FA_Sho"}]})", "", 1,
-                 "step 2: call: no operation named 'FA_Sho'"},
+                 "bad.json: /steps/1: call: no operation named 'FA_Sho'"},
+        BadInput{"PressOnAMissingControl",
+                 R"({"seconds": 2, "steps": [{"at": 1, "do": "press", "path": "Canvas/HUD/Controls/Gas"}]})", "", 1,
+                 "bad.json: /steps/0: press: no active object at 'Canvas/HUD/Controls/Gas'"},
+        BadInput{"ReleaseOnAnObjectThatTakesNoPresses",
+                 R"({"seconds": 2, "steps": [{"at": 1, "do": "release", "path": "GameManager"}]})", "", 1,
+                 "bad.json: /steps/0: release: 'GameManager' takes no presses"},
+        BadInput{"LoadSceneOfAMissingScene",
+                 R"({"seconds": 2, "steps": [{"do": "mark"}, {"at": 1, "do": "loadScene", "name": "Freeroam_Oldmap"}]})",
+                 "", 1, "bad.json: /steps/1: loadScene: no scene named 'Freeroam_Oldmap'"},
+        BadInput{"DragOnAnObjectThatTakesNoDrags",
+                 R"({"seconds": 2, "steps": [{"at": 1, "do": "drag", "path": "GameManager", "from": [0, 0], "to": [9, 9]}]})",
+                 "", 1, "bad.json: /steps/0: drag: 'GameManager' takes no drags"},
+        BadInput{"TextOfAnObjectThatIsNoLabel",
+                 R"({"seconds": 2, "steps": [{"at": 1, "do": "text", "path": "GameManager"}]})", "", 1,
+                 "bad.json: /steps/0: text: 'GameManager' is no label"},
+        BadInput{"TiltPastAFloat", R"({"steps": [{"do": "tilt", "x": 1e308}]})", "", 2,
+                 "bad.json: /steps/0/x: must be a number of g from -16 to 16"},
+        BadInput{"DpiThatMakesNoDensity", R"({"device": {"screen": {"dpi": 1e-38}}})", "", 2,
+                 "bad.json: the scenario's device or SDK section is invalid: \"device.screen.dpi\" must be from 1 to 10000"},
+        BadInput{"ClockPastYear9999", R"({"device": {"clock": "9999-12-31T23:59:59-14:00"}})", "", 2,
+                 "bad.json: the scenario's device or SDK section is invalid: \"device.clock\" must be a moment from"},
+        BadInput{"ClockThatRollsPastYear9999", R"({"seconds": 5, "device": {"clock": "9999-12-31T23:59:56Z"}})", "", 2,
+                 "bad.json: /device/clock: a run from 9999-12-31T23:59:56Z that may last 5 s"},
+        BadInput{"ClockThatRollsPastYear9999ByTheSecondsOption", R"({"device": {"clock": "9999-12-31T23:00:00Z"}})",
+                 "--seconds 3600", 2, "/device/clock: a run from 9999-12-31T23:00:00Z that may last 3600 s"},
+        BadInput{"ClockThatRollsPastYear9999WhileWaitingForAScene",
+                 R"({"seconds": 10, "device": {"clock": "9999-12-31T23:58:00Z"},
+                     "steps": [{"do": "waitScene", "name": "Garage", "seconds": 100}]})",
+                 "", 2, "/device/clock: a run from 9999-12-31T23:58:00Z that may last 120 s"},
         BadInput{"TraceOnAFullDisk", "", "--seconds 1 --trace /dev/full", 3,
                  "trace records could not be written to '/dev/full' (No space left on device)"},
         // A folder no process may create files in: the store runs in memory and nothing is saved.
@@ -615,18 +644,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "the preferences could not be saved to '/proc/self/prefs.db'"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
-TEST_F(AppBinaryTest, MissedStepsAreErrorLinesInTheTraceAndTheAccount) {
-  std::ofstream(dir / "miss.json")
-      << R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "Canvas/Play"}, {"do": "call", "op": "FA_Sho"}]})";
+TEST_F(AppBinaryTest, EveryMissedStepIsAnErrorLineInTheTraceTheAccountAndStderrNamedByItsPath) {
+  std::ofstream(dir / "miss.json") << R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "Canvas/Play"},
+    {"do": "call", "op": "FA_Sho"}, {"do": "press", "path": "Canvas/HUD/Controls/Gas"},
+    {"do": "release", "path": "Canvas/HUD/Controls/Gas"}, {"do": "loadScene", "name": "Nowhere"},
+    {"do": "text", "path": "Canvas/Timer"}, {"do": "drag", "path": "Screens/DragScreen", "from": [0, 0], "to": [1, 1]}]})";
   ASSERT_EQ(Run("--scenario '" + (dir / "miss.json").string() + "'"), 1);
   testsupport::TraceReader trace((dir / "trace.jsonl").string());
-  for (const char* line :
-       {"[Runner] tap: no active object at 'Canvas/Play'", "[Runner] call: no operation named 'FA_Sho'"}) {
+  const std::string err = Read("err.txt");
+  for (const char* missed :
+       {"/steps/0: tap: no active object at 'Canvas/Play'", "/steps/1: call: no operation named 'FA_Sho'",
+        "/steps/2: press: no active object at 'Canvas/HUD/Controls/Gas'",
+        "/steps/3: release: no active object at 'Canvas/HUD/Controls/Gas'", "/steps/4: loadScene: no scene named 'Nowhere'",
+        "/steps/5: text: no active object at 'Canvas/Timer'", "/steps/6: drag: no active object at 'Screens/DragScreen'"}) {
+    const std::string line = "[Runner] " + std::string(missed);
     auto record = trace.FindLog(line);
     ASSERT_FALSE(record.is_null()) << line;
     EXPECT_EQ(record["level"], "Error");
     EXPECT_NEAR(record["real"].get<double>(), 1.0, 1e-6);
-    EXPECT_NE(Read("out.txt").find("Error: " + std::string(line)), std::string::npos) << line;
+    EXPECT_NE(Read("out.txt").find("Error: " + line), std::string::npos) << line;
+    EXPECT_NE(err.find("tarn_app: " + (dir / "miss.json").string() + ": " + missed + "\n"), std::string::npos) << err;
   }
 }
 

@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,45 @@ TEST_F(DebugConsoleEndToEndTest, TheKeyOpensTheConsoleItsSectionsWorkAndTheKeyCl
   // Every tap reached its button and the address stayed on screen, out of the log.
   for (const auto& r : trace.OfType("step")) EXPECT_FALSE(r.contains("error")) << r.dump();
   for (const std::string& line : trace.LogTexts()) EXPECT_EQ(line.find("203.0.113.7"), std::string::npos) << line;
+}
+
+// Three taps in the top-left corner open the console; what its tracking block and its count viewer show
+// is read from the screen.
+TEST_F(DebugConsoleEndToEndTest, TheCornerGestureOpensTheConsoleAndItsCountersAreReadFromTheScreen) {
+  const testsupport::TraceReader trace = Run("debug_console_gesture.json", "trace.jsonl");
+  const std::vector<nlohmann::json> texts = trace.OfType("text");
+  ASSERT_EQ(texts.size(), 2u) << "both labels were on screen: the gesture opened the console";
+  std::smatch summary, viewer;
+  const std::string summaryText = texts[0]["text"], viewerText = texts[1]["text"];
+  ASSERT_TRUE(std::regex_search(summaryText, summary, std::regex(R"(Total: (\d+) \| Stored: (\d+))"))) << summaryText;
+  ASSERT_TRUE(std::regex_search(viewerText, viewer, std::regex(R"(^Total tracked events: (\d+)\n)"))) << viewerText;
+  EXPECT_GT(std::stoi(summary[1].str()), 0);
+  EXPECT_EQ(summary[1], summary[2]) << "every tracked event is still stored";
+  EXPECT_GE(std::stoi(viewer[1].str()), std::stoi(summary[1].str()));
+  EXPECT_NE(viewerText.find("ad_impression | count="), std::string::npos) << viewerText;
+  // The close button shut it again.
+  const std::vector<nlohmann::json> listed = trace.OfType("tappables");
+  ASSERT_EQ(listed.size(), 1u);
+  for (const auto& path : listed[0]["paths"])
+    EXPECT_FALSE(path.get<std::string>().starts_with(std::string(kPanel) + "/Pages")) << path;
+}
+
+// The same taps in the bottom-left corner open nothing: the label the scenario reads is not on screen.
+TEST_F(DebugConsoleEndToEndTest, TapsOutsideTheCornerLeaveTheConsoleShut) {
+  nlohmann::json scenario;
+  std::ifstream(std::string(TARN_SCENARIO_DIR) + "/debug_console_gesture.json") >> scenario;
+  for (auto& step : scenario["steps"])
+    if (step["do"] == "touch") step["position"] = {50, 50};
+  std::ofstream(dir / "low.json") << scenario.dump();
+  const std::string cmd = std::string(TARN_APP_BINARY) + " --quiet --data-dir '" + (dir / "data").string() +
+                          "' --trace '" + (dir / "low.jsonl").string() + "' --scenario '" + (dir / "low.json").string() +
+                          "' 2>'" + (dir / "err.txt").string() + "'";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const testsupport::TraceReader trace((dir / "low.jsonl").string());
+  EXPECT_TRUE(trace.OfType("text").empty());
+  EXPECT_FALSE(trace.FindLog("[Runner] /steps/4: text: no active object at 'Debug Overlay Canvas/").is_null());
 }
 
 // A session on a copy of the assets whose settings asset carries the given debug preset: the key opens

@@ -12,9 +12,19 @@ namespace app {
 namespace {
 
 constexpr const char* kExitCodes =
+    "Scenario bounds (a value out of them is refused with its file and JSON path, exit 2):\n"
+    "  seconds, at, wait and drag seconds  0 to 86400 (a scenario's seconds above 0)\n"
+    "  timeScale                           0 to 100\n"
+    "  tilt x, y, z                        -16 to 16 (g)\n"
+    "  screen positions                    -100000 to 100000 pixels\n"
+    "  device screen dpi                   1 to 10000\n"
+    "  device clock                        the whole run within 0001-01-01T00:00:00Z .. 9999-12-31T23:59:59.999Z\n"
+    "\n"
     "Exit codes:\n"
     "  0    the session ran to its end and kept what it was asked to keep\n"
-    "  1    a scenario step missed (a tap on no object, an unknown operation, a failed call)\n"
+    "  1    a scenario step missed (a tap, press, release, drag or text on no object or one that does not take\n"
+    "       it, a scene that does not exist, an unknown operation, a failed call), or an authored scene or\n"
+    "       event file did not build as written\n"
     "  2    bad input: an option, the scenario file, the trace file or the data folder; nothing ran\n"
     "  3    the session could not keep what it was asked to keep (trace records lost, preferences unsaved)\n"
     "  130  interrupted (SIGINT; 143 for SIGTERM): the session ended early and saved\n";

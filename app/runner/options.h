@@ -11,7 +11,7 @@ namespace app {
 // The process exit codes.
 enum ExitCode : int {
   kExitOk = 0,           // the session ran to its end and kept what it was asked to keep
-  kExitStepFailed = 1,   // a scenario step missed: a tap on no object, an unknown operation, a failed call
+  kExitStepFailed = 1,   // a scenario step missed, or an authored scene or event file did not build as written
   kExitBadInput = 2,     // a bad option, scenario file, trace file or data folder; nothing was run
   kExitNotKept = 3,      // trace records were lost or the preferences could not be saved
   kExitInterrupted = 130,  // SIGINT (SIGTERM answers 143); the session still ended and saved

@@ -22,7 +22,7 @@ const std::vector<std::string> kSections = {"device", "attribution", "admob",  "
                                             "firebase", "http",      "max",    "region",  "ump",
                                             "review", "device_info"};
 
-enum class Kind { Text, Seconds, TimeScale, KeyName, Number, ScreenPoint, Any };
+enum class Kind { Text, Seconds, TimeScale, KeyName, Tilt, ScreenPoint, Any };
 
 struct FieldRule {
   const char* name;
@@ -49,7 +49,14 @@ const std::vector<ActionRule>& Actions() {
       {"quit", {}},
       {"press", {{"path", Kind::Text, true}, {"position", Kind::ScreenPoint, false}}},
       {"release", {{"path", Kind::Text, true}, {"position", Kind::ScreenPoint, false}}},
-      {"tilt", {{"x", Kind::Number, false}, {"y", Kind::Number, false}, {"z", Kind::Number, false}}},
+      {"touch", {{"position", Kind::ScreenPoint, true}}},
+      {"drag",
+       {{"path", Kind::Text, true},
+        {"from", Kind::ScreenPoint, true},
+        {"to", Kind::ScreenPoint, true},
+        {"seconds", Kind::Seconds, false}}},
+      {"text", {{"path", Kind::Text, true}}},
+      {"tilt", {{"x", Kind::Tilt, false}, {"y", Kind::Tilt, false}, {"z", Kind::Tilt, false}}},
       {"loadScene", {{"name", Kind::Text, true}}},
       {"waitScene", {{"name", Kind::Text, true}, {"seconds", Kind::Seconds, false}}},
   };
@@ -90,8 +97,8 @@ std::string CheckField(const FieldRule& rule, const nlohmann::json& v) {
       return engine::KeyCodeFromName(v.get<std::string>()) != engine::KeyCode::None
                  ? ""
                  : "unknown key '" + v.get<std::string>() + "'";
-    case Kind::Number:
-      return v.is_number() && std::isfinite(v.get<double>()) ? "" : "must be a number";
+    case Kind::Tilt:
+      return InRange(v, -kMaxTilt, kMaxTilt) ? "" : "must be a number of g from -" + Bound(kMaxTilt) + " to " + Bound(kMaxTilt);
     case Kind::ScreenPoint:
       return v.is_array() && v.size() == 2 && InRange(v[0], -kMaxScreen, kMaxScreen) &&
                      InRange(v[1], -kMaxScreen, kMaxScreen)

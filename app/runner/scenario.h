@@ -17,7 +17,11 @@
 //     {"do": "mark", "text": "anything"},                      a marker record in the trace
 //     {"do": "press", "path": "Canvas/HUD/Controls/Gas"},    a pointer down on a control ("position": [x, y] optional)
 //     {"do": "release", "path": "Canvas/HUD/Controls/Gas"},  and up again
-//     {"do": "tilt", "x": 0.3, "y": 0, "z": 0},              the device's acceleration from now on
+//     {"do": "touch", "position": [50, 2350]},               a finger on the screen for one frame, in pixels
+//     {"do": "drag", "path": "Screens/DragScreen", "from": [540, 1200], "to": [1040, 1200], "seconds": 0.5},
+//                                                            a pointer pressed, dragged and released on a control
+//     {"do": "text", "path": "Canvas/Timer"},                the text of a label, into the trace
+//     {"do": "tilt", "x": 0.3, "y": 0, "z": 0},              the device's acceleration (in g) from now on
 //     {"do": "loadScene", "name": "Freeroam_Newmap"},        a scene behind the loading screen
 //     {"do": "quit"}
 //   ]
@@ -34,6 +38,8 @@ namespace app {
 
 // The largest time scale a step may set.
 inline constexpr double kMaxTimeScale = 100;
+// The largest acceleration a tilt step may give on each axis, in g: what a phone's sensor reads at most.
+inline constexpr double kMaxTilt = 16;
 
 struct Step {
   std::optional<double> at;  // real seconds since start

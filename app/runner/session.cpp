@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -16,18 +19,22 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_file.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/sqlite_pref_store.h"
+#include "engine/text/date_time.h"
 #include "engine/text/numbers.h"
 #include "engine/ui/event_systems.h"
+#include "engine/ui/graphic.h"
 #include "framework/common/load_scene_manager.h"
 #include "framework/remoteconfig/country_region_checker.h"
 #include "platform/android/android_runtime.h"
 #include "platform/android/sim_android_runtime.h"
 #include "platform/review/in_app_review.h"
 #include "platform/sdk/sdk_calls.h"
+#include "platform/device/device.h"
 #include "platform/device/device_info.h"
 #include "platform/sdks.h"
 
@@ -43,6 +50,39 @@ double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
 
 // How long a waitScene step waits for its scene when it names no bound.
 constexpr double kWaitSceneSeconds = 60;
+// How long a drag step moves its pointer when it names no time.
+constexpr double kDragSeconds = 0.5;
+
+// The JSON path of a step, as the scenario's checker names it.
+std::string StepPointer(std::size_t index) { return "/steps/" + std::to_string(index); }
+
+// The longest a run on the scenario can last in real seconds: each waitScene step may hold the end for
+// its bound and counts the session's seconds afresh from its end.
+double LongestRun(const Scenario& scenario, double seconds) {
+  double longest = seconds;
+  for (const Step& step : scenario.steps)
+    if (step.action == "waitScene") longest += seconds + step.args.value("seconds", kWaitSceneSeconds);
+  return longest;
+}
+
+// Why the device's clock cannot run for the whole session, or an empty text: the clock shows no
+// moment past the end of year 9999 UTC.
+std::string ClockRunsOut(const Scenario& scenario, double seconds) {
+  const auto start = platform::Device::Current().script().clockStartUnixMs;
+  if (!start) return {};
+  const double longest = LongestRun(scenario, seconds);
+  // A second more for the frames that end the session.
+  const auto end = *start + static_cast<std::int64_t>(std::ceil((longest + 1.0) * 1000.0));
+  try {
+    (void)engine::text::DateTime::FromUnixMillisecondsUtc(end);
+    return {};
+  } catch (const std::out_of_range&) {
+    const nlohmann::json device = scenario.sections.value("device", nlohmann::json::object());
+    return "/device/clock: a run from " + device.value("clock", std::string("the clock")) + " that may last " + engine::text::ToString(longest, "0.##") +
+           " s (its seconds, and each waitScene's wait) passes 9999-12-31T23:59:59.999Z, the last moment the clock can "
+           "show; start the clock earlier or run shorter";
+  }
+}
 
 // The SDK calls the app keeps in memory; nothing in the app reads more than the latest few.
 constexpr std::size_t kKeptSdkCalls = 256;
@@ -83,9 +123,10 @@ class Runner {
     while (!engine::Engine::hasQuit() && !g_interrupted.load() &&
            (!waitScene_.empty() || Now() < atOrigin_ + seconds - 1e-9)) {
       trace_.Tick();
+      MoveDrag();
       while (next < scenario_.steps.size() && !engine::Engine::hasQuit()) {
         const Step& step = scenario_.steps[next];
-        if (!SceneReached()) break;
+        if (!SceneReached() || drag_) break;
         if (Now() + 1e-9 < waitUntil_ || (step.at && Now() + 1e-9 < atOrigin_ + *step.at)) break;
         Execute(step, next);
         ++next;
@@ -97,7 +138,7 @@ class Runner {
     }
   }
 
-  // "step N: reason" for each step that missed, in order.
+  // "/steps/N: reason" for each step that missed, in order.
   const std::vector<std::string>& failures() const { return failures_; }
 
  private:
@@ -117,6 +158,12 @@ class Runner {
     }
     for (engine::KeyCode key : releaseKeys_) engine::Input::SimulateKey(key, false);
     releaseKeys_.clear();
+    // A touch lasts one frame: it ends in the next.
+    for (engine::Touch touch : liftTouches_) {
+      touch.phase = engine::TouchPhase::Ended;
+      engine::Input::SimulateTouch(touch);
+    }
+    liftTouches_.clear();
   }
 
   // Whether a waitScene step still holds the steps after it. Once its scene is the active one, or its
@@ -128,6 +175,7 @@ class Runner {
     if (active) {
       trace_.Say("scene " + waitScene_ + " reached");
     } else {
+      current_ = waitSceneStep_;
       Fail("waitScene: the scene '" + waitScene_ + "' was not active within " +
            engine::text::ToString(waitSceneUntil_ - waitSceneFrom_, "0.##") + " s");
     }
@@ -144,10 +192,11 @@ class Runner {
     trace_.Say(online ? "the device is back online" : "the device goes offline");
   }
 
-  // Writes the step's error line and keeps it for the session's exit.
+  // Writes the step's error line, named by the step's JSON path, and keeps it for the session's exit.
   void Fail(const std::string& reason) {
-    engine::Debug::LogError("[Runner] " + reason);
-    failures_.push_back("step " + std::to_string(current_ + 1) + ": " + reason);
+    const std::string missed = StepPointer(current_) + ": " + reason;
+    engine::Debug::LogError("[Runner] " + missed);
+    failures_.push_back(missed);
   }
 
   void Execute(const Step& step, std::size_t index) {
@@ -155,7 +204,7 @@ class Runner {
     nlohmann::json record = step.args;
     record["do"] = step.action;
     trace_.Write("step", record);
-    trace_.Say("step " + record.dump());
+    trace_.Say("step " + StepPointer(index) + " " + record.dump());
     const auto& a = step.args;
     if (step.action == "wait") {
       waitUntil_ = Now() + a["seconds"].get<double>();
@@ -182,30 +231,110 @@ class Runner {
       engine::Engine::QuitNow();
     } else if (step.action == "press" || step.action == "release") {
       Point(a["path"].get<std::string>(), step.action == "press", a);
+    } else if (step.action == "touch") {
+      engine::Touch touch;
+      touch.position = ScreenPoint(a["position"]);
+      touch.phase = engine::TouchPhase::Began;
+      engine::Input::SimulateTouch(touch);
+      liftTouches_.push_back(touch);
+    } else if (step.action == "drag") {
+      StartDrag(a);
+    } else if (step.action == "text") {
+      ReadText(a["path"].get<std::string>());
     } else if (step.action == "tilt") {
       engine::Input::SimulateAcceleration({a.value("x", 0.f), a.value("y", 0.f), a.value("z", 0.f)});
     } else if (step.action == "loadScene") {
-      tarn::LoadSceneManager::Instance()->LoadScene(a["name"].get<std::string>());
+      const std::string name = a["name"].get<std::string>();
+      if (!engine::SceneManager::HasScene(name)) {
+        Fail("loadScene: no scene named '" + name + "'");
+      } else {
+        tarn::LoadSceneManager::Instance()->LoadScene(name);
+      }
     } else if (step.action == "waitScene") {
+      waitSceneStep_ = index;
       waitScene_ = a["name"].get<std::string>();
       waitSceneFrom_ = Now();
       waitSceneUntil_ = Now() + a.value("seconds", kWaitSceneSeconds);
     }
   }
 
+  // The scenario's checker took only [x, y] pairs of finite numbers.
+  static engine::Vector2 ScreenPoint(const nlohmann::json& pair) {
+    return {pair[0].get<float>(), pair[1].get<float>()};
+  }
+
+  // The active object at the path, or null after the step's error line.
+  engine::GameObject* ActiveAt(const std::string& path, const std::string& what) {
+    engine::GameObject* go = engine::GameObject::FindByPath(path);
+    if (go && go->activeInHierarchy()) return go;
+    Fail(what + ": no active object at '" + path + "'");
+    return nullptr;
+  }
+
   // A pointer going down on (press) or up from (release) a control, at an optional screen position.
   void Point(const std::string& path, bool down, const nlohmann::json& a) {
-    engine::GameObject* go = engine::GameObject::FindByPath(path);
-    const char* what = down ? "press" : "release";
+    const std::string what = down ? "press" : "release";
+    engine::GameObject* go = ActiveAt(path, what);
+    if (!go) return;
+    engine::PointerEventData data;
+    if (a.contains("position")) data.position = ScreenPoint(a["position"]);
+    const int handled = down ? engine::ExecuteEvents::PointerDown(go, data) : engine::ExecuteEvents::PointerUp(go, data);
+    if (handled == 0) Fail(what + ": '" + path + "' takes no presses");
+  }
+
+  // A drag presses the pointer on the control at "from", moves it to "to" over its seconds, one drag
+  // event a frame, and releases it there; the steps after it wait for the release.
+  void StartDrag(const nlohmann::json& a) {
+    const std::string path = a["path"].get<std::string>();
+    engine::GameObject* go = ActiveAt(path, "drag");
+    if (!go) return;
+    drag_ = Drag{engine::WeakRef<engine::GameObject>(go), ScreenPoint(a["from"]), ScreenPoint(a["to"]), Now(),
+                 a.value("seconds", kDragSeconds), false};
+    engine::PointerEventData data;
+    data.position = drag_->from;
+    const int handled = engine::ExecuteEvents::PointerDown(go, data) + engine::ExecuteEvents::BeginDrag(go, data);
+    if (handled == 0 && engine::ExecuteEvents::Drag(go, data) == 0) {
+      drag_.reset();
+      Fail("drag: '" + path + "' takes no drags");
+      return;
+    }
+    MoveDrag();
+  }
+
+  // The frame's drag event of a running drag. The pointer reaches "to" in one frame and ends the drag
+  // and goes up before the next, so that frame's updates see it there while it is still down.
+  void MoveDrag() {
+    if (!drag_) return;
+    engine::GameObject* go = drag_->target.get();
     if (!go || !go->activeInHierarchy()) {
-      engine::Debug::LogWarning(std::string("[Runner] ") + what + ": no active object at '" + path + "'");
+      drag_.reset();
       return;
     }
     engine::PointerEventData data;
-    if (a.contains("position") && a["position"].is_array() && a["position"].size() == 2)
-      data.position = {a["position"][0].get<float>(), a["position"][1].get<float>()};
-    const int handled = down ? engine::ExecuteEvents::PointerDown(go, data) : engine::ExecuteEvents::PointerUp(go, data);
-    if (handled == 0) engine::Debug::LogWarning(std::string("[Runner] ") + what + ": '" + path + "' takes no presses");
+    if (drag_->arrived) {
+      data.position = drag_->to;
+      engine::ExecuteEvents::EndDrag(go, data);
+      engine::ExecuteEvents::PointerUp(go, data);
+      drag_.reset();
+      return;
+    }
+    const double done = drag_->seconds > 0 ? std::clamp((Now() - drag_->start) / drag_->seconds, 0.0, 1.0) : 1.0;
+    drag_->arrived = done >= 1.0 - 1e-9 || Now() + 1e-9 >= drag_->start + drag_->seconds;
+    data.position = drag_->arrived ? drag_->to : drag_->from + (drag_->to - drag_->from) * static_cast<float>(done);
+    engine::ExecuteEvents::Drag(go, data);
+  }
+
+  // The text a label shows, into the trace and the account.
+  void ReadText(const std::string& path) {
+    engine::GameObject* go = ActiveAt(path, "text");
+    if (!go) return;
+    auto* label = go->GetComponent<engine::Text>();
+    if (!label) {
+      Fail("text: '" + path + "' is no label");
+      return;
+    }
+    trace_.Write("text", {{"path", path}, {"text", label->text()}});
+    trace_.Say("text " + path + ": " + label->text());
   }
 
   void Tap(const std::string& path) {
@@ -232,17 +361,28 @@ class Runner {
     if (handled == 0) Fail("tap: '" + path + "' takes no taps");
   }
 
-  // The paths of the active objects that take taps, sorted, into the trace and the account.
-  void ListTappables() {
+  // The sorted paths of the active objects with a handler of that kind.
+  template <class Handler>
+  static std::vector<std::string> PathsOf() {
     std::vector<std::string> paths;
-    for (auto* handler : engine::FindObjectsOfType<engine::IPointerClickHandler>()) {
+    for (auto* handler : engine::FindObjectsOfType<Handler>()) {
       if (auto* c = dynamic_cast<engine::Component*>(handler)) paths.push_back(c->gameObject()->path());
     }
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-    trace_.Write("tappables", {{"paths", paths}});
+    return paths;
+  }
+
+  // The paths of the active objects that take taps, and of those that take presses, into the trace
+  // and the account.
+  void ListTappables() {
+    const std::vector<std::string> paths = PathsOf<engine::IPointerClickHandler>();
+    const std::vector<std::string> pressables = PathsOf<engine::IPointerDownHandler>();
+    trace_.Write("tappables", {{"paths", paths}, {"pressables", pressables}});
     std::string account = "tappables: " + std::to_string(paths.size());
     for (const auto& p : paths) account += "\n- " + p;
+    account += "\npressables: " + std::to_string(pressables.size());
+    for (const auto& p : pressables) account += "\n- " + p;
     trace_.Say(account);
   }
 
@@ -268,7 +408,18 @@ class Runner {
   double waitSceneFrom_ = 0;
   double waitSceneUntil_ = 0;
   double atOrigin_ = 0;
+  std::size_t waitSceneStep_ = 0;
   std::vector<engine::KeyCode> releaseKeys_;
+  std::vector<engine::Touch> liftTouches_;
+  // A drag step under way.
+  struct Drag {
+    engine::WeakRef<engine::GameObject> target;
+    engine::Vector2 from, to;
+    double start = 0;
+    double seconds = 0;
+    bool arrived = false;  // at "to": it goes up before the next frame
+  };
+  std::optional<Drag> drag_;
   bool online_ = true;
   std::size_t current_ = 0;
   std::vector<std::string> failures_;
@@ -357,6 +508,13 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
   stageObservers += tarn::LoadSceneManager::OnLoadSceneDone().Subscribe(stage("OnLoadSceneDone"));
   stageObservers += tarn::LoadSceneManager::OnSceneReady().Subscribe(stage("OnSceneReady"));
 
+  // An authored scene or event file that does not build as written fails the run as a missed step does.
+  std::vector<std::string> buildErrors;
+  auto buildObserver = engine::SceneFile::Errors().Subscribe(
+      [&buildErrors](const engine::SceneFileError& error) { buildErrors.push_back(error.Describe()); });
+  // Messages about the scenario name its file, as the checker's do.
+  const std::string inFile = options.scenarioPath.empty() ? "" : options.scenarioPath + ": ";
+
   int code = kExitOk;
   bool stepFailed = false;
   try {
@@ -368,8 +526,15 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
     if (scenario.sections.contains("device_info"))
       platform::DeviceInfo::Simulated().Configure(scenario.sections["device_info"]);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarn_app: the scenario's device or SDK section is invalid: %s\n", e.what());
+    std::fprintf(stderr, "tarn_app: %sthe scenario's device or SDK section is invalid: %s\n", inFile.c_str(), e.what());
     code = kExitBadInput;
+  }
+  if (code == kExitOk) {
+    const double seconds = options.seconds.value_or(scenario.seconds.value_or(kDefaultSeconds));
+    if (const std::string reason = ClockRunsOut(scenario, seconds); !reason.empty()) {
+      std::fprintf(stderr, "tarn_app: %s%s\n", inFile.c_str(), reason.c_str());
+      code = kExitBadInput;
+    }
   }
   if (code == kExitOk) {
     // Only the scenario's file name, so traces of one scenario are alike on every machine.
@@ -382,7 +547,8 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
     engine::Engine::Boot(engine::SceneManager::HasScene(kBootScene) ? kBootScene : kFirstScene);
     Runner runner(options, scenario, trace);
     runner.Run();
-    for (const auto& failure : runner.failures()) std::fprintf(stderr, "tarn_app: %s\n", failure.c_str());
+    for (const auto& failure : runner.failures())
+      std::fprintf(stderr, "tarn_app: %s%s\n", inFile.c_str(), failure.c_str());
     stepFailed = !runner.failures().empty();
     if (!engine::Engine::hasQuit()) {
       // As a phone does when the player leaves: the app goes to the background, then it is closed.
@@ -396,6 +562,9 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
   }
   const bool saved = engine::PlayerPrefs::Save();
   sdkObserver.Disconnect();
+  buildObserver.Disconnect();
+  for (const auto& error : buildErrors) std::fprintf(stderr, "tarn_app: %s\n", error.c_str());
+  stepFailed = stepFailed || !buildErrors.empty();
   engine::Statics::ResetAll();
   restoreSignals();
   if (code != kExitOk) return code;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 
 #include <unistd.h>
 
@@ -21,6 +24,8 @@
 #include "game/ui/screens/popup_base.h"
 #include "engine/assets/resources.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/text/date_time.h"
+#include "engine/ui/event_systems.h"
 #include "framework/diagnostics/net_flow_debug_system.h"
 #include "testsupport/trace_reader.h"
 
@@ -98,7 +103,7 @@ TEST_F(SessionTest, TapsPausesAndResumesOnTheTimeline) {
   EXPECT_NEAR(resumed["real"].get<double>(), 4.0, 1e-6);
   EXPECT_EQ(paused["frame"], resumed["frame"]) << "no frames run while the app is in the background";
   EXPECT_NEAR(resumed["time"].get<double>() - paused["time"].get<double>(), 0.0, 1e-9);
-  auto missed = trace.FindLog("[Runner] tap: no active object at 'Canvas/Missing'");
+  auto missed = trace.FindLog("[Runner] /steps/3: tap: no active object at 'Canvas/Missing'");
   ASSERT_FALSE(missed.is_null());
   EXPECT_EQ(missed["level"], "Error");
 
@@ -150,6 +155,147 @@ TEST_F(SessionTest, ListTappablesWritesThePathsOfTheActiveObjectsThatTakeTaps) {
   EXPECT_FALSE(trace.FindLog("[TapTarget] tapped").is_null()) << "a listed path is one a tap reaches";
 }
 
+// A control that logs every pointer event it receives, with the pointer's position.
+struct PointerProbe : engine::MonoBehaviour,
+                      engine::IPointerDownHandler,
+                      engine::IPointerUpHandler,
+                      engine::IBeginDragHandler,
+                      engine::IDragHandler,
+                      engine::IEndDragHandler {
+  static void Say(const char* what, const engine::PointerEventData& data) {
+    engine::Debug::Log(std::string("[PointerProbe] ") + what + " " + std::to_string(static_cast<int>(data.position.x)) +
+                       "," + std::to_string(static_cast<int>(data.position.y)));
+  }
+  void OnPointerDown(const engine::PointerEventData& d) override { Say("down", d); }
+  void OnPointerUp(const engine::PointerEventData& d) override { Say("up", d); }
+  void OnBeginDrag(const engine::PointerEventData& d) override { Say("begin", d); }
+  void OnDrag(const engine::PointerEventData& d) override { Say("drag", d); }
+  void OnEndDrag(const engine::PointerEventData& d) override { Say("end", d); }
+};
+
+// Logs the touches each frame sees.
+struct TouchProbe : engine::MonoBehaviour {
+  void Update() override {
+    for (const engine::Touch& t : engine::Input::touches())
+      engine::Debug::Log("[TouchProbe] phase " + std::to_string(static_cast<int>(t.phase)) + " at " +
+                         std::to_string(static_cast<int>(t.position.x)) + "," +
+                         std::to_string(static_cast<int>(t.position.y)) + " frame " +
+                         std::to_string(engine::Time::frameCount()));
+  }
+};
+
+void ComposeWithPointerProbes() {
+  app::ComposeApp();
+  engine::SceneManager::RegisterScene(app::kFirstScene, [] {
+    auto* canvas = engine::GameObject::Create("Canvas");
+    engine::GameObject::Create("Surface", canvas->transform())->AddComponent<PointerProbe>();
+    engine::GameObject::Create("Label", canvas->transform())->AddComponent<engine::Text>()->set_text("00:42");
+    engine::GameObject::Create("Button", canvas->transform())->AddComponent<TapTarget>();
+    engine::GameObject::Create("Touches")->AddComponent<TouchProbe>();
+  });
+}
+
+TEST_F(SessionTest, TouchDragAndTextStepsReachTheScreenAndTheTrace) {
+  auto scenario = Parse(R"({"seconds": 3, "steps": [
+      {"at": 1, "do": "touch", "position": [50, 2350]},
+      {"do": "drag", "path": "Canvas/Surface", "from": [100, 200], "to": [600, 200], "seconds": 0.5},
+      {"do": "mark", "text": "after the drag"},
+      {"do": "text", "path": "Canvas/Label"},
+      {"do": "listTappables"}]})");
+  ASSERT_EQ(app::RunSession(options, scenario, ComposeWithPointerProbes), 0);
+  testsupport::TraceReader trace(options.tracePath);
+
+  // The touch begins in the frame after its step and ends in the next one.
+  auto began = trace.FindLog("[TouchProbe] phase 0 at 50,2350");
+  auto ended = trace.FindLog("[TouchProbe] phase 3 at 50,2350");
+  ASSERT_FALSE(began.is_null());
+  ASSERT_FALSE(ended.is_null());
+  EXPECT_NEAR(began["real"].get<double>(), 1.0, 0.05);
+  EXPECT_EQ(ended["frame"].get<int>(), began["frame"].get<int>() + 1);
+  EXPECT_EQ(trace.FindLastLog("[TouchProbe] phase 0"), began) << "one touch, one frame";
+
+  // The drag: down and begin at "from", drags moving on to "to" over its half second, then end and up.
+  std::vector<std::string> events;
+  std::vector<int> xs;
+  double downAt = -1, upAt = -1;
+  for (const auto& r : trace.OfType("log")) {
+    const std::string text = r["text"];
+    if (!text.starts_with("[PointerProbe] ")) continue;
+    const std::string what = text.substr(15, text.find(' ', 15) - 15);
+    if (events.empty() || events.back() != what) events.push_back(what);
+    if (what == "drag") xs.push_back(std::stoi(text.substr(text.rfind(' ') + 1)));
+    if (what == "down") downAt = r["real"].get<double>();
+    if (what == "up") upAt = r["real"].get<double>();
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "begin", "drag", "end", "up"}));
+  EXPECT_FALSE(trace.FindLog("[PointerProbe] down 100,200").is_null());
+  EXPECT_FALSE(trace.FindLog("[PointerProbe] up 600,200").is_null());
+  ASSERT_GE(xs.size(), 20u) << "one drag event a frame";
+  EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
+  EXPECT_EQ(xs.front(), 100);
+  EXPECT_EQ(xs.back(), 600);
+  EXPECT_NEAR(upAt - downAt, 0.5, 0.02);
+  auto marks = trace.OfType("mark");
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_GE(marks[0]["real"].get<double>(), upAt) << "the steps after a drag wait for its end";
+
+  auto texts = trace.OfType("text");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]["path"], "Canvas/Label");
+  EXPECT_EQ(texts[0]["text"], "00:42");
+
+  auto lists = trace.OfType("tappables");
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0]["paths"], nlohmann::json({"Canvas/Button"}));
+  EXPECT_EQ(lists[0]["pressables"], nlohmann::json({"Canvas/Surface"})) << "the controls that take presses";
+}
+
+// Logs the device's wall clock as its UTC instant when the first scene starts.
+struct ClockProbe : engine::MonoBehaviour {
+  void Start() override {
+    const auto now = engine::text::DateTime::FromUnixMillisecondsUtc(engine::WallClock::NowUnixMilliseconds());
+    engine::Debug::Log("[ClockProbe] " + now.ToString("yyyy-MM-ddTHH:mm:ss") + "Z offset " +
+                       std::to_string(engine::WallClock::UtcOffsetMinutes()));
+  }
+};
+
+struct ClockCase {
+  const char* name;
+  const char* scenario;
+  const char* shows;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
+class SessionClockTest : public SessionTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(SessionClockTest, TheDeviceClockStartsWhereTheScenarioOrTheDefaultSays) {
+  auto scenario = Parse(GetParam().scenario);
+  ASSERT_EQ(app::RunSession(options, scenario,
+                            [] {
+                              app::ComposeApp();
+                              engine::SceneManager::RegisterScene(app::kFirstScene, [] {
+                                engine::GameObject::Create("Clock")->AddComponent<ClockProbe>();
+                              });
+                            }),
+            0);
+  testsupport::TraceReader trace(options.tracePath);
+  auto shown = trace.FindLog("[ClockProbe] ");
+  ASSERT_FALSE(shown.is_null());
+  EXPECT_EQ(shown["text"], std::string("[ClockProbe] ") + GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SessionClockTest,
+    ::testing::Values(ClockCase{"Default", R"({"seconds": 1})", "2027-01-01T00:00:00Z offset 420"},
+                      ClockCase{"Scripted", R"({"seconds": 1, "device": {"clock": "2030-06-15T08:00:00+02:00"}})",
+                                "2030-06-15T06:00:00Z offset 120"},
+                      // A run may end a second before the last moment the clock can show.
+                      ClockCase{"EndsJustBeforeTheLastMoment",
+                                R"({"seconds": 1, "device": {"clock": "9999-12-31T23:59:57Z"}})",
+                                "9999-12-31T23:59:57Z offset 0"}),
+    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+
 // The first scene hands over to a scene "Later" at 2.5 s of game time.
 struct LaterLoader : engine::MonoBehaviour {
   float at = 2.5f;
@@ -188,7 +334,7 @@ TEST_F(SessionTest, WaitSceneHoldsTheStepsAndCountsTheirTimesAndTheSessionFromTh
   auto tapped = trace.FindLog("[TapTarget] tapped");
   ASSERT_FALSE(tapped.is_null());
   EXPECT_NEAR(tapped["real"].get<double>(), arrived + 1, 0.05) << "one second after the scene arrived";
-  auto missed = trace.FindLog("[Runner] waitScene: the scene 'Nowhere' was not active within 0.5 s");
+  auto missed = trace.FindLog("[Runner] /steps/2: waitScene: the scene 'Nowhere' was not active within 0.5 s");
   ASSERT_FALSE(missed.is_null());
   auto marks = trace.OfType("mark");
   ASSERT_EQ(marks.size(), 1u);
@@ -251,6 +397,72 @@ TEST_F(PresetSessionTest, PresetOffSilencesTheEngineLogEntirely) {
   EXPECT_TRUE(trace.OfType("log").empty()) << trace.OfType("log").front().dump();
   EXPECT_EQ(trace.OfType("step").size(), 1u) << "the session itself still ran";
 }
+
+// An authored file edited into a fault on a copy of the assets, the scenario that reaches it, and the
+// start of the error line that must name it.
+struct AuthoringFault {
+  const char* name;
+  const char* file;  // under the asset folder
+  std::function<void(nlohmann::json&)> edit;  // null: the file is no JSON at all
+  const char* scenario;
+  const char* says;
+};
+
+void PrintTo(const AuthoringFault& c, std::ostream* os) { *os << c.name; }
+
+class AuthoringFaultSessionTest : public SessionTest, public ::testing::WithParamInterface<AuthoringFault> {};
+
+TEST_P(AuthoringFaultSessionTest, IsAnErrorLineNamingFileObjectAndFieldAndTheRunExits1) {
+  const AuthoringFault& c = GetParam();
+  const auto assets = dir / "assets";
+  std::filesystem::copy(TARN_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+  if (c.edit) {
+    nlohmann::json doc;
+    std::ifstream(assets / c.file) >> doc;
+    c.edit(doc);
+    std::ofstream(assets / c.file, std::ios::trunc) << doc.dump();
+  } else {
+    std::ofstream(assets / c.file, std::ios::trunc) << "{not json";
+  }
+  const std::string root = assets.string();
+  ::testing::internal::CaptureStderr();
+  const int code = app::RunSession(options, Parse(c.scenario), [root] {
+    engine::Resources::SetAssetRoot(root);
+    app::ComposeApp();
+  });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, app::kExitStepFailed) << err;
+  testsupport::TraceReader trace(options.tracePath);
+  auto line = trace.FindLog(std::string("[SceneFile] ") + c.says);
+  ASSERT_FALSE(line.is_null()) << err;
+  EXPECT_EQ(line["level"], "Error");
+  EXPECT_NE(err.find(std::string("tarn_app: ") + c.says), std::string::npos) << err;
+  EXPECT_EQ(trace.OfType("session").back()["event"], "end") << "the session still ran to its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AuthoringFaultSessionTest,
+    ::testing::Values(
+        AuthoringFault{"SceneFileThatIsNoJson", "Scenes/Splash.json", nullptr, R"({"seconds": 2})",
+                       "Scenes/Splash.json: not built: "},
+        AuthoringFault{"PositionAsText", "Scenes/Splash.json",
+                       [](nlohmann::json& d) {
+                         d["objects"][0]["name"] = "Probe";
+                         d["objects"][0]["position"] = "x";
+                       },
+                       R"({"seconds": 2})", "Scenes/Splash.json: object \"Probe\", field \"position\": must be"},
+        AuthoringFault{"ComponentsAsText", "Scenes/Splash.json",
+                       [](nlohmann::json& d) { d["objects"].push_back({{"name", "Probe"}, {"components", "x"}}); },
+                       R"({"seconds": 2})", "Scenes/Splash.json: object \"Probe\", field \"components\": must be"},
+        AuthoringFault{"EventRewardAsText", "gameevents/events/TimeTrial_0.json",
+                       [](nlohmann::json& d) {
+                         for (auto& c : d["components"])
+                           if (c["type"] == "TimeTrialEvent") c["WinCash"] = "x";
+                       },
+                       R"({"seconds": 8, "steps": [{"at": 1, "do": "loadScene", "name": "Freeroam_Newmap"}]})",
+                       "gameevents/events/TimeTrial_0.json: object \"TimeTrial_0\", field \"TimeTrialEvent.WinCash\": "
+                       "must be a whole number"}),
+    [](const ::testing::TestParamInfo<AuthoringFault>& info) { return std::string(info.param.name); });
 
 // A popup with nothing of its own to set up.
 struct PlainPopup : game::PopupBase {
@@ -332,6 +544,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{"PressAtTextPosition", R"({"steps": [{"do": "press", "path": "A", "position": ["x", 1]}]})",
                     "/steps/0/position: must be a screen position [x, y]"},
         BadScenario{"TiltByText", R"({"steps": [{"do": "tilt", "x": "left"}]})", "/steps/0/x: must be a number"},
+        BadScenario{"TiltPastAFloat", R"({"steps": [{"do": "tilt", "x": 1e308}]})",
+                    "/steps/0/x: must be a number of g from -16 to 16"},
+        BadScenario{"TiltPastTheSensor", R"({"steps": [{"do": "tilt", "z": -16.5}]})", "/steps/0/z: must be"},
+        BadScenario{"TouchWithoutPosition", R"({"steps": [{"do": "touch"}]})", "a \"touch\" step needs \"position\""},
+        BadScenario{"TouchOffTheScreen", R"({"steps": [{"do": "touch", "position": [1e9, 0]}]})",
+                    "/steps/0/position: must be a screen position [x, y]"},
+        BadScenario{"DragWithoutTo", R"({"steps": [{"do": "drag", "path": "A", "from": [0, 0]}]})",
+                    "a \"drag\" step needs \"to\""},
+        BadScenario{"DragForAges", R"({"steps": [{"do": "drag", "path": "A", "from": [0, 0], "to": [1, 1], "seconds": 1e9}]})",
+                    "/steps/0/seconds: must be a number of seconds"},
+        BadScenario{"DragFromOnePoint", R"({"steps": [{"do": "drag", "path": "A", "from": [0], "to": [1, 1]}]})",
+                    "/steps/0/from: must be a screen position"},
+        BadScenario{"TextWithoutPath", R"({"steps": [{"do": "text"}]})", "a \"text\" step needs \"path\""},
         BadScenario{"LoadSceneWithoutName", R"({"steps": [{"do": "loadScene"}]})",
                     "a \"loadScene\" step needs \"name\""},
         BadScenario{"UnknownSection", R"({"firebse": {}})", "/firebse: unknown section"},
@@ -342,12 +567,13 @@ TEST(ScenarioParse, KeepsTheSectionsAndEveryStepField) {
   std::string error;
   auto s = app::ParseScenario(R"({"seconds": 12.5, "device": {"simCountry": "us"}, "admob": {},
     "steps": [{"at": 1, "do": "call", "op": "FA_Show", "args": ["home"]}, {"do": "listTappables"},
-              {"do": "timeScale", "value": 100}, {"do": "wait", "seconds": 0}, {"do": "mark"}]})",
+              {"do": "timeScale", "value": 100}, {"do": "wait", "seconds": 0}, {"do": "mark"},
+              {"do": "tilt", "x": 16, "z": -16}]})",
                               error);
   ASSERT_TRUE(s) << error;
   EXPECT_DOUBLE_EQ(*s->seconds, 12.5);
   EXPECT_EQ(s->sections, nlohmann::json({{"device", {{"simCountry", "us"}}}, {"admob", nlohmann::json::object()}}));
-  ASSERT_EQ(s->steps.size(), 5u);
+  ASSERT_EQ(s->steps.size(), 6u);
   EXPECT_EQ(s->steps[0].at, 1.0);
   EXPECT_EQ(s->steps[0].args, nlohmann::json({{"op", "FA_Show"}, {"args", {"home"}}}));
   EXPECT_EQ(s->steps[1].action, "listTappables");

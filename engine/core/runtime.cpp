@@ -750,7 +750,7 @@ void Runtime::Reset() {
   mainThread = std::this_thread::get_id();
   realStart = std::chrono::steady_clock::now();
   realLastFrame = 0;
-  wallStartMs = 1798675200000;
+  wallStartMs = 1798761600000;
   wallOffsetMinutes = 420;
   wallSystem = false;
   listsDirty_ = false;

@@ -100,7 +100,7 @@ class Runtime {
   std::atomic<std::thread::id> mainThread;
   std::chrono::steady_clock::time_point realStart;
   double realLastFrame = 0;
-  std::int64_t wallStartMs = 1798675200000;  // 2027-01-01T00:00:00Z
+  std::int64_t wallStartMs = 1798761600000;  // 2027-01-01T00:00:00Z
   int wallOffsetMinutes = 420;
   bool wallSystem = false;
 

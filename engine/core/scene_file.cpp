@@ -19,10 +19,22 @@ namespace engine {
 
 namespace scene_detail {
 
+namespace {
+// Writes the error line and tells the subscribers.
+void Report(SceneFileError error) {
+  Debug::LogError([&] { return "[SceneFile] " + error.Describe(); });
+  SceneFile::Errors().Invoke(error);
+}
+}  // namespace
+
 // One build of a document: the objects made so far by path and the steps left for when all exist.
 struct Build {
+  std::string file;  // as reports name it: "Scenes/Garage.json"
   std::map<std::string, GameObject*, std::less<>> byPath;
   std::vector<std::function<void()>> deferred;
+  // The object and the component type being read, for reports.
+  std::string object;
+  std::string component;
 
   void Object(const JsonTree& entry, Transform* parent, const std::string& parentPath);
   // Reads an entry's transform, tag, layer, components and children into an object made for it.
@@ -30,17 +42,43 @@ struct Build {
   void Components(GameObject* go, const JsonTree& list, const std::string& path);
   // A template copy's objects, so fields of the file can name them by their path inside the copy.
   void Index(Transform* t, const std::string& path);
+  void Fail(std::string objectPath, std::string field, std::string problem) const {
+    Report({file, std::move(objectPath), std::move(field), std::move(problem)});
+  }
+  // Whether the entry's key is absent or holds a value of type T; a value of another type is reported.
+  template <class T>
+  bool Holds(const JsonTree& entry, const char* key, const std::string& path, const char* expected) const {
+    auto it = entry.find(key);
+    if (it == entry.end() || Fits<T>(*it)) return true;
+    Fail(path, key, std::string("must be ") + expected);
+    return false;
+  }
+  // Runs the deferred steps; a build ends with this.
+  void Finish() {
+    object.clear();
+    component.clear();
+    for (auto& step : deferred) step();
+  }
 };
 
-GameObject* Resolve(Build& build, const std::string& path, std::string_view field) {
+FieldPlace PlaceOf(const Build& build, std::string_view field) {
+  return {build.object, build.component.empty() ? std::string(field) : build.component + "." + std::string(field)};
+}
+
+GameObject* Resolve(Build& build, const std::string& path, const FieldPlace& place) {
   if (path.empty()) return nullptr;
   auto it = build.byPath.find(path);
   if (it != build.byPath.end()) return it->second;
-  Debug::LogError([&] { return "[SceneFile] Field \"" + std::string(field) + "\" names no object \"" + path + "\""; });
+  build.Fail(place.object, place.field, "names no object \"" + path + "\"");
   return nullptr;
 }
 
 void Defer(Build& build, std::function<void()> step) { build.deferred.push_back(std::move(step)); }
+
+void WrongType(Build& build, std::string_view field, std::string_view expected) {
+  FieldPlace place = PlaceOf(build, field);
+  build.Fail(std::move(place.object), std::move(place.field), "must be " + std::string(expected));
+}
 
 namespace {
 float At(const JsonTree& value, std::size_t i, float def) {
@@ -63,22 +101,24 @@ void ReadMath(const JsonTree& value, Color& out) {
 
 void Build::Object(const JsonTree& entry, Transform* parent, const std::string& parentPath) {
   if (!entry.is_object()) {
-    Debug::LogError("[SceneFile] An object entry is not a JSON object; skipped");
+    Fail(parentPath, parentPath.empty() ? "objects" : "children", "holds an entry that is not a JSON object");
     return;
   }
-  const std::string name = JsonGetString(entry, "name", "GameObject");
+  const bool named = Holds<std::string>(entry, "name", parentPath, "a text");
+  const std::string name = named ? JsonGetString(entry, "name", "GameObject") : "GameObject";
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   GameObject* go = nullptr;
+  if (!Holds<std::string>(entry, "template", path, "the name of a template")) return;
   if (const std::string templateName = JsonGetString(entry, "template"); !templateName.empty()) {
     const Prefab* prefab = Prefab::Find(templateName);
     if (!prefab) {
-      Debug::LogError([&] { return "[SceneFile] No template \"" + templateName + "\" for \"" + path + "\""; });
+      Fail(path, "template", "names no template \"" + templateName + "\"");
       return;
     }
     go = Instantiate(prefab, parent);
     go->set_name(name);
     for (Transform* child : go->transform()->children()) Index(child, path + "/" + child->gameObject()->name());
-  } else if (JsonGetBool(entry, "ui")) {
+  } else if (Holds<bool>(entry, "ui", path, "true or false") && JsonGetBool(entry, "ui")) {
     go = GameObject::CreateWith<RectTransform>(name, parent);
   } else {
     go = GameObject::Create(name, parent);
@@ -94,39 +134,53 @@ void Build::Index(Transform* t, const std::string& path) {
 void Build::Fill(GameObject* go, const JsonTree& entry, const std::string& path) {
   byPath.emplace(path, go);
   Transform* t = go->transform();
-  if (entry.contains("position")) {
+  constexpr const char* kTriple = "a list of numbers [x, y, z]";
+  if (entry.contains("position") && Holds<Vector3>(entry, "position", path, kTriple)) {
     Vector3 v;
     ReadMath(entry["position"], v);
     t->set_localPosition(v);
   }
-  if (entry.contains("rotation")) {
+  if (entry.contains("rotation") && Holds<Vector3>(entry, "rotation", path, kTriple)) {
     Quaternion q = Quaternion::identity();
     ReadMath(entry["rotation"], q);
     t->set_localRotation(q);
   }
-  if (entry.contains("scale")) {
+  if (entry.contains("scale") && Holds<Vector3>(entry, "scale", path, kTriple)) {
     Vector3 s = Vector3::one();
     ReadMath(entry["scale"], s);
     t->set_localScale(s);
   }
-  if (entry.contains("tag")) go->set_tag(JsonGetString(entry, "tag", "Untagged"));
-  if (entry.contains("layer")) go->set_layer(static_cast<int>(JsonGetInt(entry, "layer", 0)));
-  Components(go, JsonGetArray(entry, "components"), path);
-  for (const JsonTree& child : JsonGetArray(entry, "children")) Object(child, t, path);
-  if (!JsonGetBool(entry, "active", true)) go->SetActive(false);
+  if (entry.contains("tag") && Holds<std::string>(entry, "tag", path, "a text"))
+    go->set_tag(JsonGetString(entry, "tag", "Untagged"));
+  if (entry.contains("layer") && Holds<int>(entry, "layer", path, "a whole number"))
+    go->set_layer(static_cast<int>(JsonGetInt(entry, "layer", 0)));
+  if (Holds<std::vector<JsonTree>>(entry, "components", path, "a list of components"))
+    Components(go, JsonGetArray(entry, "components"), path);
+  if (Holds<std::vector<JsonTree>>(entry, "children", path, "a list of objects"))
+    for (const JsonTree& child : JsonGetArray(entry, "children")) Object(child, t, path);
+  if (Holds<bool>(entry, "active", path, "true or false") && !JsonGetBool(entry, "active", true)) go->SetActive(false);
 }
 
 void Build::Components(GameObject* go, const JsonTree& list, const std::string& path) {
   for (const JsonTree& entry : list) {
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+      Fail(path, "components", "holds an entry without a \"type\" text");
+      continue;
+    }
     const std::string type = JsonGetString(entry, "type");
     const SceneComponents::Factory* factory = SceneComponents::Find(type);
     if (!factory) {
-      Debug::LogError([&] { return "[SceneFile] Unknown component type \"" + type + "\" on \"" + path + "\""; });
+      Fail(path, "components", "unknown component type \"" + type + "\"");
       continue;
     }
+    object = path;
+    component = type;
     SceneFields fields(entry, *this);
-    Component* component = (*factory)(go, fields);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !JsonGetBool(entry, "enabled", true))
+    Component* made = (*factory)(go, fields);
+    const bool enabledFits = Holds<bool>(entry, "enabled", path, "true or false");
+    component.clear();
+    if (auto* behaviour = dynamic_cast<Behaviour*>(made);
+        behaviour && enabledFits && !JsonGetBool(entry, "enabled", true))
       behaviour->set_enabled(false);
   }
 }
@@ -167,14 +221,27 @@ const SceneComponents::Factory* SceneComponents::Find(std::string_view type) {
   return it == registry.end() ? nullptr : &it->second;
 }
 
-bool SceneFile::Build(const JsonTree& document, std::string& error) {
+std::string SceneFileError::Describe() const {
+  std::string where = file;
+  if (!object.empty()) where += ": object \"" + object + "\"";
+  if (!field.empty()) where += (object.empty() ? ": field \"" : ", field \"") + field + "\"";
+  return where + ": " + problem;
+}
+
+Event<const SceneFileError&>& SceneFile::Errors() {
+  static auto* errors = new Event<const SceneFileError&>();
+  return *errors;
+}
+
+bool SceneFile::Build(const JsonTree& document, std::string& error, std::string_view file) {
   if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
     error = "a scene file needs an \"objects\" list";
     return false;
   }
   scene_detail::Build build;
+  build.file = file;
   for (const JsonTree& entry : document["objects"]) build.Object(entry, nullptr, "");
-  for (auto& step : build.deferred) step();
+  build.Finish();
   return true;
 }
 
@@ -192,19 +259,18 @@ int SceneFile::RegisterTemplates(const std::string& folder) {
   int count = 0;
   for (const std::filesystem::path& file : files) {
     const std::string name = folder + "/" + file.stem().string();
+    const std::string label = folder + "/" + file.filename().string();
     // Read once, at the first copy; a file that cannot be read builds an empty root.
     auto cached = std::make_shared<std::optional<JsonTree>>();
-    auto entry = [cached, file, name]() -> const JsonTree* {
+    auto entry = [cached, file, label]() -> const JsonTree* {
       if (!cached->has_value()) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         if (in) text << in.rdbuf();
         JsonParseResult parsed = in ? ParseJsonTree(text.str()) : JsonParseResult{{}, "the file cannot be read"};
         if (!parsed.ok() || !parsed.tree.is_object()) {
-          Debug::LogError([&] {
-            return "[SceneFile] Template \"" + name + "\" not built: " +
-                   (parsed.ok() ? std::string("the file holds no object entry") : parsed.error);
-          });
+          scene_detail::Report(
+              {label, "", "", "not built: " + (parsed.ok() ? std::string("the file holds no object entry") : parsed.error)});
           *cached = JsonTree::object();
         } else {
           *cached = std::move(parsed.tree);
@@ -218,11 +284,12 @@ int SceneFile::RegisterTemplates(const std::string& folder) {
     };
     Prefab::Register(
         name,
-        [entry](GameObject* root) {
+        [entry, label](GameObject* root) {
           const JsonTree& document = *entry();
           scene_detail::Build build;
+          build.file = label;
           build.Fill(root, document, JsonGetString(document, "name", "GameObject"));
-          for (auto& step : build.deferred) step();
+          build.Finish();
         },
         std::move(makeRoot));
     ++count;
@@ -245,10 +312,10 @@ void SceneFile::BuildFile(const std::string& sceneName) {
   std::stringstream text;
   if (in) text << in.rdbuf();
   JsonParseResult parsed = in ? ParseJsonTree(text.str()) : JsonParseResult{{}, "the file cannot be read"};
+  const std::string label = "Scenes/" + sceneName + ".json";
   std::string error = parsed.error;
-  if (parsed.ok()) Build(parsed.tree, error);
-  if (!error.empty())
-    Debug::LogError([&] { return "[SceneFile] Scene \"" + sceneName + "\" not built: " + error; });
+  if (parsed.ok()) Build(parsed.tree, error, label);
+  if (!error.empty()) scene_detail::Report({label, "", "", "not built: " + error});
 }
 
 }  // namespace engine

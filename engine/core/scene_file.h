@@ -12,7 +12,8 @@
 //   {"name": "Pickup", "template": "Misc/Cash", "position": [10, 0, 5]}
 // ]}
 // "rotation" holds Euler angles in degrees; "ui": true gives the object a layout rectangle. A field that
-// names another object holds its path from a root of the same file ("World/StartPoint").
+// names another object holds its path from a root of the same file ("World/StartPoint"). A value of the
+// wrong type keeps the default and is reported, as is everything else a build cannot follow.
 
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/delegate.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -28,10 +30,29 @@
 
 namespace engine {
 
+// Something in an authored file that a build could not follow: the file, the object's path in it and
+// the field (empty when the whole file or object is meant), and what is wrong.
+struct SceneFileError {
+  std::string file;
+  std::string object;
+  std::string field;
+  std::string problem;
+  // "<file>: object \"<object>\", field \"<field>\": <problem>".
+  std::string Describe() const;
+};
+
 namespace scene_detail {
 struct Build;
-GameObject* Resolve(Build& build, const std::string& path, std::string_view field);
+// Where a field stands for a report: the object's path and "<component type>.<field>".
+struct FieldPlace {
+  std::string object;
+  std::string field;
+};
+FieldPlace PlaceOf(const Build& build, std::string_view field);
+GameObject* Resolve(Build& build, const std::string& path, const FieldPlace& place);
 void Defer(Build& build, std::function<void()> step);
+// Reports a field of the component being read whose value is not of the field's type.
+void WrongType(Build& build, std::string_view field, std::string_view expected);
 void ReadMath(const JsonTree& value, Vector2& out);
 void ReadMath(const JsonTree& value, Vector3& out);
 void ReadMath(const JsonTree& value, Quaternion& out);
@@ -59,6 +80,63 @@ void ReadField(const JsonTree& value, T& out) {
   }
 }
 
+// Whether a value can be read into a field of type T as it stands (a whole number that fits an int
+// field, a list of numbers for a vector, every field of a record).
+template <class T>
+bool Fits(const JsonTree& value) {
+  if constexpr (kMath<T>) {
+    if (!value.is_array()) return false;
+    for (const JsonTree& e : value) {
+      float probe = 0;
+      if (!json_detail::NumberToFloat(e, probe)) return false;
+    }
+    return true;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return value.is_boolean();
+  } else if constexpr (std::is_enum_v<T>) {
+    std::underlying_type_t<T> probe{};
+    return json_detail::NumberToInteger(value, probe);
+  } else if constexpr (std::is_integral_v<T>) {
+    T probe{};
+    return json_detail::NumberToInteger(value, probe);
+  } else if constexpr (std::is_same_v<T, float>) {
+    float probe = 0;
+    return json_detail::NumberToFloat(value, probe);
+  } else if constexpr (std::is_same_v<T, double>) {
+    return value.is_number();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return value.is_string();
+  } else if constexpr (json_detail::IsVector<T>::value || json_detail::IsStdArray<T>::value) {
+    if (!value.is_array()) return false;
+    for (const JsonTree& e : value)
+      if (!Fits<typename T::value_type>(e)) return false;
+    return true;
+  } else if constexpr (json_detail::JsonRecord<T>) {
+    if (!value.is_object()) return false;
+    T probe{};
+    bool fits = true;
+    json_detail::VisitFields(probe, [&](std::string_view name, auto& field) {
+      auto it = value.find(std::string(name));
+      if (it != value.end() && !Fits<std::remove_cvref_t<decltype(field)>>(*it)) fits = false;
+    });
+    return fits;
+  } else {
+    return true;
+  }
+}
+
+// What a field of type T takes, for the report of a value that does not fit.
+template <class T>
+const char* Expected() {
+  if constexpr (kMath<T>) return "a list of numbers";
+  else if constexpr (std::is_same_v<T, bool>) return "true or false";
+  else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) return "a whole number in the field's range";
+  else if constexpr (std::is_floating_point_v<T>) return "a number in the field's range";
+  else if constexpr (std::is_same_v<T, std::string>) return "a text";
+  else if constexpr (json_detail::IsVector<T>::value || json_detail::IsStdArray<T>::value) return "a list of fitting values";
+  else return "an object of fitting fields";
+}
+
 template <class T>
 T* Pick(GameObject* go) {
   if (!go) return nullptr;
@@ -80,19 +158,30 @@ class SceneFields {
 
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
 
+  // A value of another type keeps the member's value and is reported.
   template <class T>
   void Read(std::string_view name, T& field) const {
-    if (const JsonTree* value = Find(name)) scene_detail::ReadField(*value, field);
+    const JsonTree* value = Find(name);
+    if (!value) return;
+    if (!scene_detail::Fits<T>(*value)) {
+      scene_detail::WrongType(build_, name, scene_detail::Expected<T>());
+      return;
+    }
+    scene_detail::ReadField(*value, field);
   }
 
   // A path to an object: the object, its transform or its component of type T.
   template <class T>
   void Ref(std::string_view name, WeakRef<T>& field) const {
     const JsonTree* value = Find(name);
-    if (!value || !value->is_string()) return;
+    if (!value) return;
+    if (!value->is_string()) {
+      scene_detail::WrongType(build_, name, "the path of an object");
+      return;
+    }
     scene_detail::Build& build = build_;
-    scene_detail::Defer(build, [&build, &field, path = value->get<std::string>(), key = std::string(name)] {
-      field = scene_detail::Pick<T>(scene_detail::Resolve(build, path, key));
+    scene_detail::Defer(build, [&build, &field, path = value->get<std::string>(), place = scene_detail::PlaceOf(build, name)] {
+      field = scene_detail::Pick<T>(scene_detail::Resolve(build, path, place));
     });
   }
 
@@ -101,8 +190,8 @@ class SceneFields {
   template <class T>
   void RefAt(std::string_view name, std::string path, WeakRef<T>& field) const {
     scene_detail::Build& build = build_;
-    scene_detail::Defer(build, [&build, &field, path = std::move(path), key = std::string(name)] {
-      field = scene_detail::Pick<T>(scene_detail::Resolve(build, path, key));
+    scene_detail::Defer(build, [&build, &field, path = std::move(path), place = scene_detail::PlaceOf(build, name)] {
+      field = scene_detail::Pick<T>(scene_detail::Resolve(build, path, place));
     });
   }
 
@@ -110,13 +199,17 @@ class SceneFields {
   template <class T>
   void Refs(std::string_view name, std::vector<WeakRef<T>>& field) const {
     const JsonTree* value = Find(name);
-    if (!value || !value->is_array()) return;
+    if (!value) return;
+    if (!scene_detail::Fits<std::vector<std::string>>(*value)) {
+      scene_detail::WrongType(build_, name, "a list of object paths");
+      return;
+    }
     std::vector<std::string> paths;
-    for (const JsonTree& entry : *value) paths.push_back(entry.is_string() ? entry.get<std::string>() : "");
+    for (const JsonTree& entry : *value) paths.push_back(entry.get<std::string>());
     scene_detail::Build& build = build_;
-    scene_detail::Defer(build, [&build, &field, paths = std::move(paths), key = std::string(name)] {
+    scene_detail::Defer(build, [&build, &field, paths = std::move(paths), place = scene_detail::PlaceOf(build, name)] {
       field.clear();
-      for (const std::string& path : paths) field.emplace_back(scene_detail::Pick<T>(scene_detail::Resolve(build, path, key)));
+      for (const std::string& path : paths) field.emplace_back(scene_detail::Pick<T>(scene_detail::Resolve(build, path, place)));
     });
   }
 
@@ -165,8 +258,13 @@ class SceneFile {
   // ("TimeTrial_0/Course/Checkpoint 1"). Answers how many templates were registered.
   static int RegisterTemplates(const std::string& folder);
   // Builds the objects a document lists into the scene being built; false (with the reason) when the
-  // document is not a scene.
-  static bool Build(const JsonTree& document, std::string& error);
+  // document is not a scene. Reports name the document as `file`.
+  static bool Build(const JsonTree& document, std::string& error, std::string_view file = "(scene document)");
+
+  // Raised, after its error line, for each thing a build could not follow: a file that cannot be read
+  // or is no scene, an unknown component type or template, a value of the wrong type, a path that
+  // names nothing. Main thread.
+  static Event<const SceneFileError&>& Errors();
 };
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/resources.h"
 #include "engine/core/mono_behaviour.h"
@@ -108,15 +110,88 @@ TEST_F(SceneFileTest, UnknownTypesAndTemplatesAreSkippedWithAnError) {
     {"name": "A", "components": [{"type": "NoSuchThing"}, {"type": "SphereCollider", "radius": 3}]},
     {"name": "B", "template": "Misc/Cone", "position": [0, 0, 5]},
     {"name": "C", "template": "Misc/Missing"}]})");
-  EXPECT_TRUE(log.Contains("Unknown component type \"NoSuchThing\" on \"A\""));
+  EXPECT_TRUE(log.Contains("object \"A\", field \"components\": unknown component type \"NoSuchThing\""));
   EXPECT_EQ(GameObject::FindByPath("A")->GetComponent<engine::SphereCollider>()->radius, 3.f);
   GameObject* cone = GameObject::FindByPath("B");
   ASSERT_NE(cone, nullptr);
   EXPECT_NE(cone->GetComponent<engine::SphereCollider>(), nullptr);
   EXPECT_EQ(cone->transform()->position(), engine::Vector3(0, 0, 5));
   EXPECT_EQ(GameObject::FindByPath("C"), nullptr);
-  EXPECT_TRUE(log.Contains("No template \"Misc/Missing\""));
+  EXPECT_TRUE(log.Contains("object \"C\", field \"template\": names no template \"Misc/Missing\""));
 }
+
+// A value of the wrong type in an otherwise sound document: the build goes on with the default and
+// reports the file, the object and the field.
+struct WrongValue {
+  const char* name;
+  const char* object;  // the one object entry of the document
+  const char* path;    // the object the report names
+  const char* field;
+};
+
+void PrintTo(const WrongValue& c, std::ostream* os) { *os << c.name; }
+
+class SceneFileWrongValueTest : public SceneFileTest, public ::testing::WithParamInterface<WrongValue> {};
+
+TEST_P(SceneFileWrongValueTest, KeepsTheDefaultAndReportsTheFileObjectAndField) {
+  std::vector<engine::SceneFileError> errors;
+  auto sub = engine::SceneFile::Errors().Subscribe([&](const engine::SceneFileError& e) { errors.push_back(e); });
+  const JsonTree doc = JsonTree::parse(std::string(R"({"objects": [)") + GetParam().object + "]}");
+  engine::SceneManager::RegisterScene("Data", [doc] {
+    std::string error;
+    EXPECT_TRUE(engine::SceneFile::Build(doc, error, "Scenes/Data.json")) << error;
+  });
+  engine::SceneManager::LoadScene("Data");
+  Step();
+  ASSERT_EQ(errors.size(), 1u) << log.Messages().size();
+  EXPECT_EQ(errors[0].file, "Scenes/Data.json");
+  EXPECT_EQ(errors[0].object, GetParam().path);
+  EXPECT_EQ(errors[0].field, GetParam().field);
+  EXPECT_TRUE(log.Contains("[SceneFile] " + errors[0].Describe())) << "an error line says it";
+  EXPECT_EQ(errors[0].Describe().rfind("Scenes/Data.json: ", 0), 0u) << errors[0].Describe();
+  if (GameObject* a = GameObject::FindByPath("A")) {
+    EXPECT_EQ(a->transform()->localPosition(), engine::Vector3(0, 0, 0)) << "a refused value keeps the default";
+    if (auto* marker = a->GetComponent<Marker>()) {
+      EXPECT_EQ(marker->speed, 1.f);
+      EXPECT_EQ(marker->label, "");
+      EXPECT_FALSE(marker->target.alive());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneFileWrongValueTest,
+    ::testing::Values(
+        WrongValue{"PositionAsText", R"({"name": "A", "position": "x"})", "A", "position"},
+        WrongValue{"PositionWithAText", R"({"name": "A", "position": [1, "2", 3]})", "A", "position"},
+        WrongValue{"RotationAsNumber", R"({"name": "A", "rotation": 90})", "A", "rotation"},
+        WrongValue{"ComponentsAsText", R"({"name": "A", "components": "x"})", "A", "components"},
+        WrongValue{"ChildrenAsObject", R"({"name": "A", "children": {"name": "B"}})", "A", "children"},
+        WrongValue{"ActiveAsText", R"({"name": "A", "active": "no"})", "A", "active"},
+        WrongValue{"LayerPastAnInt", R"({"name": "A", "layer": 1e20})", "A", "layer"},
+        WrongValue{"NameAsNumber", R"({"name": 7})", "", "name"},
+        WrongValue{"EntryNotAnObject", R"(5)", "", "objects"},
+        WrongValue{"ComponentWithoutType", R"({"name": "A", "components": [{"speed": 2}]})", "A", "components"},
+        WrongValue{"NumberAsText", R"({"name": "A", "components": [{"type": "Marker", "speed": "x"}]})", "A",
+                   "Marker.speed"},
+        WrongValue{"NumberPastAFloat", R"({"name": "A", "components": [{"type": "Marker", "speed": 1e300}]})", "A",
+                   "Marker.speed"},
+        WrongValue{"TextAsNumber", R"({"name": "A", "components": [{"type": "Marker", "label": 5}]})", "A",
+                   "Marker.label"},
+        WrongValue{"VectorAsText", R"({"name": "A", "components": [{"type": "Marker", "offset": "up"}]})", "A",
+                   "Marker.offset"},
+        WrongValue{"PathAsNumber", R"({"name": "A", "components": [{"type": "Marker", "target": 3}]})", "A",
+                   "Marker.target"},
+        WrongValue{"PathListWithANumber", R"({"name": "A", "components": [{"type": "Marker", "spots": ["A", 3]}]})",
+                   "A", "Marker.spots"},
+        WrongValue{"PathNamingNothing", R"({"name": "A", "components": [{"type": "Marker", "target": "Nowhere"}]})",
+                   "A", "Marker.target"},
+        WrongValue{"EngineFieldWithAText",
+                   R"({"name": "A", "components": [{"type": "BoxCollider", "size": [1, "2", 3]}]})", "A",
+                   "BoxCollider.size"},
+        WrongValue{"EnabledAsText", R"({"name": "A", "components": [{"type": "Marker", "enabled": "off"}]})", "A",
+                   "enabled"}),
+    [](const ::testing::TestParamInfo<WrongValue>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFileTest, ADocumentWithoutObjectsIsRefused) {
   std::string error;
@@ -131,7 +206,7 @@ TEST_F(SceneFileTest, AMissingFileBuildsAnEmptySceneWithAnError) {
   engine::SceneManager::LoadScene("NoSuchSceneFile");
   Step();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "NoSuchSceneFile");
-  EXPECT_TRUE(log.Contains("Scene \"NoSuchSceneFile\" not built"));
+  EXPECT_TRUE(log.Contains("[SceneFile] Scenes/NoSuchSceneFile.json: not built"));
 }
 
 
@@ -187,7 +262,7 @@ TEST_F(SceneTemplateTest, EachFileIsATemplateWhoseCopiesCarryTheEntryAndResolveT
 
   GameObject* broken = engine::Instantiate(engine::Prefab::Find("kit/Broken"));
   EXPECT_NE(broken, nullptr) << "an unreadable file builds an empty root";
-  EXPECT_TRUE(log.Contains("Template \"kit/Broken\" not built"));
+  EXPECT_TRUE(log.Contains("[SceneFile] kit/Broken.json: not built"));
 }
 
 }  // namespace

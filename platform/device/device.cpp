@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
@@ -35,7 +36,9 @@ void ReadScreen(const nlohmann::json& section, const std::string& path, DeviceSc
   r.Read("dpi", screen.dpi);
   if (screen.width <= 0) r.Fail("width", "must be positive");
   if (screen.height <= 0) r.Fail("height", "must be positive");
-  if (!(screen.dpi > 0)) r.Fail("dpi", "must be positive");
+  // Sizes in density-independent units divide by dpi / 160: far outside a phone's range they turn to
+  // nothing or to infinities.
+  if (!(screen.dpi >= kMinDpi && screen.dpi <= kMaxDpi)) r.Fail("dpi", "must be from 1 to 10000 dots per inch");
   if (const nlohmann::json* area = r.Find("safeArea")) {
     ScriptReader a(*area, r.PathOf("safeArea"));
     engine::Rect rect = screen.safeArea.value_or(
@@ -75,6 +78,12 @@ void ReadClock(ScriptReader& r, DeviceScript& s) {
   if (!engine::text::DateTime::TryParse(text, start) || start.Kind() == engine::text::DateTimeKind::Unspecified)
     r.Fail("clock", "must be an ISO 8601 date and time with \"Z\" or an offset, such as \"2027-01-01T12:00:00+07:00\"");
   s.clockStartUnixMs = start.ToUnixMilliseconds();
+  // The wall clock shows UTC instants of the years 1 to 9999 only.
+  try {
+    (void)engine::text::DateTime::FromUnixMillisecondsUtc(*s.clockStartUnixMs);
+  } catch (const std::out_of_range&) {
+    r.Fail("clock", "must be a moment from 0001-01-01T00:00:00Z to 9999-12-31T23:59:59.999Z");
+  }
   s.clockUtcOffsetMinutes = start.Kind() == engine::text::DateTimeKind::Local ? start.UtcOffsetMinutes() : 0;
 }
 

@@ -8,14 +8,14 @@
 //   "networkCountry": ISO country of the mobile network; same rules
 //   "model":          device model text, e.g. "Pixel 7"
 //   "os":             operating system text
-//   "screen":         {"width": px, "height": px, "dpi": number,
+//   "screen":         {"width": px, "height": px, "dpi": number from 1 to 10000,
 //                      "safeArea": {"x": px, "y": px, "width": px, "height": px}}  (safe area defaults to
 //                      the whole screen)
 //   "connectivity":   [{"at": seconds of real time, "online": bool}, ...]; replaces the whole timeline.
 //                     Before the first entry the device is online.
 //   "clock":          the phone's wall clock at the start of the run with its zone, ISO 8601 with "Z" or
-//                     an offset ("2027-01-01T12:00:00+07:00"); it then moves with real time. Without
-//                     it every run starts at the same moment.
+//                     an offset ("2027-01-01T12:00:00+07:00"), at most 9999-12-31T23:59:59.999Z in UTC;
+//                     it then moves with real time. Without it every run starts at 2027-01-01T00:00:00Z.
 // Wrong types, unknown keys or negative sizes raise platform::ScriptError.
 
 #include <cstdint>
@@ -36,6 +36,10 @@ struct ConnectivityChange {
   bool online = true;
   bool operator==(const ConnectivityChange&) const = default;
 };
+
+// The screen densities a script may give, in dots per inch.
+inline constexpr float kMinDpi = 1.f;
+inline constexpr float kMaxDpi = 10000.f;
 
 // The device's screen as the engine's Screen reports it.
 struct DeviceScreen {

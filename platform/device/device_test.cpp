@@ -89,7 +89,8 @@ TEST_F(DeviceTest, ConfiguresFromJsonOverTheCurrentScript) {
   for (const char* bad : {R"({"androidId": 5})", R"({"screen": {"width": 0}})", R"({"screen": {"dpi": -1}})",
                           R"({"connectivity": {"at": 0}})", R"({"connectivity": [{"at": 1}]})",
                           R"({"connectivity": [{"at": 1, "online": "yes"}]})", R"({"screen": {"widht": 720}})",
-                          R"({"imei": "123"})"}) {
+                          R"({"imei": "123"})", R"({"screen": {"dpi": 1e-38}})", R"({"screen": {"dpi": 0.5}})",
+                          R"({"screen": {"dpi": 10001}})", R"({"screen": {"dpi": 1e300}})"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(device.Configure(nlohmann::json::parse(bad)), ScriptError);
   }
@@ -107,7 +108,13 @@ TEST_F(DeviceTest, TheClockSetsTheWallTimeAtStartAndItsZone) {
   device.Configure(nlohmann::json::parse(R"({"clock": "2027-03-01T05:30:00Z"})"));
   EXPECT_EQ(engine::WallClock::UtcOffsetMinutes(), 0);
 
-  for (const char* bad : {R"({"clock": "2027-03-01T12:30:00"})", R"({"clock": "tomorrow"})", R"({"clock": 5})"}) {
+  // The last moments the clock can show, at the edges of year 1 and year 9999 in UTC.
+  for (const char* edge : {R"({"clock": "9999-12-31T23:59:59.999Z"})", R"({"clock": "0001-01-01T00:00:00Z"})"}) {
+    SCOPED_TRACE(edge);
+    EXPECT_NO_THROW(device.Configure(nlohmann::json::parse(edge)));
+  }
+  for (const char* bad : {R"({"clock": "2027-03-01T12:30:00"})", R"({"clock": "tomorrow"})", R"({"clock": 5})",
+                          R"({"clock": "9999-12-31T23:59:59-14:00"})", R"({"clock": "0001-01-01T00:00:00+14:00"})"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(device.Configure(nlohmann::json::parse(bad)), ScriptError);
   }
