@@ -83,6 +83,20 @@ TEST_F(CashPickupEndToEndTest, APickupPaysThenRestsHalfAnHourOfWallClockAcrossLa
   const double startLocalMs =
       static_cast<double>(engine::text::DateTime(2027, 1, 1, 12, 0, 0).Ticks() / engine::text::TimeSpan::TicksPerMillisecond);
   EXPECT_NEAR(readyAt - (startLocalMs + claimedAt * 1000.0), 1800000.0, 20.0);
+  // The claim is heard: the coin sound starts on the effects group in the frame that pays, while the
+  // drive's music plays on the music group.
+  int coinSounds = 0;
+  bool driveMusic = false;
+  for (const auto& r : first.OfType("audio")) {
+    if (r["clip"] == "EarnCoin") {
+      ++coinSounds;
+      EXPECT_EQ(r["group"], "FX");
+      EXPECT_DOUBLE_EQ(r["real"].get<double>(), claimedAt);
+    }
+    driveMusic = driveMusic || (r["clip"] == "DriveMusic" && r["group"] == "Music");
+  }
+  EXPECT_EQ(coinSounds, 1);
+  EXPECT_TRUE(driveMusic);
 
   // 12:10: the pickup still rests for twenty minutes (less the later launch's shorter way to the
   // pickup: the first launch ran the onboarding intro) and pays nothing.

@@ -202,6 +202,22 @@ TEST_F(DriveSceneTest, TheScoreDriveCapturesPaysCollectsOnceAndScoresTheJump) {
   EXPECT_EQ(Stored(again, "TotalWin"), std::vector<double>{2});
 }
 
+// At full speed on the straight, a kick of the handbrake with the wheel turned right slides the car
+// into the straight's east wall.
+constexpr const char* kWallDrift = "drive_wall_drift.json";
+
+TEST_F(DriveSceneTest, ADriftEndedByTheWallIsLostUnscoredAndUnpaid) {
+  const testsupport::TraceReader trace = Drive("data", "trace.jsonl", kWallDrift);
+  const std::vector<std::string> captions = Lines(trace, "[MenuController] Score ");
+  const auto lost = std::find(captions.begin(), captions.end(), "[MenuController] Score LOST!");
+  ASSERT_NE(lost, captions.end());
+  ASSERT_NE(lost, captions.begin());
+  EXPECT_TRUE((lost - 1)->ends_with("DRIFT!") || (lost - 1)->ends_with("DRIFT")) << "a drift was running: " << *(lost - 1);
+  EXPECT_TRUE(Lines(trace, "[MenuController] BEST DRIFT!").empty());
+  EXPECT_TRUE(Stored(trace, "Car01BestDrift").empty());
+  EXPECT_TRUE(Lines(trace, "[MenuController] Cash bonus ").empty()) << "its bonus is lost with it";
+}
+
 TEST_F(DriveSceneTest, TheScoreDriveTwiceGivesTheSameScoresAndKeys) {
   const testsupport::TraceReader one = Drive("one", "one.jsonl", kScore);
   const testsupport::TraceReader two = Drive("two", "two.jsonl", kScore);

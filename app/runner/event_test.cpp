@@ -74,6 +74,17 @@ TEST_F(EventSceneTest, TheFirstTimeTrialIsOfferedAcceptedDrivenWonAndClaimed) {
   EXPECT_LT(cars.back()["position"][2].get<double>(), 1.0);
 }
 
+// The run's start puts the car on the course and its finish spins it to a stop: neither is a jump or
+// a drift of the player's, so the run leaves no best score.
+TEST_F(EventSceneTest, TheTimeTrialsTeleportAndFinishSpinMakeNoJumpAndNoBest) {
+  const testsupport::TraceReader trace = Run(kScenario, "trace.jsonl");
+  ASSERT_FALSE(GameEvents(trace).empty());
+  EXPECT_TRUE(trace.FindLog("[MenuController] Score JUMP").is_null());
+  EXPECT_TRUE(trace.FindLog("BEST JUMP").is_null());
+  EXPECT_TRUE(trace.FindLog("BEST DRIFT").is_null());
+  for (const char* key : {"Car01BestJump", "Car01BestDrift"}) EXPECT_TRUE(Stored(trace, key).empty()) << key;
+}
+
 TEST_F(EventSceneTest, TheSameScenarioTwiceGivesTheSameTrace) {
   const testsupport::TraceReader first = Run(kScenario, "one.jsonl");
   std::filesystem::remove_all(dir / "data");  // the second run is a first launch too

@@ -1,8 +1,9 @@
 // The lap-race demo end to end: the real executable starts, reaches the garage and loads the demo's
-// scene from there; the start lamps light one after another, the cars are released and the player's
-// car finishes the race.
+// scene from there; the start lamps light one after another, the cars are released and the player,
+// on the arrow keys, drives car 0 through its laps to a finishing position.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <string>
@@ -57,6 +58,32 @@ TEST_F(LapRaceEndToEndTest, TheLampsReleaseTheCarsAndThePlayersCarFinishesTheRac
   const std::string text = records[static_cast<std::size_t>(over)]["text"].get<std::string>();
   EXPECT_TRUE(std::regex_search(text, std::regex("You finished (1st|2nd|3rd|4th)\\.$"))) << text;
   EXPECT_EQ(Index(trace, over, Logs("[UiManager] Race over")), -1) << "the finish is reported once";
+
+  // The player's keys come after the green light and carry the car to the finish.
+  const auto keys = trace.OfType("step");
+  long held = 0;
+  for (const auto& step : keys) {
+    if (step["do"] != "key") continue;
+    ++held;
+    EXPECT_GE(step["real"].get<double>(), records[static_cast<std::size_t>(go)]["real"].get<double>()) << step.dump();
+    EXPECT_TRUE(step.contains("seconds")) << step.dump();
+  }
+  EXPECT_GT(held, 10);
+}
+
+TEST_F(LapRaceEndToEndTest, WithoutThePlayersKeysCarZeroStaysOnTheGridAndTheRaceDoesNotEnd) {
+  nlohmann::json scenario;
+  std::ifstream(std::string(TARN_SCENARIO_DIR) + "/lap_race_demo.json") >> scenario;
+  nlohmann::json steps = nlohmann::json::array();
+  for (const auto& step : scenario["steps"])
+    if (step["do"] != "key") steps.push_back(step);
+  scenario["steps"] = steps;
+  const std::string path = (dir / "no_keys.json").string();
+  std::ofstream(path) << scenario.dump();
+  const testsupport::TraceReader trace = RunPath(path, "still.jsonl");
+  const long go = Index(trace, -1, Logs("[UiManager] Go: 2 laps"));
+  ASSERT_GE(go, 0) << "the other cars are released";
+  EXPECT_EQ(Index(trace, go, Logs("[UiManager] Race over")), -1) << "the player's car does not drive itself";
 }
 
 }  // namespace

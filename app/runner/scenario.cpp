@@ -44,7 +44,7 @@ const std::vector<ActionRule>& Actions() {
       {"resume", {}},
       {"timeScale", {{"value", Kind::TimeScale, true}}},
       {"call", {{"op", Kind::Text, true}, {"args", Kind::Any, false}}},
-      {"key", {{"key", Kind::KeyName, true}}},
+      {"key", {{"key", Kind::KeyName, true}, {"seconds", Kind::Seconds, false}}},
       {"mark", {{"text", Kind::Text, false}}},
       {"quit", {}},
       {"press", {{"path", Kind::Text, true}, {"position", Kind::ScreenPoint, false}}},

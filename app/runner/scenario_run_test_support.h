@@ -30,9 +30,13 @@ class ScenarioRunTest : public ::testing::Test {
 
   // One launch on the scenario of app/scenarios, on the test's data folder; it must exit with 0.
   testsupport::TraceReader Run(const std::string& scenario, const std::string& trace) {
+    return RunPath(std::string(TARN_SCENARIO_DIR) + "/" + scenario, trace);
+  }
+  // The same for a scenario file anywhere, such as one the test wrote.
+  testsupport::TraceReader RunPath(const std::string& scenarioPath, const std::string& trace) {
     const std::string cmd = std::string(TARN_APP_BINARY) + " --quiet --data-dir '" + (dir / "data").string() +
-                            "' --trace '" + (dir / trace).string() + "' --scenario '" + TARN_SCENARIO_DIR + "/" +
-                            scenario + "' 2>'" + (dir / "err.txt").string() + "'";
+                            "' --trace '" + (dir / trace).string() + "' --scenario '" + scenarioPath + "' 2>'" +
+                            (dir / "err.txt").string() + "'";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     return testsupport::TraceReader((dir / trace).string());

@@ -13,6 +13,7 @@
 #include "app/runner/car_trace.h"
 #include "app/runner/operations.h"
 #include "app/runner/trace.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -156,8 +157,13 @@ class Runner {
     } else {
       engine::Engine::Step();
     }
-    for (engine::KeyCode key : releaseKeys_) engine::Input::SimulateKey(key, false);
-    releaseKeys_.clear();
+    // A key goes up after the frame in which its span ends, so it is held in every frame that starts
+    // within the span (one frame at least).
+    std::erase_if(heldKeys_, [](const HeldKey& held) {
+      if (Now() + 1e-9 < held.until) return false;
+      engine::Input::SimulateKey(held.key, false);
+      return true;
+    });
     // A touch lasts one frame: it ends in the next.
     for (engine::Touch touch : liftTouches_) {
       touch.phase = engine::TouchPhase::Ended;
@@ -224,7 +230,9 @@ class Runner {
       // The scenario's parse refused unknown key names.
       engine::KeyCode key = engine::KeyCodeFromName(a["key"].get<std::string>());
       engine::Input::SimulateKey(key, true);
-      releaseKeys_.push_back(key);
+      // A key pressed again while held is held for the later step's span.
+      std::erase_if(heldKeys_, [key](const HeldKey& held) { return held.key == key; });
+      heldKeys_.push_back({key, Now() + a.value("seconds", 0.0)});
     } else if (step.action == "mark") {
       trace_.Write("mark", {{"text", a.value("text", "")}});
     } else if (step.action == "quit") {
@@ -409,7 +417,6 @@ class Runner {
   double waitSceneUntil_ = 0;
   double atOrigin_ = 0;
   std::size_t waitSceneStep_ = 0;
-  std::vector<engine::KeyCode> releaseKeys_;
   std::vector<engine::Touch> liftTouches_;
   // A drag step under way.
   struct Drag {
@@ -420,6 +427,11 @@ class Runner {
     bool arrived = false;  // at "to": it goes up before the next frame
   };
   std::optional<Drag> drag_;
+  struct HeldKey {
+    engine::KeyCode key;
+    double until;  // the runner's clock
+  };
+  std::vector<HeldKey> heldKeys_;
   bool online_ = true;
   std::size_t current_ = 0;
   std::vector<std::string> failures_;
@@ -491,6 +503,10 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
   auto sceneObserver = engine::SceneManager::sceneLoaded().Subscribe([&trace](engine::Scene scene, engine::LoadSceneMode) {
     trace.Write("scene", {{"name", scene.name()}});
     trace.Say("scene " + scene.name() + " loaded");
+  });
+  auto audioObserver = engine::AudioSource::played().Subscribe([&trace](const engine::AudioSource& source) {
+    const engine::AudioMixerGroup* group = source.outputAudioMixerGroup();
+    trace.Write("audio", {{"clip", source.clip() ? source.clip()->name() : ""}, {"group", group ? group->name() : ""}});
   });
   auto tick = engine::Engine::AddFrameHook(engine::FramePhase::Begin, [&trace] { trace.Tick(); });
   auto carTrace = InstallCarTrace(trace);

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -348,6 +349,42 @@ TEST_F(SessionTest, QuitEndsTheSessionEarly) {
   ASSERT_EQ(app::RunSession(options, scenario, ComposeWithTarget), 0);
   testsupport::TraceReader trace(options.tracePath);
   EXPECT_NEAR(trace.OfType("session").back()["real"].get<double>(), 1.5, 1e-6);
+}
+
+// Says when a key goes down and when it comes up, by the game clock.
+struct KeyWatcher : engine::MonoBehaviour {
+  void Update() override {
+    for (engine::KeyCode key : {engine::KeyCode::UpArrow, engine::KeyCode::Space}) {
+      const char* name = key == engine::KeyCode::UpArrow ? "UpArrow" : "Space";
+      if (engine::Input::GetKeyDown(key)) engine::Debug::Log(std::string("[KeyWatcher] down ") + name);
+      if (engine::Input::GetKeyUp(key)) engine::Debug::Log(std::string("[KeyWatcher] up ") + name);
+    }
+  }
+};
+
+TEST_F(SessionTest, AKeyStepHoldsItsKeyForItsSecondsOrForOneFrame) {
+  auto compose = [] {
+    app::ComposeApp();
+    engine::SceneManager::RegisterScene(app::kFirstScene,
+                                        [] { engine::GameObject::Create("Watcher")->AddComponent<KeyWatcher>(); });
+  };
+  auto scenario = Parse(R"({"seconds": 5, "steps": [
+      {"at": 1, "do": "key", "key": "UpArrow", "seconds": 2},
+      {"at": 1.5, "do": "key", "key": "Space"},
+      {"at": 3.5, "do": "key", "key": "Space", "seconds": 0}]})");
+  ASSERT_EQ(app::RunSession(options, scenario, compose), 0);
+  testsupport::TraceReader trace(options.tracePath);
+  auto at = [&](const std::string& line, bool last = false) {
+    auto record = last ? trace.FindLastLog(line) : trace.FindLog(line);
+    EXPECT_FALSE(record.is_null()) << line;
+    return record.is_null() ? -1.0 : record["real"].get<double>();
+  };
+  const double frame = engine::Engine::frameSeconds();
+  EXPECT_NEAR(at("[KeyWatcher] up UpArrow") - at("[KeyWatcher] down UpArrow"), 2.0, frame + 1e-6)
+      << "held for its two seconds";
+  EXPECT_NEAR(at("[KeyWatcher] up Space") - at("[KeyWatcher] down Space"), frame, 1e-6) << "one frame";
+  EXPECT_NEAR(at("[KeyWatcher] up Space", true) - at("[KeyWatcher] down Space", true), frame, 1e-6)
+      << "no seconds is one frame too";
 }
 
 // Taps write one flow-log line and one plain engine line.

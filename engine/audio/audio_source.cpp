@@ -28,6 +28,12 @@ void AudioSource::Play() {
   time_ = 0;
   // The frame that starts a play does not count toward it.
   startFrame_ = Time::frameCount();
+  played().Invoke(*this);
+}
+
+Event<const AudioSource&>& AudioSource::played() {
+  static Event<const AudioSource&> event;
+  return event;
 }
 
 void AudioSource::Stop() {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/delegate.h"
 #include "engine/core/mono_behaviour.h"
 
 namespace engine {
@@ -29,6 +30,9 @@ class AudioSource : public MonoBehaviour {
 
   // Plays the clip from its start; a source without a clip stays silent.
   void Play();
+  // Raised on the main thread whenever a source starts its clip: with no sound to hear, this is
+  // where a session's trace and tests learn what played.
+  static Event<const AudioSource&>& played();
   // Stops and rewinds.
   void Stop();
   // Holds the play where it is; UnPause goes on from there.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -33,6 +36,20 @@ TEST_F(AudioSourceTest, AOneShotPlaysForItsLengthInUnscaledTimeAndThenStops) {
   Step();
   EXPECT_FALSE(source->isPlaying());
   EXPECT_FLOAT_EQ(source->time(), 0.f);
+}
+
+TEST_F(AudioSourceTest, EveryStartedPlayIsAnnouncedAndASilentSourceIsNot) {
+  std::vector<std::string> heard;
+  auto listening = AudioSource::played().Subscribe([&](const AudioSource& s) { heard.push_back(s.clip()->name()); });
+  source->Play();  // no clip yet
+  source->set_clip(second.get());
+  source->Play();
+  source->Play();
+  auto* awake = GameObject::Create("Jingle")->AddComponent<AudioSource>();  // plays on enable
+  awake->set_clip(second.get());
+  awake->set_enabled(false);
+  awake->set_enabled(true);
+  EXPECT_EQ(heard, (std::vector<std::string>{"Beep", "Beep", "Beep"}));
 }
 
 TEST_F(AudioSourceTest, PitchSpeedsThePlayAndALoopWrapsInsteadOfStopping) {

@@ -81,6 +81,16 @@ Vector3 Input::acceleration() { return S().acceleration; }
 bool Input::GetKey(KeyCode key) { return S().held.count(key) != 0; }
 bool Input::GetKeyDown(KeyCode key) { return S().down.count(key) != 0; }
 bool Input::GetKeyUp(KeyCode key) { return S().up.count(key) != 0; }
+float Input::GetAxis(const std::string& axisName) {
+  auto held = [](KeyCode a, KeyCode b) { return GetKey(a) || GetKey(b); };
+  auto axis = [&](KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt) {
+    return (held(plus, plusAlt) ? 1.f : 0.f) - (held(minus, minusAlt) ? 1.f : 0.f);
+  };
+  if (axisName == "Horizontal") return axis(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
+  if (axisName == "Vertical") return axis(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S);
+  if (axisName == "Jump") return GetKey(KeyCode::Space) ? 1.f : 0.f;
+  return 0.f;
+}
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouseHeld[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[b]; }

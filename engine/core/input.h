@@ -39,6 +39,10 @@ class Input {
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  // The keyboard's named axes, -1, 0 or 1 as their keys are held: "Horizontal" (right arrow or D
+  // against left arrow or A), "Vertical" (up arrow or W against down arrow or S) and "Jump" (space).
+  // Any other name reads 0.
+  static float GetAxis(const std::string& axisName);
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);

@@ -57,6 +57,12 @@ void SceneComponents::RegisterEngineTypes() {
     f.Read("useGravity", c.useGravity);
     f.Read("isKinematic", c.isKinematic);
   });
+  Register<WheelCollider>("WheelCollider", [](WheelCollider& c, const SceneFields& f) {
+    f.Read("center", c.center);
+    f.Read("radius", c.radius);
+    f.Read("mass", c.mass);
+    f.Read("suspensionDistance", c.suspensionDistance);
+  });
   Register<Camera>("Camera", [](Camera& c, const SceneFields& f) {
     f.Read("fieldOfView", c.fieldOfView);
     f.Read("nearClipPlane", c.nearClipPlane);

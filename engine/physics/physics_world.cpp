@@ -30,6 +30,17 @@ constexpr float kLongestCast = 5000.f;
 constexpr float kSlipSpeedFloor = 1.f;
 // Each physics step integrates wheel spin in this many parts.
 constexpr int kWheelSubsteps = 4;
+// A wheel slower than this over fixed ground, along and across, stands still: its tyre's static
+// friction holds it where it stopped instead of letting it creep on its slip.
+constexpr float kRestSpeed = 0.1f;
+// What an unbraked wheel at rest holds along itself, as a share of its load: rolling resistance and
+// the drag of a drivetrain at a standstill, enough for the push of a car leaning on its springs. A
+// slope of more than about 3 degrees still rolls a car without its brake.
+constexpr float kRollingHold = 0.05f;
+// How stiffly a standing wheel is held to its spot (radians a second, critically damped), and how far
+// from it the wheel may be before the spot is taken afresh (a teleported or woken car).
+constexpr float kRestFrequency = 8.f;
+constexpr float kRestReach = 0.2f;
 
 enum class Kind : int { Shape = 1, Body = 2 };
 
@@ -1009,6 +1020,7 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step)
   BodyEntry* b = EntryOf(body);
   if (!w.enabled() || !Takes(&w) || !b || !b->inWorld) {
     w.grounded_ = false;
+    w.resting_ = false;
     w.hit_ = {};
     return;
   }
@@ -1039,6 +1051,7 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step)
     omega = (omega + step * motorTorque / inertia) / (1.f + step * damping / inertia);
     omega = SlowDown(omega, brakeTorque * step / inertia);
     w.grounded_ = false;
+    w.resting_ = false;
     w.hit_ = {};
     w.compression_ = 0.f;
   } else {
@@ -1102,9 +1115,31 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step)
     sidewaysForce = std::clamp(sidewaysForce, -stopAcross, stopAcross);
     const float stopAlong = share(forward) * std::fabs(omega * radius - along) / step + std::fabs(motorTorque) / radius;
     forwardForce = std::clamp(forwardForce, -stopAlong, stopAlong);
-    // Grip along and across share one budget.
     const float maxAlong = w.forwardFriction.extremumValue * w.forwardFriction.stiffness * load;
     const float maxAcross = w.sidewaysFriction.extremumValue * w.sidewaysFriction.stiffness * load;
+
+    // Static friction: a standing wheel is held to the spot where it stopped, along with up to what its
+    // brake and rolling resistance hold and across with up to its grip. A drive torque beyond that, a
+    // speed beyond kRestSpeed or a push that carries it off the spot lets it slip as usual.
+    const float holdAlong = std::min(brakeTorque / radius + kRollingHold * load, std::max(maxAlong, 0.f));
+    const float holdAcross = std::max(maxAcross, 0.f);
+    const bool standing = !groundBody && !b->kinematic && std::fabs(along) < kRestSpeed &&
+                          std::fabs(across) < kRestSpeed && std::fabs(motorTorque) / radius <= holdAlong;
+    if (!standing) {
+      w.resting_ = false;
+    } else {
+      if (!w.resting_ || (point - w.restPoint_).magnitude() > kRestReach) w.restPoint_ = point;
+      w.resting_ = true;
+      const Vector3 offset = point - w.restPoint_;
+      const float k = kRestFrequency * kRestFrequency;
+      const float c = 2.f * kRestFrequency;
+      forwardForce = std::clamp(-share(forward) * (k * Vector3::Dot(offset, forward) + c * along), -holdAlong, holdAlong);
+      sidewaysForce =
+          std::clamp(-share(sideways) * (k * Vector3::Dot(offset, sideways) + c * across), -holdAcross, holdAcross);
+      omega = 0.f;
+    }
+
+    // Grip along and across share one budget.
     if (maxAlong > 0.f && maxAcross > 0.f) {
       const float used = (forwardForce / maxAlong) * (forwardForce / maxAlong) +
                          (sidewaysForce / maxAcross) * (sidewaysForce / maxAcross);

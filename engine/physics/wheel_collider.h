@@ -103,6 +103,8 @@ class WheelCollider : public Component {
   float angularVelocity_ = 0.f;  // radians per second
   float spinAngle_ = 0.f;        // degrees
   float compression_ = 0.f;      // metres into the suspension travel
+  bool resting_ = false;         // standing, held to restPoint_ by the tyre's static friction
+  Vector3 restPoint_;
 };
 
 }  // namespace engine

@@ -180,6 +180,42 @@ TEST_F(WheelRigTest, ALiftedCarsWheelsHangAndSpinFreely) {
   EXPECT_NEAR(position.y, 5.f - 0.2f - 0.3f, 1e-3f) << "at full travel";
 }
 
+// A car left standing: on the flat with no input, and on a gentle slope with its brake held.
+struct ParkCase {
+  const char* name;
+  float slopeDegrees;  // the road rises ahead of the car
+  float brake;
+  Vector3 centerOfMass;
+};
+
+class ParkedCarTest : public WheelRigTest, public ::testing::WithParamInterface<ParkCase> {};
+
+TEST_P(ParkedCarTest, StaysWhereItStoppedForAMinuteAndStillDrivesOff) {
+  const ParkCase& c = GetParam();
+  const Quaternion slope = Quaternion::Euler(-c.slopeDegrees, 0.f, 0.f);
+  GameObject::Find("Road")->transform()->set_rotation(slope);
+  car->transform()->set_rotation(slope);
+  body->centerOfMass = c.centerOfMass;
+  Drive(0.f, c.brake, 0.f);
+  Steps(150);
+  ASSERT_EQ(Grounded(), 4);
+  const Vector3 parked = car->transform()->position();
+  Steps(3000);
+  EXPECT_LT(Vector3::Distance(car->transform()->position(), parked), 0.01f);
+  EXPECT_LT(body->velocity().magnitude(), 0.01f);
+  Drive(800.f, 0.f, 0.f);
+  Steps(100);
+  EXPECT_GT(Speed(), 1.f) << "the held car drives off";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parked, ParkedCarTest,
+    ::testing::Values(ParkCase{"Flat", 0.f, 0.f, {0.f, -0.1f, 0.f}},
+                      ParkCase{"FlatTailHeavy", 0.f, 0.f, {0.f, -0.1f, -0.3f}},
+                      ParkCase{"FlatNoseHeavy", 0.f, 0.f, {0.f, -0.1f, 0.3f}},
+                      ParkCase{"GentleSlopeBrakeHeld", 6.f, 1500.f, {0.f, -0.1f, 0.f}}),
+    [](const ::testing::TestParamInfo<ParkCase>& info) { return std::string(info.param.name); });
+
 TEST_F(WheelRigTest, TwoRunsGiveTheSamePosesBitForBit) {
   auto record = [&] {
     std::vector<BodyState> trace;

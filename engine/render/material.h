@@ -41,6 +41,8 @@ class Material : public ScriptableObject {
   };
 
   std::string shader;
+  // The drawing order among materials (2000 for opaque geometry); higher queues draw later.
+  int renderQueue = 2000;
   std::vector<ColorProperty> colors;
   std::vector<FloatProperty> floats;
   std::vector<TextureProperty> textures;

@@ -54,8 +54,24 @@ class ParticleSystem : public Component {
     WeakRef<ParticleSystem> system_;
   };
 
+  // The velocity-over-lifetime settings of a system: the multiplier of the velocity along Y.
+  class VelocityOverLifetimeModule {
+   public:
+    VelocityOverLifetimeModule() = default;
+    explicit VelocityOverLifetimeModule(ParticleSystem* system) : system_(system) {}
+    float yMultiplier() const { return system_ ? system_->velocityYMultiplier_ : 0.f; }
+    void set_yMultiplier(float multiplier) {
+      if (system_) system_->velocityYMultiplier_ = multiplier;
+    }
+    ParticleSystem* system() const { return system_.get(); }
+
+   private:
+    WeakRef<ParticleSystem> system_;
+  };
+
   EmissionModule emission() { return EmissionModule(this); }
   MainModule main() { return MainModule(this); }
+  VelocityOverLifetimeModule velocityOverLifetime() { return VelocityOverLifetimeModule(this); }
 
   void Play() { playing_ = true; }
   void Stop() { playing_ = false; }
@@ -67,6 +83,7 @@ class ParticleSystem : public Component {
   Color startColor_ = Color::white();
   float startSize_ = 1.f;
   float startSizeMax_ = 1.f;
+  float velocityYMultiplier_ = 0.f;
   bool playing_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/input.h"
+#include "engine/core/prefab.h"
 #include "engine/core/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/numbers.h"
@@ -190,6 +191,10 @@ void Master::RemoveAllEventTriggerListener(engine::EventTrigger* trigger, engine
   std::erase_if(trigger->triggers(), [eventType](const auto& e) { return !e || e->eventID == eventType; });
 }
 
-engine::GameObject* TemplateUtility::InstantiateTemplate(engine::GameObject*, engine::Transform*) { return nullptr; }
+engine::GameObject* TemplateUtility::InstantiateTemplate(const engine::Prefab* templateObject, engine::Transform* parent) {
+  const bool authoring = engine::Application::isEditor() && !engine::Application::isPlaying();
+  if (!authoring || !templateObject) return nullptr;
+  return engine::Instantiate(templateObject, parent);
+}
 
 }  // namespace tarn

@@ -16,6 +16,7 @@
 
 namespace engine {
 class Canvas;
+class Prefab;
 class Graphic;
 class RectTransform;
 class SpriteRenderer;
@@ -96,10 +97,11 @@ class Extensions {
   }
 };
 
-// The editor's template tool; in the running app it makes nothing.
+// The editor's template tool for course authoring: a copy of the template under the parent while
+// authoring (the editor, not playing); in the running app it makes nothing and answers nullptr.
 class TemplateUtility {
  public:
-  static engine::GameObject* InstantiateTemplate(engine::GameObject* templateObject, engine::Transform* parent);
+  static engine::GameObject* InstantiateTemplate(const engine::Prefab* templateObject, engine::Transform* parent);
 };
 
 }  // namespace tarn

@@ -6,6 +6,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/input.h"
+#include "engine/core/prefab.h"
 #include "engine/core/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -127,8 +128,39 @@ TEST_F(MasterTest, LookupsWalkHierarchiesInactiveObjectsIncluded) {
   std::vector<std::string> names;
   tarn::Extensions::ForEach(std::vector<std::string>{"x", "y"}, [&](const std::string& s) { names.push_back(s); });
   EXPECT_EQ(names, (std::vector<std::string>{"x", "y"}));
-  EXPECT_EQ(tarn::TemplateUtility::InstantiateTemplate(root, nullptr), nullptr);
   EXPECT_EQ(engine::detail::AllGameObjects().size(), 5u);
+}
+
+// Templates are copied only while authoring: in the editor before play. A running app gets nothing.
+TEST_F(MasterTest, TemplatesAreCopiedOnlyWhileAuthoring) {
+  struct Case {
+    const char* name;
+    engine::RuntimePlatform platform;
+    bool playing;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"editor, authoring", engine::RuntimePlatform::WindowsEditor, false, true},
+      {"editor, playing", engine::RuntimePlatform::WindowsEditor, true, false},
+      {"device", engine::RuntimePlatform::Android, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Statics::ResetAll();
+    engine::Application::set_platform(c.platform);
+    if (c.playing) engine::Engine::Boot();
+    const engine::Prefab* marker = engine::Prefab::Register("Authoring/Marker", [](GameObject* root) {
+      GameObject::Create("Beam", root->transform());
+    });
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* copy = tarn::TemplateUtility::InstantiateTemplate(marker, parent->transform());
+    EXPECT_EQ(copy != nullptr, c.copied);
+    EXPECT_EQ(parent->transform()->childCount(), c.copied ? 1 : 0);
+    if (copy) {
+      EXPECT_EQ(copy->transform()->GetChild(0)->gameObject()->name(), "Beam");
+    }
+    EXPECT_EQ(tarn::TemplateUtility::InstantiateTemplate(nullptr, parent->transform()), nullptr);
+  }
 }
 
 TEST_F(MasterTest, SmallChecksAndAlpha) {

@@ -189,8 +189,10 @@ void TrackingSystemSection::Awake() {
 
 void TrackingSystemSection::OnDestroy() {
   History& h = H();
-  if (h.activeInstance.get() == this) h.activeInstance.reset();
   trackingViewerOpen_ = false;
+  // A section woken since took over the history; it keeps recording after this one goes.
+  if (h.activeInstance.get() != this) return;
+  h.activeInstance.reset();
   ReleaseHistoryHook();
 }
 

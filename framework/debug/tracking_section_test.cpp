@@ -254,5 +254,20 @@ TEST_F(TrackingSectionTest, RecordingStopsWithTheLastSectionAndStartsWithTheNext
   EXPECT_EQ(S::HistoryRecords().back().EventName, "ad_two");
 }
 
+TEST_F(TrackingSectionTest, ASectionWokenBeforeTheOldOneGoesKeepsRecording) {
+  engine::GameObject* second = engine::GameObject::Create("SecondSection");
+  second->AddComponent<TrackingSystemSection>();
+  engine::Object::Destroy(overlay);
+  Step();
+  EXPECT_TRUE(S::historyHookBound()) << "the section still showing holds the hook";
+  Fire("ad_heard");
+  EXPECT_EQ(S::historyVersion(), 1);
+  ASSERT_EQ(S::HistoryRecords().size(), 1u);
+  EXPECT_EQ(S::HistoryRecords().back().EventName, "ad_heard");
+  engine::Object::Destroy(second);
+  Step();
+  EXPECT_FALSE(S::historyHookBound());
+}
+
 }  // namespace
 }  // namespace tarn::testing

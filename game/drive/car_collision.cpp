@@ -1,12 +1,15 @@
 #include "game/drive/car_collision.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "framework/audio/audio_channel_so.h"
 #include "engine/core/prefab.h"
 #include "game/drive/menu_controller.h"
 #include "game/drive/speed_booster.h"
@@ -57,6 +60,18 @@ constexpr float kExplosionRadius = 100.f;
 // The broken box's push against the car, in the car's own frame.
 constexpr engine::Vector3 kBoxImpact{0.f, 0.f, -100000.f};
 constexpr float kBoostFovWidening = 7.f;
+// A contact that closes at this speed or more (metres a second along its normal, about 18 km/h)
+// against anything steeper than 45 degrees is a crash: it loses the score run. The road under a
+// landing car is never one.
+constexpr float kRunBreakingSpeed = 5.f;
+constexpr float kSteepestGround = 0.7071f;  // the vertical part of a 45-degree normal
+
+bool HardHit(const engine::Collision& collision) {
+  if (collision.contacts.empty()) return false;
+  const engine::Vector3 normal = collision.contacts.front().normal;
+  if (std::fabs(normal.y) > kSteepestGround) return false;
+  return engine::Vector3::Dot(collision.relativeVelocity, normal) >= kRunBreakingSpeed;
+}
 
 engine::Rigidbody* BodyOf(const engine::WeakRef<VehicleController>& car) {
   VehicleController* controller = car.get();
@@ -213,14 +228,20 @@ void CarCollision::BreakBox(engine::GameObject* box, TriggerTag kind) {
   const engine::Prefab*& broken = kind == TriggerTag::PointBox ? pointBoxRigidbody : antiBoxRigidbody;
   if (!broken) broken = engine::Prefab::Find(kind == TriggerTag::PointBox ? "Misc/PointBoxRigidbody" : "Misc/AntiBoxRigidbody");
   engine::Rigidbody* body = BodyOf(vehicleController);
+  const VehicleController* car = vehicleController.get();
   if (broken) {
     engine::GameObject* copy = engine::Instantiate(broken);
     const float yaw = body ? body->transform()->eulerAngles().y : 0.f;
     copy->transform()->SetPositionAndRotation(box->transform()->position(), engine::Quaternion::Euler(0.f, yaw, 0.f));
     copy->transform()->set_localScale(box->transform()->localScale());
+    // The pieces fly up the faster the car hit the box.
+    if (copy->transform()->childCount() > 0)
+      if (auto* pieces = copy->transform()->GetChild(0)->GetComponent<engine::ParticleSystem>())
+        pieces->velocityOverLifetime().set_yMultiplier((car ? car->speed : 0.f) / 2.5f);
   }
   engine::Object::Destroy(box);
   if (body) body->AddRelativeForce(kBoxImpact);
+  if (car && car->boxImpactSound) car->boxImpactSound->Play();
 }
 
 void CarCollision::Explode(engine::GameObject* tnt, float force) {
@@ -272,8 +293,10 @@ void CarCollision::OnTriggerExit(engine::Collider* other) {
 }
 
 void CarCollision::OnCollisionEnter(const engine::Collision& collision) {
-  if (TheManager::menu || grounded) return;
+  if (TheManager::menu) return;
   if (collision.gameObject && collision.gameObject->CompareTag("destructibleProp")) return;
+  if (MenuController* menu = menuController.get(); menu && HardHit(collision)) menu->BreakScoreRun();
+  if (grounded) return;
   touched = true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/drive_test_support.h"
@@ -26,6 +27,8 @@ class TriggerDispatchTest : public testing::DriveControllerTest {
   using testing::DriveControllerTest::log;
   using testing::DriveControllerTest::menu;
   using testing::DriveControllerTest::interstitials;
+  using testing::DriveControllerTest::At;
+  using testing::DriveControllerTest::Heard;
 
  protected:
   // A trigger of that tag around the car, away from the scene's own; the car finds it on the next step.
@@ -94,6 +97,7 @@ const auto kCases = ::testing::Values(
                    EXPECT_EQ(t.Diamonds(), 1);
                    EXPECT_TRUE(t.menu->diamondCollectParent->activeSelf());
                    EXPECT_FALSE(ref);
+                   EXPECT_TRUE(t.Heard("DiamondReward"));
                  }},
     DispatchCase{"LockedMap", "lockedMap",
                  [](engine::GameObject* go) { go->AddComponent<LockedMapKeeper>()->mapName = "COUNTRYSIDE"; },
@@ -114,6 +118,7 @@ const auto kCases = ::testing::Values(
                    EXPECT_FLOAT_EQ(t.menu->requiredSpeed, 0.f);
                    EXPECT_TRUE(t.menu->speedCapturedParent->activeSelf());
                    EXPECT_FALSE(ref);
+                   EXPECT_TRUE(t.Heard("Capture"));
                  }},
     DispatchCase{"EventInfo", "eventInfoTrigger",
                  [](engine::GameObject* go) {
@@ -141,27 +146,44 @@ const auto kCases = ::testing::Values(
                    EXPECT_TRUE(t.menu->restartingCar);
                    EXPECT_TRUE(t.log.Contains("[MenuController] Restart zone: back to Near"));
                  }},
-    DispatchCase{"Checkpoint", "checkpoint", nullptr,
+    DispatchCase{"Checkpoint", "checkpoint",
+                 [](engine::GameObject* go) {
+                   // An older time trial runs, and the car drives through this checkpoint once it may move.
+                   go->SetActive(false);
+                   ASSERT_GT(engine::ExecuteEvents::PointerClick(Test::At("OlderRuns/Hud/Start/TimeTrial"), {}), 0);
+                   engine::Engine::RunFor(4.7);  // the course loads, then the count-down
+                   ASSERT_TRUE(TheManager::vehicle_controller->canControl);
+                   go->transform()->set_position(TheManager::vehicle_controller->transform()->position());
+                   go->SetActive(true);
+                 },
                  [](Test& t, engine::GameObject*, Ref) {
-                   // A run's checkpoint asks for its interstitial before the run goes on.
-                   EXPECT_NE(std::find(t.interstitials.begin(), t.interstitials.end(), "fa11_gcp"), t.interstitials.end());
+                   // The checkpoint's interstitial comes first; once it is over the run counts the checkpoint.
+                   EXPECT_EQ(std::count(t.interstitials.begin(), t.interstitials.end(), "fa11_gcp"), 1);
+                   EXPECT_EQ(t.menu->currentCheckpointNumber, 1);
+                   EXPECT_EQ(Test::At("OlderRuns/Hud/TimeTrialCheckpoints")->GetComponent<engine::Text>()->text(),
+                             "1<color=white>/3</color>");
                  }},
     DispatchCase{"SpeedBoost", "speedBoost", nullptr,
                  [](Test&, engine::GameObject*, Ref) {
                    EXPECT_FLOAT_EQ(TheManager::vehicle_camera()->TPSMaximumFOV, MenuController::defMaxFOV + 7.f);
                    EXPECT_FLOAT_EQ(TheManager::vehicle_camera()->TPSMinimumFOV, MenuController::defMinFOV + 7.f);
                  }},
-    DispatchCase{"Tnt", "tnt", nullptr,
+    DispatchCase{"Tnt", "tnt",
+                 // A box on the road, under the car.
+                 [](engine::GameObject* go) {
+                   go->transform()->set_position(go->transform()->position() + engine::Vector3{0.f, -2.f, 0.f});
+                 },
                  [](Test&, engine::GameObject*, Ref ref) {
                    EXPECT_FALSE(ref);
                    EXPECT_GT(TheManager::vehicle_controller->rigid->velocity().magnitude(), 1.f) << "blown away";
                  }},
     DispatchCase{"PointBox", "pointbox", nullptr,
-                 [](Test&, engine::GameObject*, Ref ref) {
+                 [](Test& t, engine::GameObject*, Ref ref) {
                    EXPECT_FALSE(ref);
                    engine::Rigidbody* body = TheManager::vehicle_controller->rigid.get();
                    EXPECT_LT(engine::Vector3::Dot(body->velocity(), body->transform()->forward()), -0.3f)
                        << "pushed back";
+                   EXPECT_TRUE(t.Heard("BoxImpact"));
                  }},
     DispatchCase{"DetailArea", "detailArea",
                  [](engine::GameObject* go) { engine::GameObject::Create("Details", go->transform())->SetActive(false); },
@@ -172,6 +194,20 @@ const auto kCases = ::testing::Values(
 
 INSTANTIATE_TEST_SUITE_P(Tags, TagDispatchTest, kCases,
                          [](const ::testing::TestParamInfo<DispatchCase>& info) { return info.param.name; });
+
+TEST_F(TriggerDispatchTest, ABrokenBoxsPiecesFlyUpFasterTheFasterTheCarHitsIt) {
+  engine::GameObject* box = Trigger("pointbox");
+  box->transform()->set_localScale({2.f, 1.f, 2.f});
+  // 10 m/s forward reads as a speed of 40, so the pieces rise with a multiplier of 40 / 2.5.
+  car()->rigid->set_velocity(car()->transform()->forward() * 10.f);
+  Enter();
+  engine::ParticleSystem* pieces = nullptr;
+  for (engine::GameObject* go : engine::detail::AllGameObjects())
+    if (go->name() == "Pieces") pieces = go->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(pieces, nullptr) << "the broken box is made";
+  EXPECT_NEAR(pieces->velocityOverLifetime().yMultiplier(), 16.f, 1.f);
+  EXPECT_EQ(pieces->transform()->parent()->localScale(), (engine::Vector3{2.f, 1.f, 2.f}));
+}
 
 TEST_F(TriggerDispatchTest, TwoRestartZonesInOneFallRestartTheCarOnce) {
   engine::GameObject* first = Trigger("restartZone");
@@ -185,6 +221,29 @@ TEST_F(TriggerDispatchTest, TwoRestartZonesInOneFallRestartTheCarOnce) {
   for (const std::string& line : log.Messages())
     if (line.find("Restart zone: back to") != std::string::npos) ++restarts;
   EXPECT_EQ(restarts, 1);
+}
+
+TEST_F(TriggerDispatchTest, ASpeedBoostPadPushesTheCarForwardWhileItsBoosterLasts) {
+  engine::Rigidbody* body = car()->rigid.get();
+  auto forward = [body] { return engine::Vector3::Dot(body->velocity(), body->transform()->forward()); };
+  float from = forward();
+  FixedSteps(10);
+  const float unboosted = forward() - from;
+
+  Trigger("speedBoost");
+  from = forward();
+  FixedSteps(10);
+  const float boosted = forward() - from;
+  // 50000 N on the car's 1350 kg is 37 m/s each second: over the nine steps after it enters, 6.7 m/s.
+  EXPECT_GT(boosted, unboosted + 4.f) << "without " << unboosted << " m/s, with " << boosted << " m/s";
+  ASSERT_NE(TheManager::carCollision.get(), nullptr);
+  EXPECT_TRUE(TheManager::carCollision->boosterObject);
+
+  FixedSteps(25);
+  EXPECT_FALSE(TheManager::carCollision->boosterObject) << "the push ends with its booster";
+  from = forward();
+  FixedSteps(10);
+  EXPECT_LT(forward() - from, 0.5f) << "no more push once it is gone";
 }
 
 TEST_F(TriggerDispatchTest, CollectedItemsAndDiamondsStayGoneInLaterDrives) {

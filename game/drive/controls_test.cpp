@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/core/scene.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/drive_test_support.h"
@@ -123,6 +124,50 @@ TEST_F(DriveControlsTest, ADriveStartsWithNoPedalArrowOrBoostHeldFromTheLastOne)
   EXPECT_FLOAT_EQ(ArrowsControlButton::leftInput, 0.f);
   EXPECT_FLOAT_EQ(car()->steerInput, 0.f);
   EXPECT_FLOAT_EQ(car()->gasInput, 0.f);
+}
+
+// Every static a drive leaves set: seeded to its in-drive value, and how it reads when no drive runs.
+struct DriveStatic {
+  const char* name;
+  void (*seed)();
+  bool (*atRest)();
+};
+
+constexpr DriveStatic kDriveStatics[] = {
+    {"driftMode", [] { TheManager::driftMode = true; }, [] { return !TheManager::driftMode; }},
+    {"driftExtremeMode", [] { TheManager::driftExtremeMode = true; }, [] { return !TheManager::driftExtremeMode; }},
+    {"boosting", [] { TheManager::boosting = true; }, [] { return !TheManager::boosting; }},
+    {"dontApplyDownforce", [] { TheManager::dontApplyDownforce = true; }, [] { return !TheManager::dontApplyDownforce; }},
+    {"burnedTires", [] { TheManager::burnedTires = true; }, [] { return !TheManager::burnedTires; }},
+    {"GasButton::pressed", [] { GasButton::pressed = true; }, [] { return !GasButton::pressed; }},
+    {"NOS::pressed", [] { NOS::pressed = true; }, [] { return !NOS::pressed; }},
+    {"rightInput", [] { ArrowsControlButton::rightInput = 0.7f; }, [] { return ArrowsControlButton::rightInput == 0.f; }},
+    {"leftInput", [] { ArrowsControlButton::leftInput = 0.2f; }, [] { return ArrowsControlButton::leftInput == 0.f; }},
+};
+
+void SeedDriveStatics() {
+  for (const DriveStatic& s : kDriveStatics) s.seed();
+}
+
+void ExpectDriveStaticsAtRest() {
+  for (const DriveStatic& s : kDriveStatics) EXPECT_TRUE(s.atRest()) << s.name;
+}
+
+TEST_F(DriveControlsTest, ADriveStartsWithEveryDriveStaticAtRest) {
+  SeedDriveStatics();
+  LoadDrive();
+  ExpectDriveStaticsAtRest();
+}
+
+TEST_F(DriveControlsTest, LeavingTheDriveLeavesNoDriveStaticSet) {
+  engine::SceneManager::RegisterScene("Garage", [] { engine::GameObject::Create("GarageRoot"); });
+  LoadDrive();
+  Step(5);
+  SeedDriveStatics();
+  engine::SceneManager::LoadScene("Garage");
+  Step();
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), "Garage");
+  ExpectDriveStaticsAtRest();
 }
 
 TEST_F(DriveControlsTest, ArrowsRiseAtTheirSensitivityFallAtFiveAndCancelWhenBothAreHeld) {

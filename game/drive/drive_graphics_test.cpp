@@ -18,17 +18,15 @@ TEST_F(DriveGraphicsTest, TheDriveAndItsCarCameraTakeTheStoredLevel) {
   UserSetting::SetGraphic(EGrapgicType::Low);
   LoadDrive();
   Step();
-  const GraphicData* low = GraphicUpdate::_graphicUpdate()->_graphicData;
-  ASSERT_NE(low, nullptr);
-  EXPECT_EQ(low->GetID(), "Low");
-  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), low->QualityLevel);
+  // The shipped presets: Low is quality level 1 seeing 250 m, Ultra level 5 seeing 1000 m.
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
   engine::Camera* camera = TheManager::vehicle_camera()->cam.get();
   ASSERT_NE(camera, nullptr);
-  EXPECT_FLOAT_EQ(camera->farClipPlane, low->FarClipPlane);
+  EXPECT_FLOAT_EQ(camera->farClipPlane, 250.f);
 
   UserSetting::SetGraphic(EGrapgicType::Ultra);
-  EXPECT_FLOAT_EQ(camera->farClipPlane, GraphicUpdate::_graphicUpdate()->_graphicData->FarClipPlane);
-  EXPECT_NE(camera->farClipPlane, low->FarClipPlane);
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 5);
+  EXPECT_FLOAT_EQ(camera->farClipPlane, 1000.f);
 }
 
 }  // namespace

@@ -148,6 +148,9 @@ void RegisterManagers() {
     f.Ref("bonusCashLabel", c.bonusCashLabel);
     f.Ref("cashBonusParent", c.cashBonusParent);
     f.Ref("doubleScoreEffect", c.doubleScoreEffect);
+    c.smallCrashSound = ReadSound(f, "smallCrashSound");
+    c.captureSound = ReadSound(f, "captureSound");
+    c.rewardSound = ReadSound(f, "rewardSound");
     f.Ref("gameEventManager", c.gameEventManager);
     f.Ref("moneyMain", c.moneyMain);
     f.Ref("tooSlowParent", c.tooSlowParent);

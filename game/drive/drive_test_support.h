@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -73,12 +75,21 @@ class DriveTest : public testsupport::EngineTest {
     while (engine::Time::fixedTime() < target) Step();
   }
 
+  // Whether an audio source started that clip since the test began.
+  bool Heard(const std::string& clip) const { return std::find(heard.begin(), heard.end(), clip) != heard.end(); }
+
   static constexpr const char* kControls = "Canvas/HUD/Controls";
   bool challengeOffers = false;
   bool keepRatePrompt = false;
   std::vector<std::string> interstitials;
   std::vector<std::string> rewarded;
   tarn::AdAction pendingReward;
+  // The clips audio sources started, in order.
+  std::vector<std::string> heard;
+
+ private:
+  engine::Subscription hearing_ = engine::AudioSource::played().Subscribe(
+      [this](const engine::AudioSource& source) { heard.push_back(source.clip()->name()); });
 };
 
 // The drive loaded and settled, with its controller at hand.

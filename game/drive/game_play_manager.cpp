@@ -24,13 +24,19 @@ namespace game {
 
 namespace {
 
-// Drive statics that outlive a scene: a new drive starts with no pedal, arrow or boost held.
-void ReleaseHeldControls() {
+// Every static a drive sets and that outlives its scene, back to its value outside a drive: no pedal,
+// arrow or boost held, no drift mode, the airborne downforce on and new tyres. Run when a drive starts
+// and when it ends, so a run left by any way out leaves nothing behind.
+void ResetDriveStatics() {
   GasButton::pressed = false;
   NOS::pressed = false;
   ArrowsControlButton::rightInput = 0.f;
   ArrowsControlButton::leftInput = 0.f;
   TheManager::boosting = false;
+  TheManager::driftMode = false;
+  TheManager::driftExtremeMode = false;
+  TheManager::dontApplyDownforce = false;
+  TheManager::burnedTires = false;
 }
 
 }  // namespace
@@ -42,9 +48,7 @@ void GamePlayManager::Awake() {
   for (engine::GameObject* night : engine::GameObject::FindGameObjectsWithTag("no")) nightObjects.emplace_back(night);
   TheManager::currentScene = "Gameplay";
   TheManager::menu = false;
-  TheManager::driftExtremeMode = false;
-  TheManager::driftMode = false;
-  ReleaseHeldControls();
+  ResetDriveStatics();
   const GameStats* stats = GameStats::Ins();
   TheManager::set_currentCarID(stats ? stats->CurrentCarID() : engine::PlayerPrefs::GetString("CurrentCarID", ""));
   engine::Time::set_timeScale(1.f);
@@ -81,6 +85,8 @@ void GamePlayManager::Start() {
   for (const auto& night : nightObjects)
     if (engine::GameObject* go = night.get()) go->SetActive(false);
 }
+
+void GamePlayManager::OnDestroy() { ResetDriveStatics(); }
 
 EventProperties* GamePlayManager::GetTargetMissionSignal() const {
   engine::GameObject* parent = eventsParent.get();

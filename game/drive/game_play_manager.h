@@ -57,6 +57,7 @@ class GamePlayManager : public engine::MonoBehaviour {
  protected:
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   static inline engine::WeakRef<GamePlayManager> ins_;

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "framework/audio/audio_channel_so.h"
 
 namespace game::hud {
 
@@ -25,6 +26,10 @@ void SetActive(const engine::WeakRef<engine::GameObject>& object, bool active) {
 
 void SetText(const engine::WeakRef<engine::Text>& label, std::string text) {
   if (engine::Text* t = label.get()) t->set_text(std::move(text));
+}
+
+void Play(const tarn::PlayAudioChannelSO* sound) {
+  if (sound) sound->Play();
 }
 
 void SetGroupAlpha(engine::GameObject* object, float alpha) {

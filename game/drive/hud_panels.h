@@ -12,10 +12,16 @@ class GameObject;
 class Text;
 }  // namespace engine
 
+namespace tarn {
+class PlayAudioChannelSO;
+}
+
 namespace game::hud {
 
 void SetActive(const engine::WeakRef<engine::GameObject>& object, bool active);
 void SetText(const engine::WeakRef<engine::Text>& label, std::string text);
+// Plays the sound through the audio player; nothing when the scene names none.
+void Play(const tarn::PlayAudioChannelSO* sound);
 // The canvas group's alpha on the object; nothing when it has none.
 void SetGroupAlpha(engine::GameObject* object, float alpha);
 // Plays the object's tween of that kind again from its start. A panel animates only what its data

@@ -231,6 +231,7 @@ void MenuController::StopAndTeleCar(engine::Vector3 position, engine::Quaternion
   body->set_velocity(engine::Vector3::zero());
   body->transform()->SetPositionAndRotation(position, rotation);
   if (VehicleCamera* rig = TheManager::vehicle_camera()) rig->transform()->set_rotation(rotation);
+  OnCarTeleported();
 }
 
 void MenuController::StopCarForVisual() {

@@ -138,11 +138,14 @@ class MenuController : public engine::MonoBehaviour {
   bool cashBonusActive = false;
   engine::WeakRef<engine::GameObject> cashBonusParent;
   engine::WeakRef<engine::GameObject> doubleScoreEffect;
+  const tarn::PlayAudioChannelSO* smallCrashSound = nullptr;  // a run broken by a crash
 
   // Speed cameras, pick-ups and locked areas.
   // The object of the challenge event manager; its first child receives the speed cameras' starter objects.
   engine::WeakRef<engine::GameObject> gameEventManager;
   engine::WeakRef<EventProperties> eventProperties;    // the speed camera being passed
+  const tarn::PlayAudioChannelSO* captureSound = nullptr;
+  const tarn::PlayAudioChannelSO* rewardSound = nullptr;  // a diamond collected
   engine::WeakRef<engine::GameObject> moneyMain;
   engine::WeakRef<engine::GameObject> tooSlowParent;
   engine::WeakRef<engine::Text> tooSlowCapturedSpeedLabel;
@@ -266,6 +269,11 @@ class MenuController : public engine::MonoBehaviour {
   // Ends a drift run one second after the car stopped drifting; run with StartCoroutine.
   engine::Routine FinalizeDrifting();
   void CollidedCar();
+  // The car hit something hard: an open run is lost ("LOST!") and neither scored nor paid.
+  void BreakScoreRun();
+  // The car was put somewhere else, or moved by the game itself: an open run ends unscored, and none
+  // starts until the car has stood on its wheels for a moment.
+  void OnCarTeleported();
   void CashBonusAreaEnter();
   void CashBonusAreaExit();
   void CashBonusArea();
@@ -481,6 +489,7 @@ class MenuController : public engine::MonoBehaviour {
   void ScoreCaption(const char* caption, engine::Color color);
   engine::Routine ExitCashBonus();
   engine::Routine LostDrift();
+  void EndScoreRunUnscored();
   void ShowBestScore(const char* caption);
 
   static inline engine::WeakRef<MenuController> ins_;
@@ -492,6 +501,7 @@ class MenuController : public engine::MonoBehaviour {
   bool scoreRunAirborne_ = false;
   bool wasGrounded_ = false;
   bool finalizingDrift_ = false;
+  float teleportSettle_ = 0.f;  // game seconds left before a teleported car's runs count
   OlderRunKind runKind_ = OlderRunKind::None;
   engine::WeakRef<EventProperties> runProperties_;
   engine::Vector3 lastScorePosition_;

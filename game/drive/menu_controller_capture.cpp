@@ -88,6 +88,7 @@ void MenuController::SpeedCamera() {
       engine::Instantiate(prefab, parent);
     }
     TheManager::AddLevelPoints(static_cast<float>(capturedWinCash_) / 10.f + static_cast<float>(cupReward) * 10.f);
+    hud::Play(captureSound);
     CheckForNextLeague();
     hud::SetActive(moneyMain, false);
     ShowTweened(speedCapturedParent.get(), {Kind::Alpha});
@@ -110,6 +111,7 @@ void MenuController::SpeedCamera() {
     return;
   }
   if (currentSpeed < kNoticedSpeed) return;
+  hud::Play(captureSound);
   ShowTweened(tooSlowParent.get(), {Kind::Alpha});
   const std::string required =
       engine::text::ToString(engine::text::RoundToInt(requiredSpeed * mileMultiplier), "#");
@@ -202,6 +204,7 @@ void MenuController::MapCollected() {
 }
 
 void MenuController::DiamondCollect(const std::string& diamondId) {
+  hud::Play(rewardSound);
   // Collected once: the mark that keeps it gone goes to disk with the diamond.
   engine::PlayerPrefs::SetInt("DiamondCollected" + diamondId, 1);
   UserInventory::ChangeCurrency(CurrencyType::Diamond, 1, true, true);

@@ -46,10 +46,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-void Play(const tarn::PlayAudioChannelSO* sound) {
-  if (sound) sound->Play();
-}
-
 void SetCheckpointColour(CheckpointRotator* rotator, engine::Color colour) {
   if (!rotator) return;
   if (engine::SpriteRenderer* sprite = rotator->mainSprite.get()) sprite->color = colour;
@@ -290,7 +286,7 @@ engine::Routine MenuController::CountDownChallenge() {
         car->handbrakeInput = 0.f;
       }
     hud::SetText(starterWaitLabel, beat.text);
-    Play(beat.sound);
+    hud::Play(beat.sound);
     hud::RestartTween(starterWaitParent.get(), Kind::Alpha);
     hud::RestartTween(starterWaitParent.get(), Kind::Scale);
     if (engine::Text* label = starterWaitLabel.get()) {

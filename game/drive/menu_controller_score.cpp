@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
+#include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/text/numbers.h"
 #include "engine/text/rounding.h"
@@ -33,6 +34,12 @@ constexpr engine::Color kMagenta{1.f, 0.f, 1.f, 1.f};
 constexpr engine::Color kCyan{0.f, 1.f, 1.f, 1.f};
 constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 
+// The frame loop shows a run's pop-up from this score on; a run shorter than it was never seen and is
+// no best either.
+constexpr float kShownScore = 2.f;
+// Game seconds a teleported car stands on its wheels before its next take-off or slide is a run.
+constexpr float kTeleportSettleSeconds = 0.5f;
+
 std::string Metres(float score) { return engine::text::ToString(score, "n0") + " m"; }
 
 // The ground distance between two points: a jump is measured over the ground it clears.
@@ -52,6 +59,11 @@ void MenuController::StartedScore() {
   hud::RestartTween(popup, Kind::Scale);
   const float scale = driftEventMode ? 1.2f : 1.f;
   popup->transform()->set_localScale({scale, scale, scale});
+  // A drift challenge driven the wrong way scores nothing.
+  if (driftEventMode && wrongWay) {
+    popup->SetActive(false);
+    scoreToShow = 0.f;
+  }
 }
 
 void MenuController::ScoreCaption(const char* caption, engine::Color color) {
@@ -162,8 +174,11 @@ void MenuController::FinishedScore() {
   if (scoreType == "drift") {
     driftKM += scoreToShow / 1000.f;
     // The drift challenge's dashboard belongs to the older challenge runs, which count these points.
-    if (driftEventMode) currentDriftPoints += scoreToShow;
-    if (scoreToShow > bestDriftScore) {
+    if (driftEventMode) {
+      currentDriftPoints += scoreToShow;
+      SetDriftExtremeDashboard();
+    }
+    if (scoreToShow >= kShownScore && scoreToShow > bestDriftScore) {
       bestDriftScore = scoreToShow;
       engine::PlayerPrefs::SetFloat(TheManager::currentCarID() + "BestDrift", scoreToShow);
       ShowBestScore("BEST DRIFT!");
@@ -177,7 +192,7 @@ void MenuController::FinishedJumpScore() {
   if (cashBonusActive) CashBonusAreaExit();
   jumpKM += scoreToShow / 1000.f;
   if (scoreToShow >= 1.f) ExtraNos();
-  if (scoreType == "jump" && scoreToShow > bestJumpScore) {
+  if (scoreType == "jump" && scoreToShow >= kShownScore && scoreToShow > bestJumpScore) {
     bestJumpScore = scoreToShow;
     engine::PlayerPrefs::SetFloat(TheManager::currentCarID() + "BestJump", scoreToShow);
     ShowBestScore("BEST JUMP!");
@@ -215,7 +230,32 @@ engine::Routine MenuController::FinalizeDrifting() {
   }
 }
 
+void MenuController::EndScoreRunUnscored() {
+  scoreToShow = 0.f;
+  driftActivated = false;
+  scoreRunAirborne_ = false;
+  if (cashBonusActive) {
+    cashBonusActive = false;
+    bonusCashTemp = 0;
+    hud::SetActive(cashBonusParent, false);
+  }
+}
+
+void MenuController::OnCarTeleported() {
+  EndScoreRunUnscored();
+  hud::SetActive(scorePopupParent, false);
+  teleportSettle_ = kTeleportSettleSeconds;
+  wasGrounded_ = false;
+}
+
+void MenuController::BreakScoreRun() {
+  if (collidedDrifting || !(driftActivated || scoreRunAirborne_ || scoreToShow > 0.f)) return;
+  EndScoreRunUnscored();
+  CollidedCar();
+}
+
 void MenuController::CollidedCar() {
+  hud::Play(smallCrashSound);
   ScoreCaption("LOST!", kRed);
   if (engine::Text* label = scoreLabel.get()) label->set_color(kRed);
   StartCoroutine(LostDrift());
@@ -257,6 +297,13 @@ void MenuController::UpdateScoreRuns() {
   if (!car || !collision || TheManager::menu || captureFrozen_) return;
   const engine::Vector3 position = car->transform()->position();
   const bool airborne = !collision->grounded;
+  if (teleportSettle_ > 0.f) {
+    // Put down by a teleport: losing the ground and finding it again is no run.
+    teleportSettle_ = airborne ? kTeleportSettleSeconds : teleportSettle_ - engine::Time::deltaTime();
+    wasGrounded_ = false;
+    lastScorePosition_ = position;
+    return;
+  }
 
   // A jump runs from take-off to landing over the ground the car clears.
   // The drive starts with the car dropping onto the road: only a take-off from the ground is a jump.
@@ -283,8 +330,9 @@ void MenuController::UpdateScoreRuns() {
     }
   }
 
-  // A drift runs while the rear of the car slides, over the road covered sliding.
-  if (!airborne && car->driftingNow) {
+  // A drift runs while the rear of the car slides, over the road covered sliding; none starts while a
+  // lost one still shows.
+  if (!airborne && car->driftingNow && (driftActivated || !collidedDrifting)) {
     if (!driftActivated) {
       driftActivated = true;
       scoreType = "drift";
@@ -300,8 +348,8 @@ void MenuController::UpdateScoreRuns() {
   lastScorePosition_ = position;
 
   engine::GameObject* popup = scorePopupParent.get();
-  if (popup && !popup->activeSelf() && scoreToShow >= 2.f) StartedScore();
-  if (popup && popup->activeSelf() && !collidedDrifting && scoreToShow < 2.f) popup->SetActive(false);
+  if (popup && !popup->activeSelf() && scoreToShow >= kShownScore) StartedScore();
+  if (popup && popup->activeSelf() && !collidedDrifting && scoreToShow < kShownScore) popup->SetActive(false);
   if (cashBonusActive) {
     engine::GameObject* parent = cashBonusParent.get();
     if (parent && !parent->activeSelf()) {

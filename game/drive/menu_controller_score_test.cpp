@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/drive_test_support.h"
 #include "game/drive/menu_controller.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/events/game_event_manager.h"
 #include "game/save/user_inventory.h"
 #include "game/state/the_manager.h"
 
@@ -142,7 +144,11 @@ TEST_F(ScoreRunTest, BestScoresAreKeptPerCarAndOnlyBeatenByHigherRuns) {
   EXPECT_FLOAT_EQ(menu->bestDriftScore, 0.f) << "a new car starts from 0";
   Run("drift", {0.75f});
   menu->FinishedScore();
-  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestDrift", -1.f), 0.75f) << "its first run above 0 is a best";
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestDrift", -1.f), -1.f) << "a run too short to show is no best";
+  EXPECT_FALSE(menu->bestScoreParent->activeSelf());
+  Run("drift", {2.5f});
+  menu->FinishedScore();
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestDrift", -1.f), 2.5f) << "its first run shown is a best";
   Run("drift", {64.f});
   menu->FinishedScore();
   EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestDrift", -1.f), 64.f);
@@ -159,17 +165,23 @@ TEST_F(ScoreRunTest, BestScoresAreKeptPerCarAndOnlyBeatenByHigherRuns) {
   Run("drift", {80.f});
   menu->FinishedJumpScore();
   EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestJump", -1.f), -1.f);
+  menu->DisableBestScore();
+  Run("jump", {1.5f});
+  menu->FinishedJumpScore();
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestJump", -1.f), -1.f);
+  EXPECT_FALSE(menu->bestScoreParent->activeSelf());
   Run("jump", {33.f});
   menu->FinishedJumpScore();
   EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestJump", -1.f), 33.f);
   EXPECT_EQ(menu->bestScoreTextLabel->text(), "BEST JUMP!");
-  EXPECT_NEAR(menu->driftKM, (0.75f + 64.f + 50.f) / 1000.f, 1e-6f);
+  EXPECT_NEAR(menu->driftKM, (0.75f + 2.5f + 64.f + 50.f) / 1000.f, 1e-6f);
 }
 
 TEST_F(ScoreRunTest, ACrashLosesTheRunAndShowsLostForOneSecond) {
   Run("drift", {25.f});
   menu->StartedScore();
   menu->CollidedCar();
+  EXPECT_TRUE(Heard("SmallCrash"));
   EXPECT_EQ(Caption(), "LOST!");
   EXPECT_FLOAT_EQ(menu->scoreLabel->color().g, 0.f);
   EXPECT_FLOAT_EQ(menu->scoreToShow, 0.f);
@@ -197,14 +209,101 @@ TEST_F(ScoreRunTest, ABonusZoneOpensTheBonusAtTheRunningScoreAndLeavingItPays) {
 
 // The car itself makes the runs: a jump off the ground and back down ends with its score.
 TEST_F(ScoreRunTest, TheCarThrownIntoTheAirMakesAJumpRunThatEndsOnLanding) {
-  menu->StopAndTeleCar(car()->transform()->position() + engine::Vector3{0.f, 4.f, 0.f}, car()->transform()->rotation());
-  car()->rigid->set_velocity({0.f, 0.f, 15.f});
+  car()->rigid->set_velocity({0.f, 9.f, 15.f});
   FixedSteps(5);
   EXPECT_EQ(menu->scoreType, "jump");
   FixedSteps(200);
   EXPECT_FLOAT_EQ(menu->scoreToShow, 0.f) << "landed";
   EXPECT_GT(menu->jumpKM, 0.005f);
   EXPECT_GT(engine::PlayerPrefs::GetFloat(TheManager::currentCarID() + "BestJump", 0.f), 5.f);
+}
+
+// The ways the drive puts the car somewhere else.
+struct TeleportCase {
+  const char* name;
+  void (*teleport)(MenuController& menu, engine::Vector3 to);
+};
+
+class TeleportTest : public ScoreRunTest, public ::testing::WithParamInterface<TeleportCase> {};
+
+TEST_P(TeleportTest, ATeleportEndsTheOpenRunUnscoredAndTheDropAfterItIsNoJump) {
+  const std::string id = TheManager::currentCarID();
+  const int before = Cash();
+  menu->driftActivated = true;
+  Run("drift", {30.f});
+  ASSERT_TRUE(menu->cashBonusActive);
+  menu->StartedScore();
+  GetParam().teleport(*menu, car()->transform()->position() + engine::Vector3{0.f, 1.f, 30.f});
+  RunFor(4.0);
+  EXPECT_FLOAT_EQ(menu->scoreToShow, 0.f);
+  EXPECT_FALSE(menu->driftActivated);
+  EXPECT_FALSE(menu->cashBonusActive);
+  EXPECT_EQ(Cash(), before) << "a run ended by a teleport pays no bonus";
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestDrift", -1.f), -1.f);
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestJump", -1.f), -1.f);
+  EXPECT_FALSE(log.Contains("Score JUMP")) << "the car dropping onto its wheels is no jump";
+  EXPECT_FALSE(menu->bestScoreParent->activeSelf());
+  EXPECT_FALSE(menu->scorePopupParent->activeSelf());
+
+  // Once it stands on its wheels again, a real take-off is a jump.
+  car()->rigid->set_velocity({0.f, 9.f, 15.f});
+  FixedSteps(5);
+  EXPECT_EQ(menu->scoreType, "jump");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teleports, TeleportTest,
+    ::testing::Values(
+        TeleportCase{"StopAndTeleCar",
+                     [](MenuController& menu, engine::Vector3 to) { menu.StopAndTeleCar(to, engine::Quaternion::identity()); }},
+        TeleportCase{"EventStart",
+                     [](MenuController&, engine::Vector3 to) { GameEventManager::TeleportCar(to, engine::Quaternion::identity()); }},
+        TeleportCase{"RestartZone",
+                     [](MenuController& menu, engine::Vector3 to) {
+                       engine::GameObject* spot = engine::GameObject::Create("Spot");
+                       spot->transform()->set_position(to - engine::Vector3{0.f, 3.f, 0.f});
+                       menu.RestartZone(spot->transform());
+                     }}),
+    [](const ::testing::TestParamInfo<TeleportCase>& info) { return std::string(info.param.name); });
+
+// A drift that slides the car into a wall is lost: "LOST!", nothing scored, nothing paid.
+TEST_F(ScoreRunTest, ADriftEndedAgainstAWallIsLost) {
+  const std::string id = TheManager::currentCarID();
+  const int before = Cash();
+  engine::Transform* t = car()->transform();
+  engine::GameObject* wall = engine::GameObject::Create("Wall");
+  wall->transform()->SetPositionAndRotation(t->position() + t->right() * 4.f, t->rotation());
+  wall->AddComponent<engine::BoxCollider>()->size = {1.f, 4.f, 20.f};
+  car()->rigid->set_velocity(t->right() * 14.f);
+  bool drifted = false;
+  for (int i = 0; i < 60 && !menu->collidedDrifting; ++i) {
+    FixedSteps(1);
+    drifted = drifted || menu->driftActivated;
+  }
+  ASSERT_TRUE(drifted) << "the car slid sideways";
+  EXPECT_TRUE(menu->collidedDrifting) << "the wall broke the drift";
+  EXPECT_EQ(Caption(), "LOST!");
+  EXPECT_FLOAT_EQ(menu->scoreLabel->color().g, 0.f);
+  RunFor(2.0);
+  EXPECT_FALSE(menu->scorePopupParent->activeSelf());
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(id + "BestDrift", -1.f), -1.f);
+  EXPECT_EQ(Cash(), before);
+}
+
+// A soft touch is no crash: the run goes on.
+TEST_F(ScoreRunTest, RollingGentlyIntoAWallLosesNothing) {
+  engine::Transform* t = car()->transform();
+  const engine::Vector3 start = t->position();
+  engine::GameObject* wall = engine::GameObject::Create("Wall");
+  wall->transform()->SetPositionAndRotation(start + t->forward() * 4.f, t->rotation());
+  wall->AddComponent<engine::BoxCollider>()->size = {20.f, 4.f, 1.f};
+  menu->driftActivated = true;
+  Run("drift", {30.f});
+  car()->rigid->set_velocity(t->forward() * 2.f);
+  FixedSteps(100);
+  ASSERT_LT(engine::Vector3::Distance(t->position(), start), 1.5f) << "the wall stopped the car";
+  EXPECT_FALSE(menu->collidedDrifting);
+  EXPECT_NE(Caption(), "LOST!");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "framework/audio/audio_channel_so.h"
 #include "game/drive/game_play_manager.h"
 #include "game/drive/hud_helpers.h"
+#include "game/drive/hud_panels.h"
 #include "game/drive/menu_controller.h"
 #include "game/drive/vehicle_controller.h"
 #include "game/drive/vehicle_wheel.h"
@@ -37,10 +38,6 @@ bool ActiveInWorld(const engine::WeakRef<engine::GameObject>& object) {
 engine::Rigidbody* CarBody() {
   VehicleController* car = TheManager::vehicle_controller.get();
   return car ? car->rigid.get() : nullptr;
-}
-
-void Play(const tarn::PlayAudioChannelSO* sound) {
-  if (sound) sound->Play();
 }
 
 // Shows the object and replays its alpha tween between the two values.
@@ -72,12 +69,13 @@ engine::GameObject* Spawn(const std::string& name, engine::Transform* parent, en
   return go;
 }
 
+// The rear tyres' own grip; the wheels' friction step applies it on top of the ground's at every step.
 void SetRearStiffness(VehicleController& car, float forward, float sideways) {
   const auto wheels = car.wheels();
   for (int i = 2; i < 4; ++i)
-    if (engine::WheelCollider* collider = wheels[i] ? wheels[i]->wheelCollider() : nullptr) {
-      collider->forwardFriction.stiffness = forward;
-      collider->sidewaysFriction.stiffness = sideways;
+    if (VehicleWheel* wheel = wheels[i]) {
+      wheel->tyreForwardStiffness = forward;
+      wheel->tyreSidewaysStiffness = sideways;
     }
 }
 
@@ -102,7 +100,7 @@ void MenuController::EnterNoGravityZone() {
   engine::Debug::Log("[MenuController] Zero gravity on");
   if (engine::Rigidbody* body = CarBody()) body->useGravity = false;
   FadeBetween(gravityEffect.get(), 0.f, 0.5f);
-  Play(gravityLoopSound);
+  hud::Play(gravityLoopSound);
   StopCoroutine(gravityCo);
   gravityCo = StartCoroutine(GravityEffect());
 }
@@ -122,7 +120,7 @@ void MenuController::ExitNoGravityZone() {
   engine::Debug::Log("[MenuController] Zero gravity off");
   FadeBetween(gravityEffect.get(), 0.5f, 0.f);
   SetActive(gravitySoundObject, false);
-  Play(gravityDownSound);
+  hud::Play(gravityDownSound);
   StopCoroutine(gravityCo);
 }
 
@@ -147,6 +145,8 @@ void MenuController::RestartZone(engine::Transform* restartPoint) {
 }
 
 engine::Routine MenuController::RestartZoneCar(engine::WeakRef<engine::Transform> restartPoint) {
+  // The car is on its way to the restart point from here: what it does until it is put there is no run.
+  OnCarTeleported();
   SetActive(faderpanel, true);
   if (engine::GameObject* fader = faderEvent.get()) TheManager::AlphaTweener(fader);
   if (VehicleController* car = TheManager::vehicle_controller.get()) car->KillEngine();
@@ -167,6 +167,7 @@ engine::Routine MenuController::RestartZoneCar(engine::WeakRef<engine::Transform
     body->set_velocity(engine::Vector3::zero());
     body->set_angularVelocity(engine::Vector3::zero());
   }
+  OnCarTeleported();
 }
 
 // ---- Areas and their connecting roads ----
@@ -277,12 +278,12 @@ void MenuController::BurnedTires() {
   SetRearTyresShown(false);
   TheManager::burnedTires = true;
   burnedTires = true;
-  if (engine::WheelCollider* rear = wheels[2] ? wheels[2]->wheelCollider() : nullptr) {
-    defaultForwardFriction = rear->forwardFriction.stiffness;
-    defaultSidewaysFriction = rear->sidewaysFriction.stiffness;
+  if (VehicleWheel* rear = wheels[2]) {
+    defaultForwardFriction = rear->tyreForwardStiffness;
+    defaultSidewaysFriction = rear->tyreSidewaysStiffness;
   }
   SetRearStiffness(*car, 0.5f, 0.5f);
-  Play(tireBlowSound);
+  hud::Play(tireBlowSound);
 }
 
 void MenuController::TireTrigger(engine::GameObject* trigger) {

@@ -2,24 +2,17 @@
 
 #include <string>
 
-#include "engine/assets/resources.h"
 #include "engine/core/scene_file.h"
 #include "engine/ui/graphic.h"
-#include "framework/audio/audio_channel_so.h"
 #include "game/drive/hud_helpers.h"
 #include "game/drive/menu_controller.h"
 #include "game/drive/scene_markers.h"
+#include "game/drive/world_scene_types.h"
 #include "game/events/finish_event_gameplay.h"
 
 namespace game {
 
 namespace {
-
-const tarn::PlayAudioChannelSO* Sound(const engine::SceneFields& f, const char* name) {
-  std::string asset;
-  f.Read(name, asset);
-  return asset.empty() ? nullptr : engine::Resources::Load<tarn::PlayAudioChannelSO>(asset);
-}
 
 // The levels whose courses the assets hold.
 constexpr int kCourseLevels = 3;
@@ -43,10 +36,10 @@ void ReadMenuControllerOlderRunFields(MenuController& c, const engine::SceneFiel
   f.Ref("timeTrialTimerLabel", c.timeTrialTimerLabel);
   f.Ref("timeTrialCurrentCheckPointLabel", c.timeTrialCurrentCheckPointLabel);
   f.Ref("nonEventObjs", c.nonEventObjs);
-  c.oneSound = Sound(f, "oneSound");
-  c.twoSound = Sound(f, "twoSound");
-  c.threeSound = Sound(f, "threeSound");
-  c.goSound = Sound(f, "goSound");
+  c.oneSound = ReadSound(f, "oneSound");
+  c.twoSound = ReadSound(f, "twoSound");
+  c.threeSound = ReadSound(f, "threeSound");
+  c.goSound = ReadSound(f, "goSound");
   f.Ref("starterWaitLabel", c.starterWaitLabel);
   f.Ref("starterWaitParent", c.starterWaitParent);
   f.Ref("restartCarButton", c.restartCarButton);

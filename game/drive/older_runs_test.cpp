@@ -124,6 +124,50 @@ TEST_F(OlderRunTest, ADriftAlongCheckpointsWithTooFewPointsStopsTheCarWithoutPay
   EXPECT_FLOAT_EQ(car()->handbrakeInput, 1.f);
 }
 
+TEST_F(OlderRunTest, ATimedDriftRunFillsItsDashboardWithEachDriftAndEndsWhenThePointsAreIn) {
+  Marker("DriftExtreme 1")->driftCheckpointMode = false;
+  const int cash = UserInventory::GetCurrencyValue(CurrencyType::Cash);
+  StartRun("DriftExtreme");
+  ASSERT_NE(menu->timerClass.get(), nullptr) << "a drift run without checkpoints runs against the clock";
+  menu->scoreType = "drift";
+  menu->scoreToShow = 400.f;
+  menu->FinishedScore();
+  EXPECT_EQ(Label("OlderRuns/Hud/DriftCurrent"), "400");
+  EXPECT_EQ(Label("OlderRuns/Hud/DriftPercent"), "40%");
+  EXPECT_NEAR(At("OlderRuns/Hud/DriftBar")->GetComponent<engine::Image>()->fillAmount(), 0.4f, 1e-4f);
+  EXPECT_EQ(PlayerPrefs::GetInt("TotalWin", 0), 0);
+  menu->scoreType = "drift";
+  menu->scoreToShow = 650.f;
+  menu->FinishedScore();
+  EXPECT_EQ(Label("OlderRuns/Hud/DriftCurrent"), "1,050");
+  EXPECT_NEAR(At("OlderRuns/Hud/DriftBar")->GetComponent<engine::Image>()->fillAmount(), 1.f, 1e-4f);
+  EXPECT_TRUE(menu->eventFinished);
+  EXPECT_EQ(PlayerPrefs::GetInt("TotalWin", 0), 1);
+  EXPECT_EQ(UserInventory::GetCurrencyValue(CurrencyType::Cash), cash + 600);
+  menu->scoreType = "drift";
+  menu->scoreToShow = 100.f;
+  menu->FinishedScore();
+  EXPECT_EQ(PlayerPrefs::GetInt("TotalWin", 0), 1) << "a run finishes once";
+}
+
+TEST_F(OlderRunTest, TheCheckpointKeeperPutsATriggerUnderEachCheckpointAndTakesThemAway) {
+  auto* keeper = engine::GameObject::Create("Course")->AddComponent<CheckPointKeeper>();
+  for (float z : {10.f, 20.f}) {
+    engine::GameObject* checkpoint = engine::GameObject::Create("Checkpoint", keeper->transform());
+    checkpoint->transform()->set_position({0.f, 0.f, z});
+    keeper->checkpoints.emplace_back(checkpoint);
+  }
+  keeper->AddCheckPoint();
+  EXPECT_FALSE(log.Contains("[CheckPointKeeper]"));
+  for (const auto& checkpoint : keeper->checkpoints) {
+    ASSERT_EQ(checkpoint->transform()->childCount(), 1);
+    const engine::Transform* copy = checkpoint->transform()->GetChild(0);
+    EXPECT_NEAR((copy->position() - checkpoint->transform()->position()).magnitude(), 0.f, 1e-5f);
+  }
+  keeper->DestroyCheckPoint();
+  for (const auto& checkpoint : keeper->checkpoints) EXPECT_EQ(checkpoint->transform()->childCount(), 0);
+}
+
 TEST_F(OlderRunTest, AParkourFinishesAtItsLastCheckpointAndReturnsToTheLastOneReached) {
   StartRun("Parkour");
   EXPECT_TRUE(Shown("OlderRuns/Hud/ReturnParkour"));
@@ -171,6 +215,19 @@ TEST_F(OlderRunTest, DrivingAwayFromTheDriftCheckpointRaisesTheWrongWaySign) {
   PassCheckpoints(1);
   EXPECT_FALSE(menu->wrongWay) << "a checkpoint clears the sign";
   EXPECT_FALSE(Shown("OlderRuns/Hud/WrongWay"));
+}
+
+TEST_F(OlderRunTest, ADriftStartedTheWrongWayShowsNoScore) {
+  StartRun("DriftExtreme");
+  menu->scoreType = "drift";
+  menu->scoreToShow = 12.f;
+  menu->StartedScore();
+  EXPECT_TRUE(menu->scorePopupParent->activeSelf());
+  EXPECT_NEAR(menu->scorePopupParent->transform()->localScale().x, 1.2f, 1e-5f) << "larger in a drift run";
+  menu->wrongWay = true;
+  menu->StartedScore();
+  EXPECT_FALSE(menu->scorePopupParent->activeSelf());
+  EXPECT_FLOAT_EQ(menu->scoreToShow, 0.f);
 }
 
 TEST_F(OlderRunTest, ContinuingAfterAFinishClearsTheCourseAndGoesBackToFreeRoam) {

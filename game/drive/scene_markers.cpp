@@ -119,9 +119,9 @@ void QuestionMarkButton::OnClick() {
 }
 
 void CheckPointKeeper::AddCheckPoint() {
-  const engine::Prefab* collider = engine::Prefab::Find("events/CheckpointCollider");
+  const engine::Prefab* collider = engine::Prefab::Find("Events/CheckpointCollider");
   if (!collider) {
-    engine::Debug::LogWarning("[CheckPointKeeper] No template \"events/CheckpointCollider\"");
+    engine::Debug::LogWarning("[CheckPointKeeper] No template \"Events/CheckpointCollider\"");
     return;
   }
   for (const auto& checkpoint : checkpoints)

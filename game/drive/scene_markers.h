@@ -213,7 +213,7 @@ class QuestionMarkButton : public engine::MonoBehaviour, public engine::IPointer
 class CheckPointKeeper : public engine::MonoBehaviour {
  public:
   std::vector<ObjectRef> checkpoints;
-  // A copy of "events/CheckpointCollider" under each checkpoint.
+  // A copy of "Events/CheckpointCollider" under each checkpoint.
   void AddCheckPoint();
   // Destroys the first child of each checkpoint at once.
   void DestroyCheckPoint();

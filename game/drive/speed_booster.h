@@ -7,10 +7,17 @@
 
 namespace game {
 
-// Created from "Misc/SpeedBooster" by the car's trigger dispatch, which hands it the car's body.
+// Created from "Misc/SpeedBooster" by the car's trigger dispatch, which hands it the car's body;
+// while it lives it pushes that body forward every physics step.
 class SpeedBooster : public engine::MonoBehaviour {
  public:
+  // Newtons along the car's own forward axis.
+  static constexpr float kPush = 50000.f;
+
   engine::WeakRef<engine::Rigidbody> carRigidbody;
+
+ protected:
+  void FixedUpdate() override;
 };
 
 }  // namespace game

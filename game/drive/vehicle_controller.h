@@ -21,6 +21,10 @@ class MeshFilter;
 class Rigidbody;
 }  // namespace engine
 
+namespace tarn {
+class PlayAudioChannelSO;
+}
+
 namespace game {
 
 // Which wheels the engine drives.
@@ -81,6 +85,7 @@ class VehicleController : public engine::MonoBehaviour {
   bool sleepingRigid = false;
   float maxEngineSoundPitch = 1.f;
   float maxEngineSoundVolume = 1.f;
+  const tarn::PlayAudioChannelSO* boxImpactSound = nullptr;  // a breakable box hit
   WheelType wheelTypeChoise = WheelType::FWD;
 
   // Performance, set by the car build from the formulas.

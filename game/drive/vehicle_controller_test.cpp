@@ -118,6 +118,17 @@ TEST_F(VehicleInDriveTest, FullThrottleSettlesAtTheTopSpeedAndGoesNoFaster) {
   EXPECT_LT(fastest, 62.f) << "and no further";
 }
 
+TEST_F(VehicleInDriveTest, AParkedCarStaysWhereItStoppedForAMinuteAndThenDrivesOff) {
+  LoadDrive();
+  FixedSteps(150);
+  const engine::Vector3 parked = car()->transform()->position();
+  FixedSteps(3000);
+  EXPECT_LT(engine::Vector3::Distance(car()->transform()->position(), parked), 0.01f) << "no creep with no input";
+  Press(std::string(kControls) + "/Gas");
+  FixedSteps(100);
+  EXPECT_GT(car()->speed, 10.f);
+}
+
 TEST_F(VehicleInDriveTest, DriftModeSwapsTheWheelCurvesOnlyWhenReapplied) {
   LoadDrive();
   VehicleWheel* rear = car()->RearLeftWheelCollider.get();

@@ -91,9 +91,9 @@ void VehicleWheel::Frictions(VehicleController& c, engine::WheelCollider& wheel)
   wheelSlipAmountForward = grounded ? hit.forwardSlip : 0.f;
   wheelSlipAmountSideways = grounded ? hit.sidewaysSlip : 0.f;
 
-  // The default ground's stiffness is 1 along and across the wheel.
-  forwardFrictionCurve.stiffness = orgForwardStiffness;
-  sidewaysFrictionCurve.stiffness = tractionHelpedSidewaysStiffness;
+  // The default ground's stiffness is 1 along and across the wheel; a worn tyre takes its share off.
+  forwardFrictionCurve.stiffness = orgForwardStiffness * tyreForwardStiffness;
+  sidewaysFrictionCurve.stiffness = tractionHelpedSidewaysStiffness * tyreSidewaysStiffness;
   if (TheManager::driftMode) DriftAdaptation(wheel);
   wheel.forwardFriction = forwardFrictionCurve;
   wheel.sidewaysFriction = sidewaysFrictionCurve;

@@ -35,6 +35,9 @@ class VehicleWheel : public engine::MonoBehaviour {
   float minSidewaysStiffness = 0.75f;
   float maxSidewaysStiffness = 1.f;
   float tractionHelpedSidewaysStiffness = 1.f;
+  // The tyre's own share of the grip along and across, on top of the ground's: below 1 while burned.
+  float tyreForwardStiffness = 1.f;
+  float tyreSidewaysStiffness = 1.f;
   // The ground's slip beyond which drift particles show.
   float groundSlip = 0.25f;
   float waitTime = 0.f;  // seconds the drift particles are held after the slip ends

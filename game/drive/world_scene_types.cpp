@@ -17,6 +17,7 @@
 #include "game/drive/hud_helpers.h"
 #include "game/drive/menu_controller.h"
 #include "game/drive/setting_gameplay.h"
+#include "game/drive/speed_booster.h"
 #include "game/drive/world_area.h"
 #include "game/events/game_event_manager.h"
 #include "game/state/ui_tweener.h"
@@ -28,11 +29,6 @@ namespace {
 using engine::SceneComponents;
 using engine::SceneFields;
 
-const tarn::PlayAudioChannelSO* Sound(const SceneFields& f, const char* name) {
-  std::string asset;
-  f.Read(name, asset);
-  return asset.empty() ? nullptr : engine::Resources::Load<tarn::PlayAudioChannelSO>(asset);
-}
 
 engine::Material* MaterialAt(const SceneFields& f, const char* name) {
   std::string asset;
@@ -86,6 +82,8 @@ void RegisterHudHelpers() {
     f.Read("distance", c.distance);
     f.Ref("objectToDisable", c.objectToDisable);
   });
+  SceneComponents::Register<SpeedBooster>(
+      "SpeedBooster", [](SpeedBooster& c, const SceneFields& f) { f.Ref("carRigidbody", c.carRigidbody); });
   SceneComponents::Register<CarPushCollision>("CarPushCollision");
   SceneComponents::Register<propcollision>("propcollision");
   SceneComponents::Register<CarReplay>("CarReplay", [](CarReplay& c, const SceneFields& f) {
@@ -146,16 +144,28 @@ void RegisterTemplates() {
   for (const char* name : {"Misc/GravitySound", "Misc/OffroadParent", "Misc/EngineCrashedSmoke", "Misc/RimSparkle",
                            "Misc/RimOuter"})
     if (!engine::Prefab::Find(name)) engine::Prefab::Register(name, [](engine::GameObject*) {});
+  // A broken box: its pieces are the particle system on its first child.
+  for (const char* name : {"Misc/PointBoxRigidbody", "Misc/AntiBoxRigidbody"})
+    if (!engine::Prefab::Find(name))
+      engine::Prefab::Register(name, [](engine::GameObject* root) {
+        engine::GameObject::Create("Pieces", root->transform())->AddComponent<engine::ParticleSystem>();
+      });
   if (!engine::Prefab::Find("Misc/NavArrow"))
     engine::Prefab::Register("Misc/NavArrow", [](engine::GameObject* root) { root->AddComponent<NavArrow>(); });
 }
 
 }  // namespace
 
+const tarn::PlayAudioChannelSO* ReadSound(const SceneFields& f, const char* name) {
+  std::string asset;
+  f.Read(name, asset);
+  return asset.empty() ? nullptr : engine::Resources::Load<tarn::PlayAudioChannelSO>(asset);
+}
+
 void ReadMenuControllerWorldFields(MenuController& c, const SceneFields& f) {
-  c.gravityDownSound = Sound(f, "gravityDownSound");
-  c.gravityLoopSound = Sound(f, "gravityLoopSound");
-  c.tireBlowSound = Sound(f, "tireBlowSound");
+  c.gravityDownSound = ReadSound(f, "gravityDownSound");
+  c.gravityLoopSound = ReadSound(f, "gravityLoopSound");
+  c.tireBlowSound = ReadSound(f, "tireBlowSound");
   f.Ref("gravityEffect", c.gravityEffect);
   f.Ref("messageParent", c.messageParent);
   f.Ref("messagePivot", c.messagePivot);

@@ -25,6 +25,16 @@ class WorldZoneTest : public testing::DriveControllerTest {
  protected:
   static engine::Rigidbody* Body() { return car()->rigid.get(); }
   static AlphaTween* Tween(const std::string& path) { return At(path)->GetComponent<AlphaTween>(); }
+  // The sideways speed the tyres take off a 6 m/s slide of the car at rest, in a tenth of a second.
+  float SlideGrip() {
+    Body()->set_velocity(engine::Vector3::zero());
+    Body()->set_angularVelocity(engine::Vector3::zero());
+    FixedSteps(30);
+    const engine::Vector3 right = car()->transform()->right();
+    Body()->set_velocity(right * 6.f);
+    FixedSteps(5);
+    return 6.f - engine::Vector3::Dot(Body()->velocity(), right);
+  }
 };
 
 TEST_F(WorldZoneTest, ZeroGravityHoldsTheCarWeightlessUntilItLeavesAndItsSoundComesAfterTheDelay) {
@@ -103,22 +113,24 @@ TEST_F(WorldZoneTest, TheRepairPickUpHidesItselfTheWarningAndShowsItsEffect) {
 
 TEST_F(WorldZoneTest, BurnedTyresSoftenTheRearWheelsUntilTheTyrePickUpPutsThemBack) {
   const auto wheels = car()->wheels();
-  engine::WheelCollider* rearLeft = wheels[2]->wheelCollider();
-  const float forward = rearLeft->forwardFriction.stiffness;
-  const float sideways = rearLeft->sidewaysFriction.stiffness;
+  const float fresh = SlideGrip();
+  ASSERT_GT(fresh, 0.5f) << "the tyres take speed off a slide";
   ASSERT_TRUE(menu->Invoke("BurnedTires"));
   EXPECT_TRUE(menu->burnedTires);
   EXPECT_TRUE(TheManager::burnedTires);
-  for (int i = 2; i < 4; ++i) {
-    EXPECT_FLOAT_EQ(wheels[i]->wheelCollider()->forwardFriction.stiffness, 0.5f);
-    EXPECT_FLOAT_EQ(wheels[i]->wheelCollider()->sidewaysFriction.stiffness, 0.5f);
+  for (int i = 2; i < 4; ++i)
     if (engine::GameObject* tyre = TheManager::tires[i].get()) {
       EXPECT_FALSE(tyre->activeSelf());
     }
-  }
   ASSERT_NE(menu->rimOutRL.get(), nullptr);
   ASSERT_NE(menu->rimSparkleObjectRR.get(), nullptr);
   EXPECT_EQ(menu->rimOutRL->transform()->parent(), wheels[2]->transform()->GetChild(0));
+  // The softening holds through the wheels' friction steps and a drive-mode change.
+  menu->ResetCarInputs();
+  const float burned = SlideGrip();
+  EXPECT_LT(burned, 0.9f * fresh) << "burned rear tyres hold the car less";
+  RunFor(1.0);
+  EXPECT_LT(SlideGrip(), 0.9f * fresh) << "and still do a second later";
 
   engine::GameObject* pickup = At("WorldZones/TyrePickup");
   ASSERT_TRUE(menu->Invoke("TireTrigger", pickup));
@@ -127,8 +139,7 @@ TEST_F(WorldZoneTest, BurnedTyresSoftenTheRearWheelsUntilTheTyrePickUpPutsThemBa
   EXPECT_FALSE(menu->burnedTires);
   EXPECT_FALSE(menu->rimOutRL->activeSelf());
   EXPECT_FALSE(menu->rimSparkleObjectRR->activeSelf());
-  EXPECT_FLOAT_EQ(rearLeft->forwardFriction.stiffness, forward);
-  EXPECT_FLOAT_EQ(rearLeft->sidewaysFriction.stiffness, sideways);
+  EXPECT_NEAR(SlideGrip(), fresh, 0.05f * fresh) << "new tyres grip as before";
   for (int i = 2; i < 4; ++i)
     if (engine::GameObject* tyre = TheManager::tires[i].get()) {
       EXPECT_TRUE(tyre->activeSelf());

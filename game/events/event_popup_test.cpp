@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
     Remote, EventPopupRemoteTest,
     ::testing::Values(RemoteCase{"Fractions", R"({"eventPopup_AutoEventTime": 7.9, "eventPopup_TimeDisable": 3.2})", 7, 3},
                       RemoteCase{"Zeros", R"({"eventPopup_AutoEventTime": 0, "eventPopup_TimeDisable": 0})", 20, 5},
-                      RemoteCase{"Negative", R"({"eventPopup_AutoEventTime": -4, "eventPopup_TimeDisable": 9})", 20, 9}),
+                      RemoteCase{"Negative", R"({"eventPopup_AutoEventTime": -4, "eventPopup_TimeDisable": 9})", 20, 9},
+                      // More seconds than an int holds ("practically never") cannot be counted: the defaults stay.
+                      RemoteCase{"PastTheIntRange", R"({"eventPopup_AutoEventTime": 3e9, "eventPopup_TimeDisable": 1e12})", 20, 5}),
     [](const ::testing::TestParamInfo<RemoteCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -168,7 +168,11 @@ void RegisterCourses() {
   });
   SceneComponents::Register<JumpChallengerEventBuilder>(
       "JumpChallengerEventBuilder", [](JumpChallengerEventBuilder& c, const SceneFields& f) {
-        f.Read("RbgColor", c.RbgColor);
+        if (f.Has("RbgColor")) {
+          std::vector<engine::Color> colors;
+          f.Read("RbgColor", colors);
+          c.RbgColor = engine::Gradient::Spread(colors);
+        }
         f.Ref("StartPoint", c.StartPoint);
         f.Ref("JumpParent", c.JumpParent);
         f.Ref("JumpPoint", c.JumpPoint);

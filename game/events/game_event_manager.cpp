@@ -250,6 +250,9 @@ void GameEventManager::FinishEvent(bool success) {
 engine::Routine GameEventManager::IEVideoRotationCarFinish() {
   ToggleParentGamePlay(false);
   ResetInputs();
+  // The finish spins and stops the car itself, as a teleport would place it: no score run of the
+  // player's, before the spin or during it.
+  if (MenuController* menu = MenuController::Ins()) menu->OnCarTeleported();
   co_await engine::WaitForSeconds{0.1f};
   TheManager::driftMode = true;
   if (VehicleController* car = TheManager::vehicle_controller.get()) {
@@ -272,6 +275,7 @@ engine::Routine GameEventManager::IEVideoRotationCarFinish() {
       body->constraints = engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezePositionZ;
     }
   }
+  if (MenuController* menu = MenuController::Ins()) menu->OnCarTeleported();
   co_await engine::WaitForSeconds{1.f};
   if (_eventComplete) _videoDollyLoopRoutine = StartCoroutine(IEEndEventVideoDolly());
   if (FinishEventGameplay* screen = _finishEventGameplay.get()) screen->FinishedGame(_eventComplete, _currentGameEvent.get());
@@ -457,6 +461,7 @@ void GameEventManager::TeleportCar(engine::Vector3 position, engine::Quaternion 
   if (VehicleCamera* rig = TheManager::vehicle_camera()) rig->transform()->set_rotation(rotation);
   car->sleepingRigid = false;
   carObject->SetActive(true);
+  if (MenuController* menu = MenuController::Ins()) menu->OnCarTeleported();
   if ((body = car->rigid.get()))
     body->constraints = engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezePositionZ;
   engine::RaycastHit hit;

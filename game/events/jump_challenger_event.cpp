@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/prefab.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -9,6 +10,7 @@
 #include "engine/text/format.h"
 #include "engine/ui/graphic.h"
 #include "framework/ads/api/net_caller_api.h"
+#include "framework/common/master.h"
 #include "game/events/check_point_trigger.h"
 #include "game/events/game_event_manager.h"
 
@@ -77,6 +79,51 @@ void JumpChallengerEventBuilder::Initialized() {
 }
 
 void JumpChallengerEventBuilder::Reset() { _triggers.Clear(); }
+
+void JumpChallengerEventBuilder::GeneratorJumpPoint() {
+  AllJumpObject.clear();
+  AllTrigger.clear();
+  engine::Transform* parent = JumpParent.get();
+  if (parent)
+    while (parent->childCount() > 0) engine::Object::DestroyImmediate(parent->GetChild(0)->gameObject());
+  engine::Transform* line = JumpPoint.get();
+  if (!line) return;
+  auto along = [line](float distance) { return line->position() + line->TransformDirection({distance, 0.f, 0.f}); };
+  const engine::Prefab* jumpTemplate = engine::Prefab::Find(JumpChallengerObjectTemplate);
+  for (int i = 0; i < JumpCount; ++i) {
+    engine::GameObject* made = tarn::TemplateUtility::InstantiateTemplate(jumpTemplate, parent);
+    JumpChallengerObject* jump = made ? made->GetComponent<JumpChallengerObject>() : nullptr;
+    if (!jump) continue;
+    made->transform()->set_position(along(JumpSpacing * static_cast<float>(i + 1)));
+    jump->Color = RbgColor.Evaluate(static_cast<float>(i) / static_cast<float>(JumpCount));
+    jump->Id = i + 1;
+    AllJumpObject.emplace_back(jump);
+    AllTrigger.emplace_back(jump->Trigger.get());
+  }
+  // The losing zone ends where the win checkpoint stands, so a loss after the win is still caught.
+  const float length = JumpSpacing * static_cast<float>(JumpCount);
+  if (engine::BoxCollider* zone = EndCollider.get()) {
+    zone->size.x = length;
+    zone->center.x = length / 2.f;
+  }
+  engine::GameObject* win = tarn::TemplateUtility::InstantiateTemplate(engine::Prefab::Find(CheckPointEnd), parent);
+  if (win) win->transform()->set_position(along(length));
+  WinCheckPoint = win ? win->GetComponent<CheckPointTrigger>() : nullptr;
+}
+
+void JumpChallengerEventBuilder::BakeCurveObstacle() {
+  // Without a win checkpoint (a line generated in the running app) there is no height to scale.
+  const CheckPointTrigger* win = WinCheckPoint.get();
+  if (!win) return;
+  const float height = win->transform()->localPosition().y;
+  const float n = static_cast<float>(AllJumpObject.size());
+  for (std::size_t i = 0; i < AllJumpObject.size(); ++i)
+    if (JumpChallengerObject* jump = AllJumpObject[i].get()) {
+      engine::Vector3 p = jump->transform()->localPosition();
+      p.y = height * CurveObstacle.Evaluate(static_cast<float>(i) / n);
+      jump->transform()->set_localPosition(p);
+    }
+}
 
 // ---- Event ----
 

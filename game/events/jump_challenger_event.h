@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/core/delegate.h"
+#include "engine/core/gradient.h"
 #include "engine/core/math.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/tween/animation_curve.h"
 #include "game/events/game_event_base.h"
 
 namespace engine {
@@ -54,7 +56,7 @@ class JumpChallengerObject : public engine::MonoBehaviour {
 // The line of jumps, its losing zone and its win checkpoint.
 class JumpChallengerEventBuilder : public EventBuilderBase {
  public:
-  std::vector<engine::Color> RbgColor;  // gradient keys along the line
+  engine::Gradient RbgColor;  // colours along the line
   engine::WeakRef<engine::Transform> StartPoint;
   engine::WeakRef<engine::Transform> JumpParent;
   engine::WeakRef<engine::Transform> JumpPoint;
@@ -64,6 +66,7 @@ class JumpChallengerEventBuilder : public EventBuilderBase {
   int JumpCount = 0;
   float JumpSpacing = 0.f;
   engine::WeakRef<CheckPointTrigger> WinCheckPoint;
+  engine::AnimationCurve CurveObstacle;  // height profile of the jumps along the line
   std::vector<engine::WeakRef<JumpChallengerObject>> AllJumpObject;
   std::vector<engine::WeakRef<CheckPointTrigger>> AllTrigger;
   engine::Event<int> OnCarEnterCheckPoint;
@@ -74,6 +77,14 @@ class JumpChallengerEventBuilder : public EventBuilderBase {
   void Reset() override;
   engine::Transform* GetStartTransform() const override { return StartPoint.get(); }
   int GetFinishCheckPoint() const override { return static_cast<int>(AllJumpObject.size()); }
+
+  // Course authoring: lays JumpCount jumps JumpSpacing apart along JumpPoint's X axis, sizes the
+  // losing zone under the whole line and puts the win checkpoint level with the last jump. The
+  // templates are copied only while authoring; in the running app the line is left without jumps
+  // or win checkpoint.
+  void GeneratorJumpPoint();
+  // Course authoring: jump i of n stands at the win checkpoint's local height times the curve at i / n.
+  void BakeCurveObstacle();
 
  private:
   engine::SubscriptionBag _triggers;

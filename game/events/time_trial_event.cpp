@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/prefab.h"
+#include "engine/core/spline_container.h"
 #include "engine/core/time.h"
 #include "engine/text/format.h"
 #include "engine/ui/graphic.h"
 #include "framework/ads/api/net_caller_api.h"
+#include "framework/common/master.h"
 #include "game/events/check_point_trigger.h"
 #include "game/events/game_event_manager.h"
 #include "game/state/the_manager.h"
@@ -42,6 +45,36 @@ void TimeTrialEventBuilder::Reset() { _triggers.Clear(); }
 engine::Transform* TimeTrialEventBuilder::GetStartTransform() const {
   engine::GameObject* start = Checkpoints.empty() ? nullptr : Checkpoints.front().get();
   return start ? start->transform() : nullptr;
+}
+
+void TimeTrialEventBuilder::GeneratorCheckPoint() {
+  for (const auto* list : {&Checkpoints, &CheckPointColliders})
+    for (const auto& ref : *list)
+      if (engine::GameObject* go = ref.get()) engine::Object::DestroyImmediate(go);
+  CheckPointColliders.clear();
+  Checkpoints.clear();
+  const auto* path = GetComponentInChildren<engine::SplineContainer>(true);
+  if (!path) return;
+  const engine::Vector3 origin = path->transform()->position();
+  for (std::size_t k = 0; k < path->knots.size(); ++k) {
+    engine::GameObject* point = engine::GameObject::Create(engine::text::Format("Checkpoint {0}", k), transform());
+    point->transform()->set_position(path->knots[k] + origin);
+    Checkpoints.emplace_back(point);
+  }
+  // Knot 0 is the start; a chain needs at least one knot after it.
+  const std::size_t knots = Checkpoints.size();
+  if (knots < 2) return;
+  auto place = [this](const std::string& templateName, std::size_t knot) {
+    engine::GameObject* made = tarn::TemplateUtility::InstantiateTemplate(engine::Prefab::Find(templateName),
+                                                                          Checkpoints[knot]->transform());
+    if (made) CheckPointColliders.emplace_back(made);
+  };
+  place(CheckPointSessionTemplate, 1);
+  if (CheckPointCount >= 3) {
+    const std::size_t step = knots / static_cast<std::size_t>(CheckPointCount);
+    for (int j = 1; j <= CheckPointCount - 2; ++j) place(CheckPointSessionTemplate, static_cast<std::size_t>(j) * step + 1);
+  }
+  place(CheckPointEndTemplate, knots - 1);
 }
 
 void TimeTrialEventBuilder::CallBackCarEnterCheckPoint(CheckPointTrigger* trigger) {

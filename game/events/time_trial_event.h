@@ -30,6 +30,11 @@ class TimeTrialEventBuilder : public EventBuilderBase {
   engine::Transform* GetStartTransform() const override;
   int GetFinishCheckPoint() const override { return static_cast<int>(CheckPointColliders.size()); }
 
+  // Course authoring: one point per knot of the path among the builder's children, then CheckPointCount
+  // checkpoints spread over them (the last at the last knot), the start at knot 0. The checkpoint
+  // templates are copied only while authoring; in the running app the points get no checkpoints.
+  void GeneratorCheckPoint();
+
  private:
   void CallBackCarEnterCheckPoint(CheckPointTrigger* trigger);
   engine::SubscriptionBag _triggers;

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/text/time_span.h"
 #include "engine/ui/graphic.h"
@@ -64,8 +65,9 @@ void Gold::ToggleView(bool ready) {
   if (engine::GameObject* sign = _countDownParent.get()) sign->SetActive(!claimable);
   if (engine::GameObject* sign = _flash.get()) sign->SetActive(claimable);
   if (engine::Renderer* renderer = _goldRenderer.get()) {
-    engine::Material* material = ready ? _showMaterial : _hideMaterial;
-    if (material) renderer->sharedMaterial = material;
+    // The pickup draws over the world with a copy of its own, so the shared materials stay as authored.
+    renderer->sharedMaterial = ready ? _showMaterial : _hideMaterial;
+    renderer->material()->renderQueue = kRenderQueue;
   }
 }
 

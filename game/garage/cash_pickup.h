@@ -28,6 +28,7 @@ class TweenAnimationBase;
 class Gold : public engine::MonoBehaviour {
  public:
   static constexpr std::int64_t TIME_DELAY = 1800000;  // the rest, in milliseconds
+  static constexpr int kRenderQueue = 5000;            // drawn after everything else
 
   int _cashValue = 0;
   engine::WeakRef<engine::Renderer> _goldRenderer;

@@ -12,6 +12,8 @@
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/sqlite_pref_store.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/drive_test_support.h"
 #include "game/drive/message_board.h"
@@ -106,6 +108,7 @@ TEST_F(CashPickupTest, AReadyPickupPaysOnceWithItsFeedbackAndThenRests) {
 
   // Driving through it again pays nothing and says how long it still rests.
   DriveAway();
+  EXPECT_TRUE(Heard("EarnCoin"));
   DriveInto("Gold01");
   EXPECT_EQ(Cash(), 500);
   EXPECT_TRUE(MessageBoard::instance()->currentMessage().starts_with("The gold will be available soon! 00:29:5"))
@@ -113,6 +116,29 @@ TEST_F(CashPickupTest, AReadyPickupPaysOnceWithItsFeedbackAndThenRests) {
   // The count-down sign counts the rest down once a second.
   RunFor(1.5);
   EXPECT_TRUE(Pickup("Gold01")->_countDownTxt->text().starts_with("00:29:5"));
+}
+
+// The pickup draws with an instance of the ready or the resting material, queued after everything
+// else; the shared materials stay as authored.
+TEST_F(CashPickupTest, TheLookIsAnInstanceOfItsMaterialDrawnLast) {
+  Gold* gold = Pickup("Gold01");
+  ASSERT_NE(gold, nullptr);
+  auto* renderer = gold->gameObject()->AddComponent<engine::MeshRenderer>();
+  engine::Material show, hide;
+  show.set_color(engine::Color::yellow());
+  hide.set_color(engine::Color::black());
+  gold->_goldRenderer = renderer;
+  gold->_showMaterial = &show;
+  gold->_hideMaterial = &hide;
+  for (const bool ready : {true, false, true}) {
+    SCOPED_TRACE(ready);
+    gold->ToggleView(ready);
+    EXPECT_TRUE(renderer->hasOwnMaterial());
+    EXPECT_EQ(renderer->sharedMaterial->color(), ready ? show.color() : hide.color());
+    EXPECT_EQ(renderer->sharedMaterial->renderQueue, 5000);
+  }
+  EXPECT_EQ(show.renderQueue, 2000);
+  EXPECT_EQ(hide.renderQueue, 2000);
 }
 
 TEST_F(CashPickupTest, ObjectsOffTheVehicleLayerDoNotCollect) {

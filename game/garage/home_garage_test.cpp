@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/common/load_scene_manager.h"
 #include "game/drive/drive_scene.h"
+#include "game/drive/vehicle_controller.h"
 #include "game/garage/car_health.h"
 #include "game/garage/car_upgrade.h"
 #include "game/garage/home_garage_test_support.h"
@@ -235,7 +236,15 @@ TEST_P(GarageRepairTest, TheRepairButtonShowsAtEightyOrLessAndARewardRepairs) {
   EXPECT_FALSE(button->gameObject()->activeSelf());
   EXPECT_FALSE(effect->smkEffect->isPlaying());
   EXPECT_FALSE(effect->fireEffect->isPlaying());
-  RunFor(2.5);
+  // Two seconds later the repaired body is saved over the damage.
+  const VehicleController* controller = TheManager::vehicle_controller.get();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_FALSE(controller->deformableMeshFilters.empty());
+  const std::string damage = controller->DamageKey(0);
+  RunFor(1.9);
+  EXPECT_FALSE(PlayerPrefs::HasKey(damage));
+  RunFor(0.2);
+  EXPECT_TRUE(PlayerPrefs::HasKey(damage));
 }
 
 INSTANTIATE_TEST_SUITE_P(Health, GarageRepairTest,

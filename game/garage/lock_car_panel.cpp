@@ -64,6 +64,10 @@ void LockCarPanel::TurnOffPanel() {
   SetActive(btnAnimation, false);
   SetActive(btnClaimAnimation, false);
   SetActive(_adsButton, false);
+  // The price groups stand beside the buy button, not under it: an owned car shows none of them.
+  SetActive(diamondPriceParent, false);
+  SetActive(cashPriceParent, false);
+  SetActive(adsPriceParent, false);
 }
 
 const GameStats::CarProperties* LockCarPanel::ShownCar() const { return purchase_detail::ShownCar(homeGarage.get()); }
@@ -77,11 +81,13 @@ void LockCarPanel::UpdateCarValues() {
       SetText(cashPriceLabel, "<sprite=0> " + engine::text::ToString(price, "n0"));
       SetActive(diamondPriceParent, false);
       SetActive(cashPriceParent, true);
+      SetActive(adsPriceParent, false);
       break;
     case BuyMethob::Diamond:
       SetText(diamondPriceLabel, engine::text::ToString(price, "n0"));
       SetActive(diamondPriceParent, true);
       SetActive(cashPriceParent, false);
+      SetActive(adsPriceParent, false);
       break;
     case BuyMethob::Ads:
       currentAdsWatched = GetWatchedAds(car->carID);
@@ -91,6 +97,10 @@ void LockCarPanel::UpdateCarValues() {
       SetActive(adsPriceParent, true);
       break;
     case BuyMethob::DistanceKM:
+      // Its progress stands where a price would.
+      SetActive(diamondPriceParent, false);
+      SetActive(cashPriceParent, false);
+      SetActive(adsPriceParent, false);
       break;
   }
   if (car->buyMethob == BuyMethob::DistanceKM) {

@@ -107,6 +107,32 @@ INSTANTIATE_TEST_SUITE_P(
                       DistanceCase{"Beyond", 27.5f, 20.f, "UNLOCK STATUS: <color=#FFC708>100%", "20<color=black>/20", true}),
     [](const ::testing::TestParamInfo<DistanceCase>& info) { return std::string(info.param.name); });
 
+// Browsing from car to car shows only the price group of the shown car's buy method.
+TEST_F(PurchaseTest, BrowsingShowsOnlyThePriceOfTheShownCarsBuyMethod) {
+  ASSERT_NO_FATAL_FAILURE(LoadGarage());
+  ASSERT_TRUE(Owned("Car01"));
+  const struct {
+    const char* car;
+    bool ads, cash, diamond;
+  } browsed[] = {
+      {"Car03", true, false, false},   // rewarded ads
+      {"Car04", false, true, false},   // cash
+      {"Car01", false, false, false},  // owned
+      {"Car06", false, false, true},   // diamonds
+      {"Car08", true, false, false},   // rewarded ads
+      {"Car05", false, false, false},  // driven distance
+      {"Car02", false, true, false},   // cash
+      {"Car09", false, false, false},  // driven distance
+  };
+  for (const auto& c : browsed) {
+    SCOPED_TRACE(c.car);
+    ShowCar(c.car);
+    EXPECT_EQ(Active(std::string(kLock) + "/AdsPrice"), c.ads);
+    EXPECT_EQ(Active(std::string(kLock) + "/CashPrice"), c.cash);
+    EXPECT_EQ(Active(std::string(kLock) + "/DiamondPrice"), c.diamond);
+  }
+}
+
 TEST_F(PurchaseTest, DiamondCarAtExactlyTheBalanceLeavesNoDiamondsAndTheCashAlone) {
   ASSERT_NO_FATAL_FAILURE(LoadGarage());
   SetBalance(1234, 50);

@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/physics/collider.h"
@@ -15,7 +16,9 @@
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "framework/audio/audio_channel_so.h"
 #include "game/drive/car_collision.h"
+#include "game/drive/speed_booster.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
 #include "game/garage/car_health.h"
@@ -23,6 +26,7 @@
 #include "game/save/game_stats.h"
 #include "game/state/car_parts.h"
 #include "game/state/lens_flare_dimmers.h"
+#include "game/state/scene_scripts.h"
 
 namespace game {
 namespace {
@@ -76,6 +80,7 @@ void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLay
   auto* partKeeper = root->AddComponent<PartKeeperSimple>();
   auto* flares = root->AddComponent<LensFlaresArray>();
   root->AddComponent<engine::AudioSource>()->loop = true;  // the engine sound
+  controller->boxImpactSound = engine::Resources::Load<tarn::PlayAudioChannelSO>("Audio/Sounds/BoxImpact");
 
   Child(root, "c", {0.f, 1.f, 0.f});
   controller->chassis = Child(root, "Chassis", {0.f, 0.5f, 0.f});
@@ -181,6 +186,11 @@ void RegisterSharedCarTemplates() {
   engine::Prefab::Register("Misc/NosLightEffect", [](GameObject* root) {
     root->AddComponent<engine::ParticleSystem>();
     root->AddComponent<engine::ParticleSystemRenderer>();
+  });
+  // A boost pad's push lasts half a second.
+  engine::Prefab::Register("Misc/SpeedBooster", [](GameObject* root) {
+    root->AddComponent<SpeedBooster>();
+    root->AddComponent<TimedDestroyer>(0.5f);
   });
   engine::Prefab::Register("Misc/HeadLight", [](GameObject* root) {
     auto* light = root->AddComponent<engine::Light>();

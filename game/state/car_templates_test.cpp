@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/time.h"
@@ -29,19 +31,34 @@ class NoCustomizer : public CustomizeUpdate {
   int calls = 0;
 };
 
+// Counts the frames its object runs.
+class FrameProbe : public engine::MonoBehaviour {
+ public:
+  static inline int updates = 0;
+
+ protected:
+  void Update() override { ++updates; }
+};
+
 // The app's own catalogue, materials and plain templates, as the app runs them.
 class AppCarTemplatesTest : public testsupport::EngineTest {
  protected:
-  // What the drive scene holds: a start point, the customisation and the manager that starts it all.
-  GamePlayManager* StartDriveScene(NoCustomizer*& customizer) {
-    engine::Prefab::Register("DriveScene", [](GameObject* root) {
+  // What the drive scene holds: a start point, the customisation, the traffic (following the car
+  // when linkTraffic) and the manager that starts it all.
+  GamePlayManager* StartDriveScene(NoCustomizer*& customizer, bool linkTraffic = false) {
+    FrameProbe::updates = 0;
+    engine::Prefab::Register("DriveScene", [linkTraffic](GameObject* root) {
       GameObject* start = GameObject::Create("StartPoint", root->transform());
       start->transform()->set_position({20.f, 0.f, -15.f});
       start->transform()->set_eulerAngles({0.f, 180.f, 0.f});
       auto* customize = GameObject::Create("Customize", root->transform())->AddComponent<NoCustomizer>();
+      GameObject* traffic = GameObject::Create("Traffic", root->transform());
+      traffic->AddComponent<FrameProbe>();
       auto* manager = root->AddComponent<GamePlayManager>();
       manager->carStartPositionMain = start->transform();
       manager->customizeUpdate = customize;
+      manager->trafficManager = traffic;
+      if (linkTraffic) manager->trafficPlayerLink = traffic->AddComponent<TrafficPlayerLink>();
     });
     GameObject* scene = engine::Instantiate(engine::Prefab::Find("DriveScene"));
     customizer = scene->GetComponentInChildren<NoCustomizer>();
@@ -98,11 +115,53 @@ TEST_F(AppCarTemplatesTest, DriveSceneStartBuildsTheStoredCar) {
   Step(3);  // the built car runs its frames (lens flare dimmers included) without trouble
 }
 
+struct TrafficCase {
+  const char* name;
+  bool trafficMode;
+  bool linked;  // the scene sets the traffic's player-follow component
+};
+
+class DriveTrafficTest : public AppCarTemplatesTest, public ::testing::WithParamInterface<TrafficCase> {};
+
+TEST_P(DriveTrafficTest, TrafficOffIsGoneBeforeTheFirstFrameAndTheCarIsBuiltLinkedOrNot) {
+  const TrafficCase& c = GetParam();
+  RegisterCarTemplates();
+  TheManager::trafficMode = c.trafficMode;
+  // The scene loader builds the scene inside a frame, after that frame's updates.
+  GamePlayManager* manager = nullptr;
+  engine::WeakRef<GameObject> traffic;
+  {
+    auto loading = engine::Engine::AddFrameHook(engine::FramePhase::End, [&] {
+      if (manager) return;
+      NoCustomizer* customizer = nullptr;
+      manager = StartDriveScene(customizer, c.linked);
+      traffic = manager->trafficManager.get();
+    });
+    Step();
+  }
+  ASSERT_NE(manager, nullptr);
+  Step(2);
+  EXPECT_EQ(traffic.get() != nullptr, c.trafficMode);
+  EXPECT_EQ(FrameProbe::updates > 0, c.trafficMode) << "traffic that is off never runs a frame";
+  ASSERT_TRUE(TheManager::carInstantiated);
+  if (c.linked && c.trafficMode) {
+    EXPECT_EQ(manager->trafficPlayerLink->player.get(), TheManager::carObject()->transform());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Traffic, DriveTrafficTest,
+                         ::testing::Values(TrafficCase{"OffLinked", false, true}, TrafficCase{"OnLinked", true, true},
+                                           TrafficCase{"OnUnlinked", true, false}),
+                         [](const ::testing::TestParamInfo<TrafficCase>& info) { return std::string(info.param.name); });
+
 TEST_F(AppCarTemplatesTest, DriveFallsBackToTheCataloguesDefaultCar) {
   RegisterCarTemplates();
+  // A default other than the catalogue's first car, so that falling back to the first would show.
+  GameStats::Ins()->defaultCar = "Car04";
   NoCustomizer* customizer = nullptr;
   StartDriveScene(customizer);
-  EXPECT_EQ(TheManager::currentCarID(), GameStats::Ins()->defaultCar);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("CurrentCarID"));
+  EXPECT_EQ(TheManager::currentCarID(), "Car04");
   EXPECT_TRUE(TheManager::carInstantiated);
 }
 

@@ -7,60 +7,80 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/wheel_collider.h"
 #include "engine/render/wheel_effects.h"
-#include "game/drive/vehicle_controller.h"
-#include "game/drive/vehicle_wheel.h"
 
 namespace game::racekit {
 
 namespace {
 
-// The vehicle controller measures speed as four times the metres per second.
-constexpr float kControllerSpeedPerMetrePerSecond = 4.f;
+// Air density in kilograms a cubic metre, and gravity.
+constexpr float kAirDensity = 1.2041f;
+constexpr float kGravity = 9.81f;
+// The revolutions the torque curve is read between.
+constexpr float kCurveLowRpm = 1000.f;
+constexpr float kCurveHighRpm = 5500.f;
+// Below this forward speed (in the mph figure) the car is in its first gear.
+constexpr float kFirstGearBelowMph = 5.f;
 
 void SetShown(engine::GameObject* go, bool shown) {
   if (go && go->activeSelf() != shown) go->SetActive(shown);
 }
 
+// The sign of a figure, 0 counting as positive.
+float Sign(float v) { return v >= 0.f ? 1.f : -1.f; }
+
 }  // namespace
 
-void CarEngine::Awake() {
-  controller_ = GetComponent<VehicleController>();
-  body_ = GetComponent<engine::Rigidbody>();
-  if (VehicleController* car = controller_.get()) {
-    // A race car carries no saved body damage of the player's garage.
-    car->useDamage = false;
-    const std::array<VehicleWheel*, 4> all = car->wheels();  // front left, front right, rear left, rear right
-    const std::array<VehicleWheel*, 4> ordered = {all[1], all[0], all[3], all[2]};
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-      engine::WheelCollider* wheel = ordered[i] ? ordered[i]->wheelCollider() : nullptr;
-      wheels_[i] = wheel;
-      if (!wheel) continue;
-      engine::WheelEffects* effects = wheel->gameObject()->GetComponent<engine::WheelEffects>();
-      effects_[i] = effects ? effects : wheel->gameObject()->AddComponent<engine::WheelEffects>();
-    }
-  }
-}
+void CarEngine::Awake() { body_ = GetComponent<engine::Rigidbody>(); }
 
 void CarEngine::Start() {
-  SetShown(brakeEffect.get(), false);
-  SetShown(reverseEffect.get(), false);
-  CapSpeed();
+  const std::vector<engine::WheelCollider*> found = GetComponentsInChildren<engine::WheelCollider>(true);
+  hasWheels_ = found.size() >= wheels_.size();
+  for (std::size_t i = 0; i < wheels_.size() && i < found.size(); ++i) {
+    engine::WheelCollider* collider = found[i];
+    wheels_[i] = collider;
+    engine::Transform* t = collider->transform();
+    if (t->childCount() > 0) {
+      meshes_[i] = t->GetChild(0);
+      meshRotations_[i] = t->GetChild(0)->localRotation();
+    }
+    engine::WheelEffects* effects = collider->gameObject()->GetComponent<engine::WheelEffects>();
+    effects_[i] = effects ? effects : collider->gameObject()->AddComponent<engine::WheelEffects>();
+  }
   // The needles rest at the start of their ranges.
   speedNeedleAngle_ = speedNeedleRange.x;
   revsNeedleAngle_ = revsNeedleRange.x;
+  SetShown(brakeEffect.get(), false);
+  SetShown(reverseEffect.get(), false);
+  _tractionScale = 1.f;
+  if (engine::Rigidbody* body = body_.get())
+    if (engine::Transform* centre = _centerOfMass.get())
+      body->centerOfMass = body->transform()->InverseTransformPoint(centre->position());
+  _forwardsWFC = {0.4f, 1.f, 0.8f, 0.55f, 1.f};
+  _cachedForwardsStiffness = _forwardsWFC.stiffness;
+  _sidewaysWFC = {0.11f, 1.f, 2.5f, 0.55f, 0.75f};
+  _brakeWFC = {1.1f, 1.5f, 2.f, 0.65f, 1.f};
+  _hand_brakeWFC = {0.4f, 1.f, 0.8f, 0.55f, 0.2f};
+  SetUpWheels();
+  CapSpeed();
 }
 
-void CarEngine::MoveNeedles() {
-  const float dt = engine::Time::fixedDeltaTime();
-  const float speed = speedTypeMPH ? GetCurrentMPH() : GetCurrentKPH();
-  const float speedTarget = engine::Mathf::Lerp(speedNeedleRange.x, speedNeedleRange.y, std::clamp(speed / 400.f, 0.f, 1.f));
-  speedNeedleAngle_ = engine::Mathf::Lerp(speedNeedleAngle_, speedTarget, dt * _NeedleSmoothing);
-  const float revsTarget = engine::Mathf::Lerp(revsNeedleRange.x, revsNeedleRange.y, std::clamp(GetCurrentRPM() / 9000.f, 0.f, 1.f));
-  revsNeedleAngle_ = engine::Mathf::Lerp(revsNeedleAngle_, revsTarget, dt * _NeedleSmoothing * 0.5f);
-  if (engine::Transform* needle = speedNeedle.get()) needle->set_localEulerAngles({0.f, 0.f, speedNeedleAngle_});
-  if (engine::Transform* needle = revsNeedle.get()) needle->set_localEulerAngles({0.f, 0.f, revsNeedleAngle_});
+void CarEngine::SetUpWheels() {
+  for (std::size_t i = 0; i < wheels_.size(); ++i) {
+    engine::WheelCollider* wheel = wheels_[i].get();
+    if (!wheel) continue;
+    wheel->suspensionDistance = _suspensionRange;
+    wheel->suspensionSpring = {i < 2 ? _suspensionSpringFront : _suspensionSpringRear, _suspensionDamper, _suspensionTarget};
+    wheel->mass = 150.f;
+    wheel->wheelDampingRate = 1.25f;
+    wheel->forceAppPointDistance = 0.f;
+    wheel->sidewaysFriction = _sidewaysWFC;
+    wheel->forwardFriction = _forwardsWFC;
+  }
+}
+
+engine::WheelCollider* CarEngine::wheel(int i) const {
+  return i >= 0 && i < 4 ? wheels_[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
 engine::WheelEffects* CarEngine::wheelEffects(int i) const {
@@ -83,11 +103,11 @@ float CarEngine::GetCurrentKPH() const { return LocalVelocity().z * kMetresPerSe
 
 float CarEngine::GetCurrentMPS() const { return LocalVelocity().z; }
 
-float CarEngine::GetCurrentRPM() const { return _start ? _rpm : std::max(throttle_, 0.f) * 4500.f; }
+float CarEngine::GetCurrentRPM() const { return _start ? _rpm : std::max(accel_, 0.f) * 4500.f; }
 
-int CarEngine::GetCurrentGear() const {
-  const VehicleController* car = controller_.get();
-  return car ? car->currentGear : 0;
+float CarEngine::GearRatio() const {
+  if (_gearRatios.empty()) return 0.f;
+  return _gearRatios[static_cast<std::size_t>(std::clamp(gear_, 0, static_cast<int>(_gearRatios.size()) - 1))];
 }
 
 bool CarEngine::AnySkidSoundPlaying() const {
@@ -95,7 +115,17 @@ bool CarEngine::AnySkidSoundPlaying() const {
 }
 
 void CarEngine::GetInput(float steering, float accel, float footbrake, float /*handbrake*/) {
-  throttle_ = accel;
+  for (std::size_t i = 0; i < wheels_.size(); ++i) {
+    engine::WheelCollider* wheel = wheels_[i].get();
+    engine::Transform* mesh = meshes_[i].get();
+    if (!wheel || !mesh) continue;
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    wheel->GetWorldPose(position, rotation);
+    mesh->set_position(position);
+    mesh->set_rotation(rotation * meshRotations_[i]);
+  }
+  accel_ = accel;
   brakeInput_ = std::clamp(-footbrake, 0.f, 1.f);
   // The player's car steers less as it goes faster; the others always steer with the full lock.
   const float speed = CurrentSpeed();
@@ -105,26 +135,20 @@ void CarEngine::GetInput(float steering, float accel, float footbrake, float /*h
     if (sensitive <= 30.f) lock = sensitive;
   }
   steer_ = std::clamp(steering, -1.f, 1.f) * lock;
-  if (interiorActive == 1)
-    if (engine::Transform* wheel = steeringWheel.get()) {
-      const float target = steering * static_cast<float>(_maximumTurn) * 1.5f;
-      steeringWheelAngle_ = engine::Mathf::Lerp(steeringWheelAngle_, target, 2.5f * engine::Time::fixedDeltaTime());
-      wheel->set_localEulerAngles({0.f, 0.f, steeringWheelAngle_});
-    }
+  for (std::size_t i = 0; i < 2; ++i)
+    if (engine::WheelCollider* front = wheels_[i].get()) front->steerAngle = steer_;
 
   engine::WheelCollider* frontRight = wheels_[0].get();
   const float frontRpm = frontRight ? frontRight->rpm() : 0.f;
   if (brakeInput_ != 0.f && frontRpm > -0.01f) SetShown(brakeEffect.get(), true);
   if (brakeInput_ == 0.f) SetShown(brakeEffect.get(), false);
   SetShown(reverseEffect.get(), frontRpm < 0.f);
-
-  if (VehicleController* car = controller_.get()) {
-    car->canControl = _start;
-    car->gasInput = _start ? std::max(accel, 0.f) : 0.f;
-    car->brakeInput = _start ? brakeInput_ : 0.f;
-    car->handbrakeInput = _handbrake ? 1.f : 0.f;
-    car->steerInput = car->steerAngle > 0.f ? std::clamp(steer_ / car->steerAngle, -1.f, 1.f) : 0.f;
-  }
+  if (interiorActive == 1)
+    if (engine::Transform* wheel = steeringWheel.get()) {
+      const float target = steering * static_cast<float>(_maximumTurn) * 1.5f;
+      steeringWheelAngle_ = engine::Mathf::Lerp(steeringWheelAngle_, target, 2.5f * engine::Time::fixedDeltaTime());
+      wheel->set_localEulerAngles({0.f, 0.f, steeringWheelAngle_});
+    }
   WheelSpinCheck();
 }
 
@@ -146,25 +170,76 @@ void CarEngine::WheelSpinCheck() {
   }
 }
 
+void CarEngine::Update() { _gearChange -= engine::Time::deltaTime(); }
+
 void CarEngine::FixedUpdate() {
-  if (VehicleController* car = controller_.get()) DriveStep(*car);
+  const engine::Vector3 velocity = LocalVelocity();
+  throttle_ = engine::Mathf::Lerp(accel_, throttle_, std::clamp(_gearChange, 0.f, 1.f));
+  if (_start && hasWheels_) {
+    Friction(velocity);
+    Resistance(velocity);
+    Motor();
+    Brakes(velocity);
+    RevsAndSlip();
+    Gearbox();
+  }
   // The dials follow the car at the end of each step while the interior view is on.
   if (interiorActive == 1) MoveNeedles();
 }
 
-void CarEngine::DriveStep(VehicleController& car) {
-  const float top = Convert_Miles_Per_Hour_To_Meters_Per_Second(_topSpeed) * kControllerSpeedPerMetrePerSecond;
-  car.maxspeed = car.cacheMaxSpeed = top;
-  car.brakeTorque = _brakeTorque;
-  if (_engineTorqueCurve.length() > 0)
-    car.defaultEngineTorque =
-        _engineTorqueCurve.Evaluate(std::clamp(std::fabs(car.engineRPM), 1000.f, 5500.f)) * _transmissionEfficiency;
-  if (!_start) {
-    car.canControl = false;
-    return;
-  }
-  _rpm = car.engineRPM;
-  revs_ = _rpm / 5000.f;
+void CarEngine::Friction(engine::Vector3 velocity) {
+  const float grip = _slipfactor * 2.5f;
+  _sidewaysWFC.stiffness = _sidewaysStiffnessOverride == -1.f ? grip : _sidewaysStiffnessOverride;
+  _brakeWFC.stiffness = grip;
+  // Low gears put less of the engine down.
+  const float gears = static_cast<float>(std::max<std::size_t>(_gearRatios.size(), 1));
+  _forwardsWFC.stiffness = engine::Mathf::Lerp(0.25f * _cachedForwardsStiffness, _cachedForwardsStiffness,
+                                               std::clamp((static_cast<float>(gear_) + 1.f) / gears, 0.f, 1.f));
+  // Driving the way the car rolls grips with the driving curve; against it, with the braking one.
+  const bool driving = Sign(throttle_) == Sign(velocity.z);
+  for (const auto& ref : wheels_)
+    if (engine::WheelCollider* wheel = ref.get()) {
+      wheel->sidewaysFriction = _handbrake ? _hand_brakeWFC : _sidewaysWFC;
+      wheel->forwardFriction = driving ? _forwardsWFC : _brakeWFC;
+    }
+  _sidewaysStiffnessOverride = -1.f;
+}
+
+void CarEngine::Resistance(engine::Vector3 velocity) {
+  engine::Rigidbody* body = body_.get();
+  if (!body) return;
+  const float drag = _coefDrag * 0.5f * _frontalArea * kAirDensity;
+  const float side = _sideAreaMultiplier;
+  body->AddRelativeForce({-velocity.x * std::fabs(velocity.x) * drag * side,
+                          -velocity.y * std::fabs(velocity.y) * drag * side,
+                          -velocity.z * std::fabs(velocity.z) * drag});
+  if (!_canDrive) return;
+  const float rolling = _coefRollingResistance * kGravity;
+  if (std::fabs(velocity.z) >= rolling) body->AddRelativeForce({0.f, 0.f, -Sign(velocity.z) * rolling * body->mass});
+}
+
+void CarEngine::Motor() {
+  const float revs = std::clamp(std::fabs(_rpm), kCurveLowRpm, kCurveHighRpm);
+  const float traction = _tractionControl ? _tractionScale : 1.f;
+  const float torque = _engineTorqueCurve.Evaluate(revs) * throttle_ * traction * GearRatio() * _diffRatio *
+                       _transmissionEfficiency;
+  for (const auto& ref : wheels_)
+    if (engine::WheelCollider* wheel = ref.get()) wheel->motorTorque = torque;
+  engine::WheelCollider* frontRight = wheels_[0].get();
+  SetShown(reverseEffect.get(), frontRight && frontRight->rpm() < 0.f);
+}
+
+void CarEngine::Brakes(engine::Vector3 velocity) {
+  float torque = 0.f;
+  // A throttle against the way the car rolls brakes, with the engine's own braking on top.
+  if (std::fabs(velocity.z) >= 0.01f && Sign(velocity.z) != Sign(throttle_))
+    torque = _coefEngineBraking * _rpm / 60.f + std::fabs(throttle_) * _brakeTorque;
+  for (const auto& ref : wheels_)
+    if (engine::WheelCollider* wheel = ref.get()) wheel->brakeTorque = torque;
+}
+
+void CarEngine::RevsAndSlip() {
+  if (engine::WheelCollider* rearLeft = wheels_[3].get()) _rpm = rearLeft->rpm() * GearRatio() * _diffRatio;
   // Front wheels that spin or rear wheels that slide, in wheel order.
   isSlipping_ = false;
   for (std::size_t i = 0; i < wheels_.size() && !isSlipping_; ++i) {
@@ -175,23 +250,54 @@ void CarEngine::DriveStep(VehicleController& car) {
   }
 }
 
+void CarEngine::Gearbox() {
+  const int top = static_cast<int>(_gearRatios.size()) - 1;
+  if (GetCurrentMPH() < kFirstGearBelowMph) {
+    gear_ = 0;
+  } else {
+    if (gear_ >= 1 && _rpm < _autoRPMChangeDown) {
+      --gear_;
+      _gearChange = 0.f;
+    }
+    if (gear_ < top && _rpm > _autoRPMChangeUp) {
+      ++gear_;
+      // The throttle comes back over the next half second.
+      _gearChange = 0.5f;
+      throttle_ = 0.f;
+    }
+  }
+  if (!_tractionControl) return;
+  // The worst-spinning wheel on the ground decides.
+  float spin = 0.f;
+  for (const auto& ref : wheels_) {
+    engine::WheelHit hit;
+    if (engine::WheelCollider* wheel = ref.get(); wheel && wheel->GetGroundHit(hit))
+      spin = std::max(spin, std::fabs(hit.forwardSlip));
+  }
+  _tractionScale = spin > _tractionControlSlip ? std::max(_tractionScale - _tractionControlStep, 0.f)
+                                               : std::min(_tractionScale + _tractionControlStep, 1.f);
+  revs_ = _rpm / 5000.f;
+}
+
+void CarEngine::MoveNeedles() {
+  const float dt = engine::Time::fixedDeltaTime();
+  const float speed = speedTypeMPH ? GetCurrentMPH() : GetCurrentKPH();
+  const float speedTarget = engine::Mathf::Lerp(speedNeedleRange.x, speedNeedleRange.y, std::clamp(speed / 400.f, 0.f, 1.f));
+  speedNeedleAngle_ = engine::Mathf::Lerp(speedNeedleAngle_, speedTarget, dt * _NeedleSmoothing);
+  const float revsTarget = engine::Mathf::Lerp(revsNeedleRange.x, revsNeedleRange.y, std::clamp(GetCurrentRPM() / 9000.f, 0.f, 1.f));
+  revsNeedleAngle_ = engine::Mathf::Lerp(revsNeedleAngle_, revsTarget, dt * _NeedleSmoothing * 0.5f);
+  if (engine::Transform* needle = speedNeedle.get()) needle->set_localEulerAngles({0.f, 0.f, speedNeedleAngle_});
+  if (engine::Transform* needle = revsNeedle.get()) needle->set_localEulerAngles({0.f, 0.f, revsNeedleAngle_});
+}
+
 void CarControl::Awake() { car_ = GetComponent<CarEngine>(); }
 
 void CarControl::FixedUpdate() {
   CarEngine* car = car_.get();
   if (!car) return;
   using engine::Input;
-  using engine::KeyCode;
-  auto axis = [](KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt) {
-    float v = 0.f;
-    if (Input::GetKey(plus) || Input::GetKey(plusAlt)) v += 1.f;
-    if (Input::GetKey(minus) || Input::GetKey(minusAlt)) v -= 1.f;
-    return v;
-  };
-  const float horizontal = axis(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
-  const float vertical = axis(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S);
-  const float jump = Input::GetKey(KeyCode::Space) ? 1.f : 0.f;
-  car->GetInput(horizontal, vertical, vertical, jump);
+  const float vertical = Input::GetAxis("Vertical");
+  car->GetInput(Input::GetAxis("Horizontal"), vertical, vertical, Input::GetAxis("Jump"));
 }
 
 }  // namespace game::racekit

@@ -12,7 +12,6 @@
 #include "game/drive/racekit/car_engine.h"
 #include "game/drive/racekit/race_route.h"
 #include "game/drive/racekit/race_ui.h"
-#include "game/state/car_templates.h"
 
 namespace game::racekit {
 
@@ -24,17 +23,36 @@ using engine::SceneFields;
 void RegisterCars() {
   SceneComponents::Register<engine::WheelEffects>("WheelEffects");
   SceneComponents::Register<CarEngine>("CarEngine", [](CarEngine& c, const SceneFields& f) {
+    f.Read("_suspensionRange", c._suspensionRange);
+    f.Read("_suspensionDamper", c._suspensionDamper);
+    f.Read("_suspensionTarget", c._suspensionTarget);
+    f.Read("_suspensionSpringFront", c._suspensionSpringFront);
+    f.Read("_suspensionSpringRear", c._suspensionSpringRear);
     f.Read("_slipfactor", c._slipfactor);
     f.Read("_maximumTurn", c._maximumTurn);
+    f.Read("_tractionControl", c._tractionControl);
+    f.Read("_tractionControlStep", c._tractionControlStep);
+    f.Read("_tractionControlSlip", c._tractionControlSlip);
     std::vector<engine::Vector2> torque;  // [revolutions, torque] keys
     f.Read("_engineTorqueCurve", torque);
     for (const engine::Vector2& key : torque) c._engineTorqueCurve.AddKey(key.x, key.y);
     f.Read("_transmissionEfficiency", c._transmissionEfficiency);
+    f.Read("_gearRatios", c._gearRatios);
+    f.Read("_autoRPMChangeUp", c._autoRPMChangeUp);
+    f.Read("_autoRPMChangeDown", c._autoRPMChangeDown);
+    f.Read("_diffRatio", c._diffRatio);
+    f.Read("_frontalArea", c._frontalArea);
+    f.Read("_sideAreaMultiplier", c._sideAreaMultiplier);
+    f.Read("_coefDrag", c._coefDrag);
+    f.Read("_coefRollingResistance", c._coefRollingResistance);
+    f.Read("_coefEngineBraking", c._coefEngineBraking);
     f.Read("_brakeTorque", c._brakeTorque);
     f.Read("_topSpeed", c._topSpeed);
     f.Read("_start", c._start);
     f.Read("_isPlayer", c._isPlayer);
+    f.Read("_canDrive", c._canDrive);
     f.Read("_handbrake", c._handbrake);
+    f.Ref("_centerOfMass", c._centerOfMass);
     int speedType = static_cast<int>(c.speedType);
     f.Read("speedType", speedType);
     c.speedType = speedType == 0 ? SpeedType::MPH : SpeedType::KPH;
@@ -153,7 +171,8 @@ void RegisterLapRaceDemo() {
   SceneComponents::RegisterEngineTypes();
   if (!SceneComponents::Has("MeshRenderer")) SceneComponents::Register<engine::MeshRenderer>("MeshRenderer");
   if (!SceneComponents::Has("Toggle")) SceneComponents::Register<engine::Toggle>("Toggle");
-  RegisterPlainCarTemplate("RaceCar");
+  // The race's car, authored as data: its body and its four wheels.
+  engine::SceneFile::RegisterTemplates("RaceKit");
   RegisterCars();
   RegisterRoute();
   RegisterRaceUi();

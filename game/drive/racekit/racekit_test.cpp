@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/wheel_collider.h"
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -130,6 +136,301 @@ TEST_F(CarInputTest, InsideTheDialsAndTheSteeringWheelFollowTheCar) {
   car->GetInput(-1.f, 0.f, 0.f, 0.f);
   EXPECT_NEAR(car->steeringWheel->localEulerAngles().z, 45.f * 2.5f * 0.02f, 0.01f) << "outside it stays";
 }
+
+// ---- The car's own model on its wheels ----
+
+// First gear, final drive and transmission: the engine's torque to a wheel's.
+constexpr float kGear0 = 2.66f * 3.42f * 0.7f;
+
+// A race car from the kit's template, on flat ground or held in the air.
+class RaceCarTest : public testsupport::EngineTest {
+ protected:
+
+  void SetUp() override {
+    RegisterLapRaceDemo();
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->set_position({0.f, -0.5f, 0.f});
+    ground->AddComponent<engine::BoxCollider>()->size = {400.f, 1.f, 400.f};
+  }
+  // The car with the scene's suspension, which holds it on these wheel colliders.
+  CarEngine* Make(Vector3 at = {0.f, 0.f, 0.f}) {
+    GameObject* go = engine::Instantiate(engine::Prefab::Find("RaceKit/Car"));
+    go->transform()->set_position(at);
+    auto* car = go->AddComponent<CarEngine>();
+    car->_suspensionRange = 0.2f;
+    car->_suspensionSpringFront = car->_suspensionSpringRear = 35000.f;
+    car->_suspensionDamper = 3500.f;
+    for (Vector2Key key : {Vector2Key{1000.f, 300.f}, Vector2Key{3000.f, 420.f}, Vector2Key{5500.f, 400.f}})
+      car->_engineTorqueCurve.AddKey(key.rpm, key.torque);
+    return car;
+  }
+  // The car high above the ground without gravity: its wheels touch nothing.
+  CarEngine* Floating() {
+    CarEngine* car = Make({0.f, 50.f, 0.f});
+    car->GetComponent<engine::Rigidbody>()->useGravity = false;
+    return car;
+  }
+  static engine::Rigidbody* Body(CarEngine* car) { return car->GetComponent<engine::Rigidbody>(); }
+  void FixedSteps(int n) {
+    const float target = engine::Time::fixedTime() + (static_cast<float>(n) - 0.5f) * engine::Time::fixedDeltaTime();
+    while (engine::Time::fixedTime() < target) Step();
+  }
+  struct Vector2Key {
+    float rpm, torque;
+  };
+  int previousGear_ = 0;
+};
+
+TEST_F(RaceCarTest, AtStartEachWheelGetsItsSuspensionAndTyresInTheKitsOrder) {
+  GameObject* go = engine::Instantiate(engine::Prefab::Find("RaceKit/Car"));
+  auto* car = go->AddComponent<CarEngine>();  // the defaults
+  car->_start = false;
+  car->_centerOfMass = go->transform()->Find("CenterOfMass");
+  Step();
+  EXPECT_EQ(Body(car)->centerOfMass, (Vector3{0.f, 0.35f, 0.f}));
+  const char* names[] = {"FrontRight", "FrontLeft", "RearRight", "RearLeft"};
+  for (int i = 0; i < 4; ++i) {
+    engine::WheelCollider* wheel = car->wheel(i);
+    ASSERT_NE(wheel, nullptr) << i;
+    EXPECT_EQ(wheel->gameObject()->name(), names[i]);
+    EXPECT_FLOAT_EQ(wheel->suspensionDistance, 0.025f);
+    EXPECT_EQ(wheel->suspensionSpring, (engine::JointSpring{i < 2 ? 9250.f : 2250.f, 350.f, 0.5f})) << names[i];
+    EXPECT_FLOAT_EQ(wheel->mass, 150.f);
+    EXPECT_FLOAT_EQ(wheel->wheelDampingRate, 1.25f);
+    EXPECT_FLOAT_EQ(wheel->forceAppPointDistance, 0.f);
+    EXPECT_EQ(wheel->sidewaysFriction, (engine::WheelFrictionCurve{0.11f, 1.f, 2.5f, 0.55f, 0.75f}));
+    EXPECT_EQ(wheel->forwardFriction, (engine::WheelFrictionCurve{0.4f, 1.f, 0.8f, 0.55f, 1.f}));
+    EXPECT_NE(car->wheelEffects(i), nullptr);
+  }
+  EXPECT_EQ(car->_brakeWFC, (engine::WheelFrictionCurve{1.1f, 1.5f, 2.f, 0.65f, 1.f}));
+  EXPECT_EQ(car->_hand_brakeWFC, (engine::WheelFrictionCurve{0.4f, 1.f, 0.8f, 0.55f, 0.2f}));
+  EXPECT_FLOAT_EQ(car->_cachedForwardsStiffness, 1.f);
+  // Each wheel's mesh takes the pose of its wheel on the suspension.
+  car->GetInput(0.f, 0.f, 0.f, 0.f);
+  Vector3 pose;
+  engine::Quaternion turn;
+  car->wheel(2)->GetWorldPose(pose, turn);
+  EXPECT_EQ(go->transform()->Find("Wheels/RearRight/Mesh")->position(), pose);
+}
+
+struct FrictionCase {
+  const char* name;
+  float throttle;
+  float forward;  // metres a second the car rolls
+  bool handbrake;
+  float overrideSide;  // -1: none
+  bool braking;        // the forward curve is the braking one
+  float forwardStiffness;
+  float sideStiffness;
+};
+
+class RaceCarFrictionTest : public RaceCarTest, public ::testing::WithParamInterface<FrictionCase> {};
+
+TEST_P(RaceCarFrictionTest, TheTyresGripByTheThrottleAgainstTheWayTheCarRolls) {
+  const FrictionCase& c = GetParam();
+  CarEngine* car = Floating();
+  car->_handbrake = c.handbrake;
+  Step();
+  Body(car)->set_velocity({0.f, 0.f, c.forward});
+  car->SetSidewaysStiffnessOverride(c.overrideSide);
+  car->GetInput(0.f, c.throttle, 0.f, 0.f);
+  FixedSteps(1);
+  for (int i = 0; i < 4; ++i) {
+    const engine::WheelCollider* wheel = car->wheel(i);
+    EXPECT_FLOAT_EQ(wheel->forwardFriction.extremumSlip, c.braking ? 1.1f : 0.4f) << i;
+    EXPECT_FLOAT_EQ(wheel->forwardFriction.stiffness, c.forwardStiffness) << i;
+    EXPECT_FLOAT_EQ(wheel->sidewaysFriction.extremumSlip, c.handbrake ? 0.4f : 0.11f) << i;
+    EXPECT_FLOAT_EQ(wheel->sidewaysFriction.stiffness, c.sideStiffness) << i;
+  }
+  if (c.overrideSide != -1.f) {
+    FixedSteps(1);
+    EXPECT_FLOAT_EQ(car->wheel(0)->sidewaysFriction.stiffness, 2.5f) << "an override lasts one step";
+  }
+}
+
+// In first gear the driving grip is lerp(0.25, 1, 1/6) of the curve's.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RaceCarFrictionTest,
+    ::testing::Values(FrictionCase{"DrivingTheWayItRolls", 1.f, 10.f, false, -1.f, false, 0.375f, 2.5f},
+                      FrictionCase{"ThrottleAgainstTheRoll", -1.f, 10.f, false, -1.f, true, 2.5f, 2.5f},
+                      FrictionCase{"NoThrottleRollingBack", 0.f, -3.f, false, -1.f, true, 2.5f, 2.5f},
+                      FrictionCase{"NoThrottleStanding", 0.f, 0.f, false, -1.f, false, 0.375f, 2.5f},
+                      FrictionCase{"ReversingBackwards", -1.f, -3.f, false, -1.f, false, 0.375f, 2.5f},
+                      FrictionCase{"Handbrake", 1.f, 10.f, true, -1.f, false, 0.375f, 0.2f},
+                      FrictionCase{"SideGripOverridden", 1.f, 10.f, false, 0.8f, false, 0.375f, 0.8f}),
+    [](const ::testing::TestParamInfo<FrictionCase>& info) { return std::string(info.param.name); });
+
+struct TorqueCase {
+  const char* name;
+  float rpm;
+  float throttle;
+  float forward;  // metres a second
+  float motor;    // expected, on every wheel
+  float brake;
+};
+
+class RaceCarTorqueTest : public RaceCarTest, public ::testing::WithParamInterface<TorqueCase> {};
+
+TEST_P(RaceCarTorqueTest, TheEngineDrivesAllFourWheelsThroughTheGearboxAndAThrottleAgainstTheRollBrakes) {
+  const TorqueCase& c = GetParam();
+  CarEngine* car = Floating();
+  Step();
+  Body(car)->set_velocity({0.f, 0.f, c.forward});
+  car->_rpm = c.rpm;
+  car->GetInput(0.f, c.throttle, 0.f, 0.f);
+  FixedSteps(1);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(car->wheel(i)->motorTorque, c.motor, 0.01f) << i;
+    EXPECT_NEAR(car->wheel(i)->brakeTorque, c.brake, 0.01f) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RaceCarTorqueTest,
+    ::testing::Values(TorqueCase{"IdleRevsReadTheCurveFromItsStart", 500.f, 1.f, 0.f, 300.f * kGear0, 0.f},
+                      TorqueCase{"RevsPastTheCurveReadItsEnd", 8000.f, 0.5f, 1.f, 400.f * 0.5f * kGear0, 0.f},
+                      TorqueCase{"ReverseRevsCountByTheirSize", -8000.f, -1.f, -1.f, -400.f * kGear0, 0.f},
+                      // 0.54 x 3000 / 60 of engine braking and half the brake torque of 1000.
+                      TorqueCase{"ThrottleAgainstTheRollBrakes", 3000.f, -0.5f, 2.f, -420.f * 0.5f * kGear0, 527.f},
+                      TorqueCase{"AStandingCarIsNotBraked", 3000.f, -0.5f, 0.005f, -420.f * 0.5f * kGear0, 0.f}),
+    [](const ::testing::TestParamInfo<TorqueCase>& info) { return std::string(info.param.name); });
+
+struct ResistanceCase {
+  const char* name;
+  bool canDrive;
+  Vector3 velocity;  // the car faces +z
+  Vector3 change;    // over one step of 0.02 s, for 1200 kg
+};
+
+class RaceCarResistanceTest : public RaceCarTest, public ::testing::WithParamInterface<ResistanceCase> {};
+
+TEST_P(RaceCarResistanceTest, AirDragGrowsWithTheSquareOfTheSpeedAndRollingResistanceIsFlat) {
+  const ResistanceCase& c = GetParam();
+  CarEngine* car = Floating();
+  car->_canDrive = c.canDrive;
+  Step();
+  Body(car)->set_velocity(c.velocity);
+  FixedSteps(1);
+  const Vector3 change = Body(car)->velocity() - c.velocity;
+  EXPECT_NEAR(change.x, c.change.x, 2e-4f);
+  EXPECT_NEAR(change.y, c.change.y, 2e-4f);
+  EXPECT_NEAR(change.z, c.change.z, 2e-4f);
+}
+
+// Drag k = 0.25 x 0.5 x 2 x 1.2041 = 0.301 N s²/m², three times that across; rolling 0.0981 x 1200 N.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RaceCarResistanceTest,
+    ::testing::Values(ResistanceCase{"DragAlone", false, {0.f, 0.f, 60.f}, {0.f, 0.f, -0.301025f * 3600.f * 0.02f / 1200.f}},
+                      ResistanceCase{"DragAndRolling", true, {0.f, 0.f, 60.f},
+                                     {0.f, 0.f, -(0.301025f * 3600.f + 117.72f) * 0.02f / 1200.f}},
+                      ResistanceCase{"RollingBackwards", true, {0.f, 0.f, -5.f},
+                                     {0.f, 0.f, (0.301025f * 25.f + 117.72f) * 0.02f / 1200.f}},
+                      ResistanceCase{"TooSlowToRoll", true, {0.f, 0.f, 0.05f}, {0.f, 0.f, 0.f}},
+                      ResistanceCase{"SidewaysThreeTimesTheDrag", false, {40.f, 0.f, 0.f},
+                                     {-3.f * 0.301025f * 1600.f * 0.02f / 1200.f, 0.f, 0.f}}),
+    [](const ::testing::TestParamInfo<ResistanceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RaceCarTest, FullThrottleFromTheGridClimbsTheGearsAndEachShiftEasesTheThrottleBackIn) {
+  CarEngine* car = Make();
+  FixedSteps(50);  // settles on its wheels
+  ASSERT_TRUE(car->wheel(3)->isGrounded());
+  EXPECT_EQ(car->GetCurrentGear(), 0);
+  int shifts = 0;
+  for (int step = 0; step < 300; ++step) {
+    const int gear = car->GetCurrentGear();
+    const float full = car->_engineTorqueCurve.Evaluate(std::clamp(std::fabs(car->_rpm), 1000.f, 5500.f)) *
+                       car->_gearRatios[static_cast<std::size_t>(gear)] * 3.42f * 0.7f;
+    car->GetInput(0.f, 1.f, 1.f, 0.f);
+    FixedSteps(1);
+    if (step > 0 && gear > previousGear_) {
+      // Half a second of easing less the frame that went by: about half the throttle.
+      const float share = car->wheel(0)->motorTorque / full;
+      EXPECT_GT(share, 0.4f) << "gear " << gear;
+      EXPECT_LT(share, 0.7f) << "gear " << gear;
+    }
+    EXPECT_LE(std::abs(car->GetCurrentGear() - gear), 1) << "one gear at a time, at step " << step;
+    if (car->GetCurrentGear() > gear) ++shifts;
+    previousGear_ = gear;
+  }
+  EXPECT_GE(shifts, 5) << "up to the sixth gear";
+  EXPECT_GT(car->GetCurrentKPH(), 80.f);
+  EXPECT_LT(car->GetCurrentKPH(), 160.f);
+
+  // Braking to a stop takes it back down to the first gear.
+  for (int step = 0; step < 600 && car->GetCurrentKPH() > 1.f; ++step) {
+    car->GetInput(0.f, -1.f, -1.f, 0.f);
+    FixedSteps(1);
+    EXPECT_GT(car->wheel(0)->brakeTorque, 1000.f) << "the brakes and the engine's braking, at step " << step;
+  }
+  EXPECT_LT(car->GetCurrentKPH(), 1.f);
+  EXPECT_EQ(car->GetCurrentGear(), 0);
+}
+
+struct TractionCase {
+  const char* name;
+  bool tractionControl;
+};
+
+class RaceCarTractionTest : public RaceCarTest, public ::testing::WithParamInterface<TractionCase> {};
+
+TEST_P(RaceCarTractionTest, TractionControlHoldsBackTheTorqueWhileTheWheelsSpin) {
+  CarEngine* car = Make();
+  car->_tractionControl = GetParam().tractionControl;
+  FixedSteps(50);
+  float worstSlip = 0.f;
+  float lowestScale = 1.f;
+  for (int step = 0; step < 50; ++step) {
+    car->GetInput(0.f, 1.f, 1.f, 0.f);
+    FixedSteps(1);
+    engine::WheelHit hit;
+    if (car->wheel(3)->GetGroundHit(hit)) worstSlip = std::max(worstSlip, std::fabs(hit.forwardSlip));
+    lowestScale = std::min(lowestScale, car->tractionScale());
+  }
+  if (GetParam().tractionControl) {
+    EXPECT_LT(lowestScale, 0.9f) << "the launch spins the wheels, so the scale falls";
+    EXPECT_FLOAT_EQ(car->Revs(), car->_rpm / 5000.f);
+  } else {
+    EXPECT_FLOAT_EQ(lowestScale, 1.f);
+    EXPECT_FLOAT_EQ(car->Revs(), 0.f) << "the revs figure belongs to traction control";
+  }
+  RecordProperty("worstSlip", std::to_string(worstSlip));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RaceCarTractionTest,
+                         ::testing::Values(TractionCase{"On", true}, TractionCase{"Off", false}),
+                         [](const ::testing::TestParamInfo<TractionCase>& info) { return std::string(info.param.name); });
+
+struct KeyCase {
+  const char* name;
+  std::vector<engine::KeyCode> keys;
+  float rpm;    // on the grid: the throttle times 4500
+  float brake;  // BrakeInput
+  float steer;  // degrees, standing
+};
+
+class CarControlKeysTest : public RaceCarTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(CarControlKeysTest, TheAxesDriveTheCar) {
+  CarEngine* car = Make();
+  car->_start = false;
+  car->gameObject()->AddComponent<CarControl>();
+  for (engine::KeyCode key : GetParam().keys) engine::Input::SimulateKey(key, true);
+  FixedSteps(2);
+  EXPECT_FLOAT_EQ(car->GetCurrentRPM(), GetParam().rpm);
+  EXPECT_FLOAT_EQ(car->BrakeInput(), GetParam().brake);
+  EXPECT_FLOAT_EQ(car->steer(), GetParam().steer);
+  EXPECT_FLOAT_EQ(car->wheel(0)->steerAngle, GetParam().steer) << "the front wheels steer";
+  EXPECT_FLOAT_EQ(car->wheel(2)->steerAngle, 0.f) << "the rear ones do not";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CarControlKeysTest,
+    ::testing::Values(KeyCase{"Nothing", {}, 0.f, 0.f, 0.f},
+                      KeyCase{"UpThrottles", {engine::KeyCode::UpArrow}, 4500.f, 0.f, 0.f},
+                      KeyCase{"DownBrakes", {engine::KeyCode::DownArrow}, 0.f, 1.f, 0.f},
+                      KeyCase{"LeftSteersLeft", {engine::KeyCode::LeftArrow, engine::KeyCode::W}, 4500.f, 0.f, -30.f},
+                      KeyCase{"DSteersRight", {engine::KeyCode::D}, 0.f, 0.f, 30.f}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 // ---- Route and laps ----
 
@@ -362,6 +663,20 @@ TEST_F(RaceMenuTest, TheMenuComesFromItsTemplateOnlyWhenTheSceneHasNone) {
 
 // ---- The demo scene ----
 
+// A player on the keys: throttle held, steering towards the point the car's tracker keeps ahead of it.
+struct KeyDriver : engine::MonoBehaviour {
+  engine::WeakRef<engine::Transform> aim;
+  void Update() override {
+    engine::Transform* target = aim.get();
+    if (!target) return;
+    const Vector3 local = transform()->InverseTransformPoint(target->position());
+    const float angle = std::atan2(local.x, local.z);
+    engine::Input::SimulateKey(engine::KeyCode::UpArrow, true);
+    engine::Input::SimulateKey(engine::KeyCode::LeftArrow, angle < -0.05f);
+    engine::Input::SimulateKey(engine::KeyCode::RightArrow, angle > 0.05f);
+  }
+};
+
 class LapRaceSceneTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
@@ -382,8 +697,13 @@ class LapRaceSceneTest : public testsupport::EngineTest {
 };
 
 TEST_F(LapRaceSceneTest, TheLampsHoldTheCarsThenTheRaceRunsToItsFinish) {
+  CarEngine* player = ui->cars.front().get();
+  ASSERT_NE(player->GetComponent<CarControl>(), nullptr) << "the player's car is driven by the keys";
+  EXPECT_EQ(player->GetComponent<AiControl>(), nullptr);
+  player->gameObject()->AddComponent<KeyDriver>()->aim = player->GetComponent<TrackManager>()->target;
   RunFor(10.5);
   EXPECT_FALSE(ui->running);
+  EXPECT_LT(player->CurrentSpeed(), 0.5f) << "held on the grid with the throttle down";
   for (const auto& car : ui->cars) EXPECT_FALSE(car->_start);
   EXPECT_TRUE(GameObject::FindByPath("StartLights/Lamp 3")->activeSelf());
   EXPECT_FALSE(GameObject::FindByPath("StartLights/Lamp 1")->activeSelf());
@@ -392,7 +712,6 @@ TEST_F(LapRaceSceneTest, TheLampsHoldTheCarsThenTheRaceRunsToItsFinish) {
   for (const auto& car : ui->cars) EXPECT_TRUE(car->_start);
 
   RunFor(8.0);
-  CarEngine* player = ui->cars.front().get();
   EXPECT_GT(player->GetCurrentKPH(), 10.f) << "the cars drive along the route";
   EXPECT_EQ(TextAt("RaceHud/Speedometer/Speed"), KphText(static_cast<int>(player->GetCurrentKPH())));
 
