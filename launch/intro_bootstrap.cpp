@@ -178,6 +178,10 @@ engine::Task<> IntroBootstrap::RunAsync() {
   try {
     UpdateRemoteSettings();
     co_await RunIntroAsync();
+  } catch (const engine::OperationCanceledException&) {
+    // Leaving the scene or quitting ends the intro where it stands: its normal end, not a failure.
+    SplashLogger::Log("Intro bootstrap ended: cancelled");
+    throw;
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
     const std::string text = ErrorText(error);

@@ -233,7 +233,9 @@ TEST_F(IntroBootstrapTest, LeavingTheSceneCancelsPreloadsAndTheClickWait) {
   engine::SceneManager::LoadScene("Garage");
   Step(3);
   EXPECT_TRUE(log.Contains("[Splash] Intro preload cancelled"));
-  EXPECT_TRUE(log.Contains("[Splash] Intro bootstrap failed: The operation was canceled."));
+  EXPECT_TRUE(log.Contains("[Splash] Intro bootstrap ended: cancelled"));
+  EXPECT_FALSE(log.Contains("Intro bootstrap failed")) << "leaving the scene is no failure";
+  EXPECT_TRUE(log.Messages(engine::LogType::Error).empty());
   EXPECT_TRUE(scenes.empty());
   RunFor(5);
   EXPECT_EQ(store.GetStatus(AdGroupType::PU, "pu_intro_2"), AdGroupStatus::WaitingLoadAds) << "left until an event comes";

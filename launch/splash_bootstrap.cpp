@@ -70,6 +70,24 @@ void BindLayout(tarn::PULayout* layout) {
   if (!layout->Canvas()) layout->set_Canvas(layout->GetComponentInParent<engine::Canvas>());
 }
 
+// Runs one launch ad's part. A fault in it (a Java exception of the ad SDK, say) ends that part alone,
+// logged, and the launch goes on. Once the token is cancelled the owner may be gone: the part then ends
+// with the cancellation, whatever it ended with, so that nothing resumes into the owner.
+engine::Task<> Contained(engine::Task<> part, std::string what, engine::CancellationToken token) {
+  std::string fault;
+  try {
+    co_await part;
+  } catch (const engine::OperationCanceledException&) {
+    throw;
+  } catch (const std::exception& e) {
+    fault = e.what();
+  } catch (...) {
+    fault = "unknown error";
+  }
+  token.ThrowIfCancellationRequested();
+  if (!fault.empty()) SplashLogger::Error([&] { return "Launch ad " + what + " failed, going on without it: " + fault; });
+}
+
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -154,6 +172,7 @@ engine::Task<> SplashBoostrapV2::RunSequence(engine::CancellationToken token) {
   SplashTracking::Tracking("4_remote_end");
 
   co_await RunAdPhase(token);
+  token.ThrowIfCancellationRequested();
 
   Progress(1.f, 0.25f);
   if (_nativeSplashRepository) tarn::NetCallerAPI::PU_Hide(_nativeSplashRepository->GroupName());
@@ -230,9 +249,9 @@ engine::Task<> SplashBoostrapV2::RunAdPhase(engine::CancellationToken token) {
     SplashLogger::Log("Start load ads");
     // Started in this order; the loads run side by side.
     std::vector<engine::Task<>> branches;
-    branches.push_back(WaitNativeSplashAndShowing(token));
-    branches.push_back(WaitInterSplashAndShowing(token));
-    branches.push_back(WaitNativeAfterInterSplashAndShowing(token));
+    branches.push_back(NativeSplashBranch(token));
+    branches.push_back(Contained(WaitInterSplashAndShowing(token), kInterstitialPos, token));
+    branches.push_back(Contained(WaitNativeAfterInterSplashAndShowing(token), kNativeAfterInterPos, token));
     co_await engine::WhenAll(std::move(branches));
 
     const bool preload = FirstSessionData::IsFirstOpen() && !_config->preloadAd.empty();
@@ -254,8 +273,16 @@ engine::Task<> SplashBoostrapV2::RunAdPhase(engine::CancellationToken token) {
   } catch (const engine::OperationCanceledException&) {
     throw;
   } catch (const std::exception& e) {
+    // The owner may be gone once the token is cancelled: then nothing more of the launch runs.
+    token.ThrowIfCancellationRequested();
     SplashLogger::Error([&] { return std::string("Launch ads failed, going on: ") + e.what(); });
   }
+}
+
+engine::Task<> SplashBoostrapV2::NativeSplashBranch(engine::CancellationToken token) {
+  co_await Contained(WaitNativeSplashAndShowing(token), kNativeSplashPos, token);
+  // Whatever ended the native splash, a fault included, the full-screen native load may start.
+  _isNativeSplashLoaded = true;
 }
 
 engine::Task<> SplashBoostrapV2::WaitPreloadAd(engine::CancellationToken token) {
@@ -325,20 +352,21 @@ engine::Task<> SplashBoostrapV2::WaitNativeAfterInterSplashAndShowing(engine::Ca
 }
 
 engine::Task<> SplashBoostrapV2::ShowingInterstitialAndNativeAfterInter(engine::CancellationToken token) {
-  const std::string pos = _interstitialAdRepository->Position();
+  // A fault while the interstitial was made leaves no repository: it is skipped like a failed load.
+  const std::string pos = _interstitialAdRepository ? _interstitialAdRepository->Position() : kInterstitialPos;
   // The status now, not the load's outcome: an ad that loaded after its time-out is shown.
-  if (_interstitialAdRepository->Status() == AdStatus::Loaded) {
+  if (_interstitialAdRepository && _interstitialAdRepository->Status() == AdStatus::Loaded) {
     SplashLogger::Log([&] { return "Interstitial " + pos + " splash showing"; });
     SplashTracking::Tracking("5_" + pos + "_s_s");
     std::vector<engine::Task<>> shows;
-    shows.push_back(_interstitialAdRepository->ShowAsync(token));
-    shows.push_back(CallShowingNativeAfterInter(token));
+    shows.push_back(Contained(_interstitialAdRepository->ShowAsync(token), pos, token));
+    shows.push_back(Contained(CallShowingNativeAfterInter(token), kNativeAfterInterPos, token));
     co_await engine::WhenAll(std::move(shows));
     SplashLogger::Log([&] { return "Interstitial " + pos + " splash showing completed"; });
     SplashTracking::Tracking("5_" + pos + "_s_e");
   } else {
     SplashLogger::Log([&] { return "Interstitial " + pos + " load failed skipped"; });
-    co_await CallShowingNativeAfterInter(token);
+    co_await Contained(CallShowingNativeAfterInter(token), kNativeAfterInterPos, token);
   }
 }
 

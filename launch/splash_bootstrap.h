@@ -11,6 +11,8 @@
 // own load behind the loading screen, at most kLoadingScreenWaitBoundSeconds. The wait for a network
 // link has no bound: the connectivity guard shows the player why the launch waits. The whole sequence
 // belongs to the splash object: destroying it cancels every wait and no scene is loaded afterwards.
+// A fault in one launch ad (an exception of its SDK, say) ends that ad alone, logged, and the launch
+// goes on with the others.
 //
 // A missing or malformed "splash_config" is replaced by the settings asset's default, and failing that
 // by a record without launch ads; a next scene that is not a known scene of the app is replaced by the
@@ -97,6 +99,7 @@ class SplashBoostrapV2 : public engine::MonoBehaviour {
   engine::Task<> WaitFirebaseRemoteAndAdmobSdk(engine::CancellationToken token);
   void LoadRemoteConfiguration();
   engine::Task<> RunAdPhase(engine::CancellationToken token);
+  engine::Task<> NativeSplashBranch(engine::CancellationToken token);
   engine::Task<> WaitNativeSplashAndShowing(engine::CancellationToken token);
   engine::Task<> WaitInterSplashAndShowing(engine::CancellationToken token);
   engine::Task<> WaitNativeAfterInterSplashAndShowing(engine::CancellationToken token);

@@ -21,6 +21,7 @@
 #include "framework/ads/api/pu_layout.h"
 #include "framework/common/load_scene_manager.h"
 #include "framework/common/main_thread_dispatcher.h"
+#include "platform/android/android_runtime.h"
 #include "platform/android/java_bridge.h"
 #include "platform/android/sim_android_ads.h"
 #include "platform/android/sim_java_bridge.h"
@@ -324,6 +325,86 @@ TEST_F(SplashSequenceTest, ASplashDestroyedMidwayLoadsNothingAndLetsGoOfTheBus) 
   EXPECT_FALSE(Sent("f_6_end_splash"));
   EXPECT_EQ(NetEventSystem::OnRectLoadFailed().Count(), 0u);
   EXPECT_EQ(NetEventSystem::OnFsLoaded().Count(), 0u);
+}
+
+// ---- A fault of the ad SDK in one launch ad ----
+
+constexpr const char* kJavaFault = "java.lang.IllegalStateException: scripted fault";
+
+void ThrowJava() { throw platform::AndroidJavaException(kJavaFault); }
+
+struct AdFaultCase {
+  const char* name;
+  const char* position;  // of the launch ad that fails
+  std::function<void(tarn::NetEventsHub&)> script;
+  std::vector<std::string> stillSent;  // what the other launch ads still did
+  friend void PrintTo(const AdFaultCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SplashAdFaultTest : public SplashSequenceTest, public ::testing::WithParamInterface<AdFaultCase> {};
+
+// One launch ad whose SDK throws ends alone: the others load and show, and the launch reaches its scene.
+TEST_P(SplashAdFaultTest, EndsThatAdAloneAndTheLaunchGoesOn) {
+  tarn::NetEventsHub* hub = tarn::NetHubLocator::Hub();
+  GetParam().script(*hub);
+  UseConfig(FullConfig());
+  CreateSplash();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Active() == "Intro"; }, 30)) << "the splash hands over";
+  EXPECT_TRUE(log.Contains(std::string("[Splash] Launch ad ") + GetParam().position +
+                           " failed, going on without it: " + kJavaFault));
+  EXPECT_FALSE(log.Contains("Launch ads failed")) << "the ad phase itself ran to its end";
+  for (const std::string& event : GetParam().stillSent) EXPECT_TRUE(Sent("f_" + event)) << event;
+  EXPECT_TRUE(Sent("f_5_ads_end"));
+  EXPECT_TRUE(Sent("f_6_end_splash"));
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "PU_Hide pu_splash"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sites, SplashAdFaultTest,
+    ::testing::Values(
+        AdFaultCase{"NativeSplashLoad", "na",
+                    [](tarn::NetEventsHub& hub) { hub.PU_InitManually = [](std::string_view) { ThrowJava(); }; },
+                    {"5_naf_l_s", "5_naf_s_s", "5_it_s_s", "5_it_s_e"}},
+        AdFaultCase{"InterstitialCreate", "it",
+                    [](tarn::NetEventsHub&) {
+                      platform::JavaBridge::Simulated().ScriptThrow(platform::kAdsBridgeClass, "createInterstitial",
+                                                                    3, kJavaFault);
+                    },
+                    {"5_na_s_e", "5_naf_s_s", "5_naf_s_e"}},
+        AdFaultCase{"InterstitialShow", "it",
+                    [](tarn::NetEventsHub&) {
+                      platform::JavaBridge::Simulated().ScriptThrow(platform::kAdsBridgeClass, "showInterstitial", 3,
+                                                                    kJavaFault);
+                    },
+                    {"5_na_s_e", "5_it_s_s", "5_naf_s_e", "5_it_s_e"}},
+        AdFaultCase{"NativeAfterInterLoad", "naf",
+                    [](tarn::NetEventsHub& hub) { hub.FA_InitManually = [](std::string_view) { ThrowJava(); }; },
+                    {"5_na_s_e", "5_it_s_s", "5_it_s_e"}},
+        AdFaultCase{"NativeAfterInterShow", "naf",
+                    [](tarn::NetEventsHub& hub) {
+                      hub.FA_Show = [](std::string_view, tarn::AdAction) -> bool {
+                        ThrowJava();
+                        return false;
+                      };
+                    },
+                    {"5_na_s_e", "5_naf_s_s", "5_it_s_s", "5_it_s_e"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The quit destroys the splash while the interstitial still loads beside the failed native splash: the
+// cancelled sequence ends there and touches nothing of the splash that is gone.
+TEST_F(SplashSequenceTest, AQuitAfterAnAdFaultEndsTheSequenceWithoutResumingIt) {
+  tarn::NetHubLocator::Hub()->PU_InitManually = [](std::string_view) { ThrowJava(); };
+  Script("unit-it", [](auto& s) { s.silentLoads = true; });
+  SplashConfigV2 config = FullConfig();
+  config.interLoadAdTimeout = 30;
+  UseConfig(config);
+  CreateSplash();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Sent("f_5_naf_l_e"); }, 10));
+  ASSERT_FALSE(Sent("f_5_it_l_m")) << "the interstitial still loads";
+  engine::Engine::QuitNow();
+  EXPECT_FALSE(log.Contains("Launch ads failed")) << "no fault raised into the gone sequence";
+  EXPECT_FALSE(Sent("f_5_ads_end"));
+  EXPECT_FALSE(Sent("f_6_end_splash"));
 }
 
 // ---- The configuration record ----

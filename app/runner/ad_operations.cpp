@@ -1,5 +1,6 @@
 #include "app/runner/ad_operations.h"
 
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -92,8 +93,27 @@ void WithSlot(const char* name, F call) {
 void RegisterAdOperations() {
   Operations::Register("FA_Show", [](const nlohmann::json& args) -> nlohmann::json {
     std::string pos = TextArg(args, 0);
-    // The completion action the game would pass: it tells the trace when, and how often, it ran.
-    return tarn::NetCallerAPI::FA_Show(pos, [pos] { engine::Debug::Log("[Scenario] FA_Show done: " + pos); });
+    // The completion action the game would pass: it tells the trace when, and how often, it ran, and
+    // whether the show was refused. A refusal runs it before the call answers, so it is told then.
+    struct Call {
+      bool answered = false;
+      bool shown = false;
+      int early = 0;
+    };
+    auto call = std::make_shared<Call>();
+    auto tell = [pos, call] {
+      engine::Debug::Log("[Scenario] FA_Show done: " + pos + (call->shown ? "" : " (refused)"));
+    };
+    call->shown = tarn::NetCallerAPI::FA_Show(pos, [call, tell] {
+      if (call->answered) {
+        tell();
+      } else {
+        ++call->early;
+      }
+    });
+    call->answered = true;
+    for (; call->early > 0; --call->early) tell();
+    return call->shown;
   });
   Operations::Register("FA_AbleToShow", [](const nlohmann::json& args) -> nlohmann::json {
     return tarn::NetCallerAPI::FA_AbleToShow(TextArg(args, 0));

@@ -108,7 +108,7 @@ TEST_F(AppBinaryTest, AnInterstitialOnTheNoOpCoreIsRefusedAndItsActionRunsOnce) 
   EXPECT_FALSE(trace.FindLog("ResolveGroup result=NULL => show=false").is_null());
   int done = 0;
   for (const auto& text : trace.LogTexts())
-    if (text == "[Scenario] FA_Show done: fa0_ms") ++done;
+    if (text == "[Scenario] FA_Show done: fa0_ms (refused)") ++done;
   EXPECT_EQ(done, 1) << "the completion action runs exactly once";
   auto refused = trace.FindLog("[sys][format_fa] Show ReturnFalse invoke actionDone immediately");
   ASSERT_FALSE(refused.is_null());
@@ -305,7 +305,7 @@ TEST_F(AppBinaryTest, ConsentThatForbidsAdRequestsKeepsEveryAdOffWhileTheLaunchG
   EXPECT_EQ(AdmobCalls(trace, "Load"), 0) << "no ad is requested";
   EXPECT_EQ(AdmobCalls(trace, "Show"), 0) << "none is shown";
   EXPECT_EQ(CountLogs(trace, "CannotRequestAds -> every load and show refused (NotReady)"), 1) << "said once";
-  EXPECT_EQ(CountLogs(trace, "[Scenario] FA_Show done: fa0_ms"), 1) << "the refused show completes at once";
+  EXPECT_EQ(CountLogs(trace, "[Scenario] FA_Show done: fa0_ms (refused)"), 1) << "the refused show completes at once";
   const auto calls = trace.OfType("call");
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0]["result"], false);

@@ -126,6 +126,40 @@ TEST_F(LaunchEndToEndTest, AFreshFolderGoesThroughTheSplashAndTheIntroAndALaterL
   EXPECT_EQ(again["params"][3]["value"], "2") << "paid_group_count";
 }
 
+// The shipped pacing refuses the full-screen native ad that follows the interstitials (a launch capping
+// of 30 s, a floor of 25 s, the app-open ad on screen); remote values that lift them show it end to end.
+TEST_F(LaunchEndToEndTest, TheFullScreenNativeAdAfterTheInterstitialsShowsWhenThePacingLetsIt) {
+  const testsupport::TraceReader trace = Run("launch_native_after.json", "native_after.jsonl");
+  EXPECT_EQ(Scenes(trace), (std::vector<std::string>{"Boot", "Splash", "Intro", "Garage"}));
+  EXPECT_EQ(Steps(trace, "f_"), kSteps);
+  const std::vector<std::string> ads = Events(trace, "f_5_");
+  std::vector<std::string> road;
+  for (const std::string& name : ads)
+    if (name.rfind("f_5_naf_", 0) == 0) road.push_back(name);
+  EXPECT_EQ(road, (std::vector<std::string>{"f_5_naf_l_s", "f_5_naf_l_s_loaded", "f_5_naf_l_e", "f_5_naf_s_s",
+                                            "f_5_naf_s_s_displayed", "f_5_naf_s_s_paid", "f_5_naf_s_s_closed",
+                                            "f_5_naf_s_e"}));
+  const auto at = [&](const std::string& name) { return std::find(ads.begin(), ads.end(), name) - ads.begin(); };
+  EXPECT_LT(at("f_5_na_s_e"), at("f_5_naf_s_s")) << "after the native splash";
+  EXPECT_LT(at("f_5_it_s_s"), at("f_5_naf_s_s")) << "beside the interstitial";
+  EXPECT_LT(at("f_5_naf_s_e"), at("f_5_it_s_e"));
+  EXPECT_TRUE(trace.FindLog("Native after inter show not started group=fa_splash_native").is_null());
+
+  // Shown by the native SDK in its full-screen layout, counted, paid and reported.
+  std::size_t fullScreenShows = 0;
+  for (const auto& r : trace.OfType("sdk"))
+    if (r["sdk"] == "AndroidJava" && r["call"] == "AdsPublicApi.show" && r["args"]["args"][1] == "fullscreen_1")
+      ++fullScreenShows;
+  EXPECT_EQ(fullScreenShows, 1u);
+  EXPECT_EQ(Stored(trace, "fa_count_fa_splash_native"), std::vector<nlohmann::json>{1});
+  EXPECT_EQ(Stored(trace, "fa_total_impression"), std::vector<nlohmann::json>{1});
+  bool revenue = false;
+  for (const auto& r : trace.OfType("sdk"))
+    revenue |= r["sdk"] == "Adjust" && r["call"] == "TrackAdRevenue" && r["args"]["placement"] == "fa_splash_native";
+  EXPECT_TRUE(revenue);
+  EXPECT_EQ(Stored(trace, "fa_splash_native"), std::vector<nlohmann::json>{1}) << "its paid impressions over the app's life";
+}
+
 TEST_F(LaunchEndToEndTest, OfflineAtStartTheGuardHoldsTheLaunchUntilTheLinkComesBack) {
   const testsupport::TraceReader trace = Run("launch_offline.json", "offline.jsonl");
   const nlohmann::json waiting = First(trace, "f_2_internet_start");
@@ -146,6 +180,45 @@ TEST_F(LaunchEndToEndTest, UnreadableSplashAndIntroConfigurationsStillEndInTheGa
   EXPECT_FALSE(trace.FindLog("Intro config is null").is_null());
   EXPECT_EQ(Scenes(trace), (std::vector<std::string>{"Boot", "Splash", "Intro", "Garage"}));
   EXPECT_EQ(Steps(trace, "f_"), kSteps);
+}
+
+// The simulated native ad SDK throws a Java exception from one bridge method every time: the launch ads
+// that need it end, logged, the others run, the launch reaches the garage and the quit is clean.
+class LaunchNativeFaultTest : public LaunchEndToEndTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LaunchNativeFaultTest, EndsTheFailingAdsAndTheLaunchGoesOnToTheGarage) {
+  const std::string method = GetParam();
+  const testsupport::TraceReader trace = RunEdited(
+      "launch.json",
+      [&](nlohmann::json& scenario) {
+        scenario["android_ads"]["calls"] =
+            nlohmann::json::array({{{"method", method}, {"throws", "java.lang.IllegalStateException: scripted"}}});
+      },
+      "fault.jsonl");
+  EXPECT_GE(BridgeCalls(trace, method), 1u) << "the scripted method was reached";
+  EXPECT_EQ(Scenes(trace), (std::vector<std::string>{"Boot", "Splash", "Intro", "Garage"}));
+  EXPECT_EQ(Steps(trace, "f_"), kSteps);
+  EXPECT_FALSE(trace.FindLog("failed, going on without it: java.lang.IllegalStateException: scripted").is_null());
+  EXPECT_TRUE(trace.FindLog("Launch ads failed").is_null()) << "the ad phase ran to its end";
+  EXPECT_FALSE(trace.FindLog("Bootstrap V2 done").is_null());
+}
+
+INSTANTIATE_TEST_SUITE_P(BridgeMethods, LaunchNativeFaultTest,
+                         ::testing::Values("create", "createInterstitial", "preloadAll", "showInterstitial"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A quit asked for while the intro runs ends it as it stands: the normal end, no error line.
+TEST_F(LaunchEndToEndTest, AQuitDuringTheIntroIsNoError) {
+  const testsupport::TraceReader trace = RunEdited(
+      "launch.json",
+      [](nlohmann::json& scenario) {
+        scenario["steps"] = nlohmann::json::parse(R"([{"do": "waitScene", "name": "Intro"}, {"at": 0.5, "do": "quit"}])");
+      },
+      "quit.jsonl");
+  EXPECT_EQ(Scenes(trace), (std::vector<std::string>{"Boot", "Splash", "Intro"}));
+  EXPECT_FALSE(trace.FindLog("[Splash] Intro bootstrap ended: cancelled").is_null());
+  for (const auto& line : trace.OfType("log"))
+    EXPECT_TRUE(line["level"] != "Error" && line["level"] != "Exception") << line["text"];
 }
 
 }  // namespace

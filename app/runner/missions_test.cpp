@@ -3,6 +3,7 @@
 // enough to complete the first distance mission, pauses and resumes, claims, and the cash is paid once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,35 @@ TEST_F(MissionsEndToEndTest, TheFirstDistanceMissionPaysItsCashOnceAfterAPauseAn
   }
   EXPECT_TRUE(pendingWritten);
   EXPECT_TRUE(pendingCleared);
+}
+
+// A remote mileage step so small that one physics step would pass every mission is refused: the drive
+// counts with the scene's step, pays nothing it did not drive, and the stored distance stays a number.
+TEST_F(MissionsEndToEndTest, ATinyRemoteMileageStepIsRefused) {
+  const testsupport::TraceReader trace = RunEdited(
+      "drive_missions.json",
+      [](nlohmann::json& scenario) {
+        nlohmann::json& values = scenario["firebase"]["remoteConfig"]["values"];
+        nlohmann::json custom = nlohmann::json::parse(values["custom_config"].get<std::string>());
+        custom["missionMileage_DeltaKM"] = 1e-37;
+        values["custom_config"] = custom.dump();
+        nlohmann::json& steps = scenario["steps"];
+        steps.erase(std::remove_if(steps.begin(), steps.end(),
+                                   [](const nlohmann::json& step) { return step.value("path", "") == "Missions/Claim"; }),
+                    steps.end());
+      },
+      "tiny.jsonl");
+  EXPECT_EQ(Count(trace, "[MissionMileage] custom_config missionMileage_DeltaKM = "), 1);
+  EXPECT_LT(EventAt(trace, "mission_mileage_complete_0"), 0.0) << "no mission completes";
+  int stored = 0;
+  for (const auto& r : trace.OfType("prefs")) {
+    if (r["key"] != "UserMission" || r["op"] != "set_string") continue;
+    const nlohmann::json mission = nlohmann::json::parse(r["value"].get<std::string>());
+    EXPECT_TRUE(mission["Mileage"]["Kilometer"].is_number()) << mission;
+    EXPECT_LT(mission["Mileage"]["Kilometer"].get<double>(), 5.0) << mission;
+    ++stored;
+  }
+  EXPECT_GE(stored, 1);
 }
 
 }  // namespace

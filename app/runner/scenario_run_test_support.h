@@ -8,8 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "testsupport/trace_reader.h"
 
@@ -40,6 +44,15 @@ class ScenarioRunTest : public ::testing::Test {
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     return testsupport::TraceReader((dir / trace).string());
+  }
+  // A scenario of app/scenarios changed by edit first (written beside the trace).
+  testsupport::TraceReader RunEdited(const std::string& scenario, const std::function<void(nlohmann::json&)>& edit,
+                                     const std::string& trace) {
+    nlohmann::json document = nlohmann::json::parse(std::ifstream(std::string(TARN_SCENARIO_DIR) + "/" + scenario));
+    edit(document);
+    const std::filesystem::path edited = dir / (trace + ".scenario.json");
+    std::ofstream(edited) << document.dump(2);
+    return RunPath(edited.string(), trace);
   }
 
   std::filesystem::path dir;

@@ -247,15 +247,24 @@ Task<> WaitWhileCondition(std::function<bool()> condition, CancellationToken tok
 }
 
 Task<> WhenAll(std::vector<Task<>> tasks) {
-  std::exception_ptr first;
+  std::exception_ptr cancelled;
+  std::vector<std::exception_ptr> faults;
   for (auto& t : tasks) {
     try {
       co_await t;
+    } catch (const OperationCanceledException&) {
+      if (!cancelled) cancelled = std::current_exception();
     } catch (...) {
-      if (!first) first = std::current_exception();
+      faults.push_back(std::current_exception());
     }
   }
-  if (first) std::rethrow_exception(first);
+  // A cancelled wait means the awaiter's work is no longer wanted, and its owner may be gone: it must
+  // not resume as if a task had merely failed. The faults are logged instead of lost.
+  if (cancelled) {
+    for (const std::exception_ptr& fault : faults) detail::LogTaskError(fault);
+    std::rethrow_exception(cancelled);
+  }
+  if (!faults.empty()) std::rethrow_exception(faults.front());
 }
 
 namespace {

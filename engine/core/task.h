@@ -324,7 +324,8 @@ Task<> WaitWhileAsync(F&& condition, CancellationToken token = {}) {
                 "name the lambda first, or capture by reference");
   return WaitWhileCondition(std::function<bool()>(std::forward<F>(condition)), std::move(token));
 }
-// Completes when every task has; the first error (in order) is raised after all have ended.
+// Completes when every task has; the first error (in order) is raised after all have ended. When one of
+// them was cancelled the cancellation is raised instead, and the errors are logged.
 Task<> WhenAll(std::vector<Task<>> tasks);
 // Completes with the index of the first task to complete; the others run on.
 Task<std::size_t> WhenAny(std::vector<Task<>> tasks);

@@ -73,6 +73,46 @@ TEST_F(TaskTest, WhenAllAndWhenAny) {
   EXPECT_EQ(trace, (Lines{"early", "fast", "slow", "late"}));
 }
 
+// The owner of the awaiting sequence cancels it and may be gone: the sequence must end with the
+// cancellation, not resume as if one of its branches had merely failed earlier.
+TEST_F(TaskTest, WhenAllWithACancelledWaitRaisesTheCancellationAndLogsTheOtherFaults) {
+  auto fails = []() -> Task<> {
+    co_await engine::NextFrameAsync();
+    throw std::runtime_error("branch blew up");
+  };
+  CancellationTokenSource owner;
+  auto sequence = [](Lines& out, std::vector<Task<>> branches) -> Task<> {
+    try {
+      co_await engine::WhenAll(std::move(branches));
+      out.push_back("went on");
+    } catch (const engine::OperationCanceledException&) {
+      out.push_back("cancelled");
+    } catch (const std::exception& e) {
+      out.push_back(std::string("went on after ") + e.what());
+    }
+  };
+  std::vector<Task<>> branches;
+  branches.push_back(fails());
+  branches.push_back(engine::Delay(10.0, TimeKind::Scaled, owner.Token()));
+  auto t = sequence(trace, std::move(branches));
+  Step(3);
+  EXPECT_TRUE(trace.empty()) << "the other branch still waits";
+  owner.Cancel();
+  Step();
+  ASSERT_TRUE(t.IsCompleted());
+  EXPECT_EQ(trace, (Lines{"cancelled"}));
+  EXPECT_TRUE(log.Contains("branch blew up")) << "logged, not lost";
+
+  // Without a cancellation the first fault, in order, is raised as before.
+  std::vector<Task<>> failing;
+  failing.push_back(engine::Delay(0.1));
+  failing.push_back(fails());
+  auto plain = engine::WhenAll(std::move(failing));
+  RunFor(0.2);
+  ASSERT_TRUE(plain.IsFaulted());
+  EXPECT_FALSE(plain.IsCanceled());
+}
+
 TEST_F(TaskTest, CancellationReachesWaitersThroughLinkedSources) {
   CancellationTokenSource outer;
   auto linked = CancellationTokenSource::CreateLinkedTokenSource({outer.Token()});

@@ -43,6 +43,15 @@ inline constexpr bool kUnsupported = false;
 // The double whose shortest text equals the float's shortest text, so 0.1f is written as 0.1.
 double ShortestFloatAsDouble(float value);
 
+// JSON has no infinity and no NaN, and a null would read back as the field's default: a stored record
+// keeps a number, the nearest one (the largest of its sign for an infinity, 0 for NaN).
+template <class F>
+F FiniteForJson(F value) {
+  if (std::isnan(value)) return F(0);
+  if (std::isinf(value)) return value > 0 ? std::numeric_limits<F>::max() : std::numeric_limits<F>::lowest();
+  return value;
+}
+
 JsonTree ParseObject(std::string_view text);
 std::string Dump(const JsonTree& tree, bool prettyPrint);
 
@@ -156,9 +165,9 @@ JsonTree ToTree(const T& value) {
       return JsonTree(static_cast<std::uint64_t>(value));
     }
   } else if constexpr (std::is_same_v<T, float>) {
-    return JsonTree(ShortestFloatAsDouble(value));
+    return JsonTree(ShortestFloatAsDouble(FiniteForJson(value)));
   } else if constexpr (std::is_same_v<T, double>) {
-    return JsonTree(value);
+    return JsonTree(FiniteForJson(value));
   } else if constexpr (std::is_same_v<T, std::string>) {
     return JsonTree(value);
   } else if constexpr (IsVector<T>::value || IsStdArray<T>::value) {

@@ -107,6 +107,27 @@ TEST(JsonUtilityWrite, FloatsAsShortestText) {
   }
 }
 
+// A record never stores a null in place of a number: it would read back as the field's default.
+TEST(JsonUtilityWrite, NumbersThatAreNotFiniteBecomeTheNearestFiniteOnes) {
+  struct Case {
+    double value;
+    float f;  // read back
+    double d;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {{inf, FLT_MAX, DBL_MAX}, {-inf, -FLT_MAX, -DBL_MAX}, {std::nan(""), 0.f, 0.0}};
+  for (const Case& c : cases) {
+    Everything e;
+    e.f = static_cast<float>(c.value);
+    e.d = c.value;
+    const std::string text = JsonUtility::ToJson(e);
+    EXPECT_EQ(text.find("null"), std::string::npos) << text;
+    const Everything back = JsonUtility::FromJson<Everything>(text);  // a null would leave 0.5 and 0.25
+    EXPECT_EQ(back.f, c.f) << text;
+    EXPECT_EQ(back.d, c.d) << text;
+  }
+}
+
 TEST(JsonUtilityRoundTrip, EveryFloatBitPatternSurvives) {
   using One = OneFloat;
   std::mt19937 random(12345);

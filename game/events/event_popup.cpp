@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/text/format.h"
+#include "engine/text/rounding.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -44,8 +45,10 @@ bool EventPopup::MissionShowsReward() {
 void EventPopup::Awake() {
   if (GameManager* gm = GameManager::Ins()) {
     const CustomConfig& config = gm->remoteCustomConfig();
-    if (config.eventPopup_AutoEventTime > 0.f) autoEventTime = static_cast<int>(config.eventPopup_AutoEventTime);
-    if (config.eventPopup_TimeDisable > 0.f) timeDisable = static_cast<int>(config.eventPopup_TimeDisable);
+    // The game manager has refused seconds past what an int holds; the conversion saturates all the same.
+    if (config.eventPopup_AutoEventTime > 0.f)
+      autoEventTime = engine::text::SaturateToInt(config.eventPopup_AutoEventTime);
+    if (config.eventPopup_TimeDisable > 0.f) timeDisable = engine::text::SaturateToInt(config.eventPopup_TimeDisable);
   }
   _gameEventManager = GetComponent<GameEventManager>();
   engine::WeakRef<EventPopup> self(this);

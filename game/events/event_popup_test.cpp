@@ -120,6 +120,7 @@ struct RemoteCase {
   std::string config;
   int autoEventTime;
   int timeDisable;
+  friend void PrintTo(const RemoteCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EventPopupRemoteTest : public testing::EventsTest, public ::testing::WithParamInterface<RemoteCase> {

@@ -1,6 +1,9 @@
 #include "game/garage/mission_mileage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -39,6 +42,32 @@ void SaveNow() {
 }
 
 int CashOf(const MissionMileageData& mission) { return engine::text::SaturateToInt(mission.CashReward.Value); }
+
+// Faster than any car of the game goes, with every upgrade and nitro.
+constexpr float kFastestSpeed = 1000.f;
+
+// The shortest distance between one mission and the next (from 0 for the first).
+float ShortestMission() {
+  std::vector<float> marks;
+  for (const MissionMileageData* mission : ResourcesWarpper::GetAllMissionMileageData())
+    if (mission) marks.push_back(mission->RequireKilometer);
+  std::sort(marks.begin(), marks.end());
+  float shortest = INFINITY;
+  float from = 0.f;
+  for (float mark : marks) {
+    if (mark > from) shortest = std::min(shortest, mark - from);
+    from = std::max(from, mark);
+  }
+  return shortest;
+}
+
+// A step whose one physics step of driving is not a finite distance, or passes a whole mission, would
+// pay missions nobody drove.
+bool StepMakesSense(float delta) {
+  if (!(delta > 0.f) || !std::isfinite(delta)) return false;
+  const float stepKm = kFastestSpeed / delta;
+  return std::isfinite(stepKm) && stepKm <= ShortestMission();
+}
 
 }  // namespace
 
@@ -81,8 +110,20 @@ void MissionMileage::SetShown(const engine::WeakRef<engine::GameObject>& object,
 
 void MissionMileage::Awake() {
   ins_ = this;
-  if (const GameManager* manager = GameManager::Ins())
-    if (const float delta = manager->remoteCustomConfig().missionMileage_DeltaKM; delta > 0.f) _kilometerDelta = delta;
+  if (const GameManager* manager = GameManager::Ins()) {
+    if (const float delta = manager->remoteCustomConfig().missionMileage_DeltaKM; delta > 0.f) {
+      if (StepMakesSense(delta)) {
+        _kilometerDelta = delta;
+      } else {
+        engine::Debug::LogWarning([&] {
+          return engine::text::Format(
+              "[MissionMileage] custom_config missionMileage_DeltaKM = {0} refused (one step of driving would "
+              "not be a finite distance within a mission); the step stays {1}",
+              delta, _kilometerDelta);
+        });
+      }
+    }
+  }
   // A reward announced in an earlier drive and never claimed is paid now.
   PayPendingReward();
   _missionMileageData = ResourcesWarpper::GetMissionMileageData(UserMission::GetMissionMileageId());
@@ -110,7 +151,11 @@ void MissionMileage::FixedUpdate() {
     return;
   }
   float& total = UserMission::GetMissionData().Mileage.Kilometer;
-  if (const VehicleController* car = TheManager::vehicle_controller.get()) total += car->speed / _kilometerDelta;
+  if (const VehicleController* car = TheManager::vehicle_controller.get()) {
+    // The stored total stays a finite number whatever one step measured.
+    const float next = total + car->speed / _kilometerDelta;
+    if (std::isfinite(next)) total = next;
+  }
   const float required = _missionMileageData->RequireKilometer;
   if (engine::Text* text = _currentKilometerTxt.get()) text->set_text(ProgressText(total, required));
   if (engine::Image* fill = _missionFillImage.get()) fill->set_fillAmount(required > 0.f ? total / required : 1.f);

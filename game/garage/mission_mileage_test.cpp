@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/save/mission_mileage_data.h"
 #include "game/save/user_inventory.h"
 #include "game/save/user_mission.h"
+#include "game/state/game_manager.h"
 
 namespace game {
 namespace {
@@ -140,6 +142,29 @@ TEST_F(MissionMileageTest, TheBadgeCountsReachedCarsNotOwned) {
   PlayerPrefs::SetInt("Car05", 1);
   missions->ReloadNoti();
   EXPECT_EQ(At("Missions/Noti/Text")->GetComponent<engine::Text>()->text(), "1");
+}
+
+// The remote step turns speed into distance; one that would make a single physics step of driving
+// pass a whole mission (or no finite distance at all) is refused and the scene's step stays.
+TEST_F(MissionMileageTest, ARemoteStepThatWouldPassAMissionInOneStepIsRefused) {
+  struct Case {
+    const char* delta;
+    float used;
+  };
+  const float scene = 200000.f;
+  const Case cases[] = {{"1e-37", scene}, {"1e-30", scene}, {"150", scene}, {"1500", 1500.f}, {"0", scene}};
+  auto* manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.delta);
+    ASSERT_TRUE(manager->ApplyCustomConfig(std::string(R"({"missionMileage_DeltaKM": )") + c.delta + "}"));
+    log.Clear();
+    Start(0.f);
+    EXPECT_EQ(missions->_kilometerDelta, c.used);
+    EXPECT_EQ(log.Contains("[MissionMileage] custom_config missionMileage_DeltaKM"), c.used == scene && c.delta != std::string("0"));
+    FixedSteps(5);
+    EXPECT_EQ(UserMission::GetMissionMileageId(), 0) << "no mission paid for nothing driven";
+    EXPECT_TRUE(std::isfinite(UserMission::GetKilometer()));
+  }
 }
 
 TEST_F(MissionMileageTest, AfterTheLastMissionNothingCountsAndNothingShows) {

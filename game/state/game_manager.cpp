@@ -26,6 +26,39 @@ engine::WeakRef<GameManager>& Instance() {
   return *ins;
 }
 
+// Whole seconds counted in a 32-bit integer: every float below 2^31 converts to one.
+constexpr float kWholeSecondsBound = 2147483648.f;
+
+// A value the game cannot use goes back to its default, so that its reader keeps its own; logged.
+void Refuse(std::string_view field, double value, std::string_view why) {
+  engine::Debug::LogWarning([&] {
+    return engine::text::Format("[GameManager] custom_config {0} = {1} refused ({2}); the default stays in force",
+                                field, value, why);
+  });
+}
+
+// Checked here, before any reader turns the seconds into an int.
+void KeepWholeSeconds(std::string_view field, float& value) {
+  if (value < kWholeSecondsBound) return;  // also false for a value that is not a number
+  Refuse(field, value, "more seconds than the game counts");
+  value = 0.f;
+}
+
+void KeepNotNegative(std::string_view field, int& value) {
+  if (value >= 0) return;
+  Refuse(field, value, "below 0");
+  value = 0;
+}
+
+// The reader already leaves a number that does not fit its field at the default; these are values that
+// fit and still make no sense. Whether the mileage step suits the missions is the missions' own check.
+void RefuseNonsense(CustomConfig& c) {
+  KeepNotNegative("defaultCash", c.defaultCash);
+  KeepNotNegative("defaultDiamond", c.defaultDiamond);
+  KeepWholeSeconds("eventPopup_AutoEventTime", c.eventPopup_AutoEventTime);
+  KeepWholeSeconds("eventPopup_TimeDisable", c.eventPopup_TimeDisable);
+}
+
 }  // namespace
 
 GameManager* GameManager::Ins() { return Instance().get(); }
@@ -61,6 +94,7 @@ bool GameManager::ApplyCustomConfig(std::string_view text) {
     });
     return false;
   }
+  RefuseNonsense(parsed);
   remoteCustomConfig_ = std::move(parsed);
   engine::Debug::Log([&] { return engine::text::Format("SET Rate {0}", remoteCustomConfig_.adsRate); });
   UserInventory::SetDefaultCurrency(remoteCustomConfig_.defaultCash, remoteCustomConfig_.defaultDiamond);

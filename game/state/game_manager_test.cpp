@@ -153,6 +153,38 @@ TEST_F(GameManagerTest, AFailedReadKeepsTheRecordAppliedBefore) {
   EXPECT_TRUE(manager->remoteCustomConfig().rate);
 }
 
+// Values that fit their field and still make no sense go back to the default, each with a warning;
+// the rest of the record is kept.
+TEST_F(GameManagerTest, RefusesSenselessValuesAndKeepsTheirDefaults) {
+  struct Case {
+    const char* field;
+    const char* value;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"eventPopup_AutoEventTime", "3e9", true},
+      {"eventPopup_AutoEventTime", "2147483648", true},
+      {"eventPopup_AutoEventTime", "2147483520", false},  // the largest float below 2^31 seconds
+      {"eventPopup_TimeDisable", "1e30", true},
+      {"eventPopup_TimeDisable", "7.9", false},
+      {"defaultCash", "-500", true},
+      {"defaultDiamond", "-1", true},
+      {"missionMileage_DeltaKM", "1e-37", false},  // judged by the missions, against their distances
+  };
+  manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.value);
+    log.Clear();
+    const std::string text = std::string(R"({"rate": true, ")") + c.field + R"(": )" + c.value + "}";
+    ASSERT_TRUE(manager->ApplyCustomConfig(text));
+    const json applied = json::parse(engine::JsonUtility::ToJson(manager->remoteCustomConfig()));
+    EXPECT_EQ(applied[c.field] == 0, c.refused) << applied[c.field];
+    EXPECT_TRUE(manager->remoteCustomConfig().rate) << "the other fields stay";
+    EXPECT_EQ(log.Contains(std::string("[GameManager] custom_config ") + c.field), c.refused);
+    EXPECT_EQ(log.Messages(engine::LogType::Warning).size(), c.refused ? 1u : 0u);
+  }
+}
+
 TEST_F(GameManagerTest, ADuplicateDestroysItsObjectAndLeavesNoSubscription) {
   const std::size_t before = tarn::RemoteConfig::OnAllJsonsComplete().Count();
   manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

@@ -1,12 +1,18 @@
 #include "launch/earlier/splash_network_service.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
 #include <utility>
 
 #include "engine/core/application.h"
+#include "engine/core/time.h"
+#include "engine/text/format.h"
 #include "framework/ads/api/net_caller_api.h"
 #include "framework/remoteconfig/remote_config.h"
 #include "launch/splash_logger.h"
+#include "platform/http/http_client.h"
+#include "platform/sdks.h"
 
 namespace AppBootstrap::Splash {
 
@@ -22,6 +28,32 @@ engine::Task<NetworkDetected::Status> NetworkDetected::CheckAsync(engine::Cancel
   status.LatencyMs = 0;
   if (!status.HasLink) status.Error = "NoNetworkLink";
   _lastStatus = status;
+  co_return status;
+}
+
+engine::Task<NetworkDetected::Status> NetworkDetected::ProbeAsync(std::string url, engine::CancellationToken token) {
+  Status status;
+  try {
+    token.ThrowIfCancellationRequested();
+    const double started = engine::Time::realtimeSinceStartupAsDouble();
+    platform::Future<platform::HttpResponse> request = platform::Sdks::Http().Send({"HEAD", url, _timeoutSeconds});
+    auto ended = [&request] { return request.IsCompleted(); };
+    co_await engine::WaitUntilAsync(ended, token);
+    // A faulted or cancelled request raises here and is reported like any other failure.
+    const platform::HttpResponse response = request.Result();
+    // Whole milliseconds like a stopwatch; the slack absorbs the drift of summed frame times.
+    status.LatencyMs =
+        static_cast<std::int64_t>(std::floor((engine::Time::realtimeSinceStartupAsDouble() - started) * 1000.0 + 1e-6));
+    status.HasLink = true;
+    status.HasInternet = response.result == platform::HttpResult::Success && response.responseCode == 204;
+    if (!status.HasInternet) {
+      status.Error =
+          response.error.empty() ? engine::text::Format("UnexpectedCode:{0}", response.responseCode) : response.error;
+    }
+  } catch (const std::exception& e) {
+    status = Status{};
+    status.Error = e.what();
+  }
   co_return status;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The earlier splash's network check: the engine's reachability read as link and internet, behind the
-// service interface its bootstrap waits on.
+// service interface its bootstrap waits on, and a probe that asks one connectivity-check endpoint.
 
 #include <array>
 #include <cstdint>
@@ -36,6 +36,10 @@ class NetworkDetected {
 
   // From the reachability alone: a link counts as internet.
   engine::Task<Status> CheckAsync(engine::CancellationToken token);
+  // One HEAD request under the time-out: any answer is a link, a 204 success is internet. Whatever
+  // goes wrong on the way (cancellation too) ends in a verdict without a link, never in an error.
+  // The last verdict is left as it was.
+  engine::Task<Status> ProbeAsync(std::string url, engine::CancellationToken token);
 
   const Status& LastStatus() const { return _lastStatus; }
   int timeoutSeconds() const { return _timeoutSeconds; }

@@ -293,6 +293,8 @@ class IGoogleMobileAds {
   virtual void SetRequestConfiguration(const RequestConfiguration& configuration) = 0;
   virtual RequestConfiguration GetRequestConfiguration() = 0;
   virtual void SetiOSAppPauseOnBackground(bool pause) = 0;
+  // Opens the ad inspector, a tool for test devices; onClosed gets the error that ended it, or nothing.
+  virtual void OpenAdInspector(std::function<void(const AdError* error)> onClosed) = 0;
   // Runs the action on the main thread in a later frame (the SDK's main-thread executor).
   virtual void ExecuteInUpdate(std::function<void()> action) = 0;
 

@@ -499,6 +499,23 @@ void SimGoogleMobileAds::SetiOSAppPauseOnBackground(bool pause) {
   SdkCalls::Record(kSdk, "MobileAds.SetiOSAppPauseOnBackground", {{"pause", pause}});
 }
 
+void SimGoogleMobileAds::OpenAdInspector(std::function<void(const AdError* error)> onClosed) {
+  SdkCalls::Record(kSdk, "MobileAds.OpenAdInspector");
+  std::optional<AdError> error;
+  double latency;
+  {
+    std::lock_guard lock(state_->mutex);
+    error = state_->script.adInspectorError;
+    latency = state_->script.initialize.latency;
+  }
+  SdkScheduler::Schedule(kSdk, latency, [error, onClosed = std::move(onClosed)] {
+    SdkCalls::RecordCallback(kSdk, "MobileAds.OpenAdInspector", {{"error", ErrorArgs(error ? &*error : nullptr)}});
+    if (!onClosed) return;
+    if (!error) return onClosed(nullptr);
+    Lend(std::make_unique<AdError>(*error), [&](const AdError* e) { onClosed(e); });
+  });
+}
+
 void SimGoogleMobileAds::ExecuteInUpdate(std::function<void()> action) {
   if (!action) return;
   SdkCalls::Record(kSdk, "MobileAdsEventExecutor.ExecuteInUpdate");

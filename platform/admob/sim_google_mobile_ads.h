@@ -40,7 +40,9 @@
 //                       (default): the view never refreshes
 // Banner and MREC views (CreateBannerView) load with the unit's script; a visible view with a fresh
 // ad raises paid after "openLatency" (once per loaded ad) and a click "clickAfter" seconds later.
-// Scripts are read when a call is made, so a test may change them between calls. Showing an ad twice
+// The ad inspector closes on the SDK's thread after the initialize latency, with the script's
+// adInspectorError (tests only) or none. Scripts are read when a call is made, so a test may change them
+// between calls. Showing an ad twice
 // fails with code 1 "The ad has already been shown."; showing a destroyed ad with code 2 "The ad is not
 // ready."; loading an empty unit id fails with code 1 "Invalid request: the ad unit ID is empty."
 // Preloader pools fill their buffer one load per slot; a taken ad is replaced by a new load; a take
@@ -101,6 +103,8 @@ struct AdmobInitScript {
 
 struct GoogleMobileAdsScript {
   AdmobInitScript initialize;
+  // The error the ad inspector closes with; none: it closes cleanly.
+  std::optional<AdError> adInspectorError;
   AdmobUnitScript defaults;
   std::map<std::string, AdmobUnitScript> units;
 
@@ -122,6 +126,7 @@ class SimGoogleMobileAds final : public IGoogleMobileAds {
   void SetRequestConfiguration(const RequestConfiguration& configuration) override;
   RequestConfiguration GetRequestConfiguration() override;
   void SetiOSAppPauseOnBackground(bool pause) override;
+  void OpenAdInspector(std::function<void(const AdError* error)> onClosed) override;
   void ExecuteInUpdate(std::function<void()> action) override;
   void LoadInterstitialAd(const std::string& adUnitId, const AdRequest& request,
                           LoadCallback<InterstitialAd> callback) override;

@@ -5,6 +5,7 @@
 
 #include "engine/core/statics.h"
 #include "platform/android/sim_android_ads.h"
+#include "platform/android/sim_audience_network.h"
 #include "platform/android/sim_java_bridge.h"
 #include "platform/sdk/service_slot.h"
 
@@ -167,10 +168,12 @@ struct Registry {
 Registry& R() {
   static auto* registry = [] {
     auto* r = new Registry();
+    DefineAudienceNetworkSettings(r->slot.Simulated());
     engine::Statics::OnReset("platform.java_bridge", [] {
       R().slot.DropFake();
       R().slot.Simulated().Reset();
       R().ads.Reset();
+      DefineAudienceNetworkSettings(R().slot.Simulated());
     });
     return r;
   }();

@@ -134,19 +134,40 @@ namespace {
 
 using StatePtr = std::shared_ptr<SimAndroidAds::State>;
 
+// The proxy and format an alias had when a load or show was asked, for a unit whose late answers are
+// still delivered; none for the others.
+struct Held {
+  JavaProxyRef proxy;
+  std::string format;
+};
+using HeldPtr = std::shared_ptr<const Held>;
+
+HeldPtr HoldIfLate(const StatePtr& s, const std::string& alias, const AndroidAdsUnitScript& unit) {
+  if (!unit.lateCallbacks) return nullptr;
+  std::lock_guard lock(s->mutex);
+  auto it = s->aliases.find(alias);
+  if (it == s->aliases.end()) return nullptr;
+  return std::make_shared<Held>(Held{it->second.proxy, it->second.format});
+}
+
 // Calls one method on the alias's proxy now (on the SDK's thread) when the alias still has the same
-// life (any life for generation 0), and records it. The method is the format's prefix and the suffix,
-// or fullMethod when one is given.
+// life (any life for generation 0), else on the held proxy when there is one, and records it. The
+// method is the format's prefix and the suffix, or fullMethod when one is given.
 void CallProxy(const StatePtr& s, const std::string& alias, std::uint64_t generation, std::string_view suffix,
-               const std::vector<JavaValue>& args, std::string_view fullMethod = {}) {
+               const std::vector<JavaValue>& args, std::string_view fullMethod = {}, const HeldPtr& held = nullptr) {
   JavaProxyRef proxy;
   std::string format;
   {
     std::lock_guard lock(s->mutex);
     auto it = s->aliases.find(alias);
-    if (it == s->aliases.end() || (generation != 0 && it->second.generation != generation)) return;
-    proxy = it->second.proxy;
-    format = it->second.format;
+    if (it == s->aliases.end() || (generation != 0 && it->second.generation != generation)) {
+      if (!held) return;
+      proxy = held->proxy;
+      format = held->format;
+    } else {
+      proxy = it->second.proxy;
+      format = it->second.format;
+    }
   }
   if (!proxy) return;
   const std::string method =
@@ -160,11 +181,11 @@ void CallProxy(const StatePtr& s, const std::string& alias, std::uint64_t genera
 }
 
 void Later(const StatePtr& s, double delay, const std::string& alias, std::uint64_t generation, std::string suffix,
-           std::vector<JavaValue> args) {
+           std::vector<JavaValue> args, HeldPtr held = nullptr) {
   std::weak_ptr<SimAndroidAds::State> weak = s;
   SdkScheduler::Schedule(SimJavaBridge::kSdk, delay, [weak, alias, generation, suffix = std::move(suffix),
-                                                      args = std::move(args)] {
-    if (auto st = weak.lock()) CallProxy(st, alias, generation, suffix, args);
+                                                      args = std::move(args), held = std::move(held)] {
+    if (auto st = weak.lock()) CallProxy(st, alias, generation, suffix, args, {}, held);
   });
 }
 
@@ -179,8 +200,9 @@ void Load(const StatePtr& s, const std::string& alias, std::vector<std::string> 
   }
   const AndroidAdsUnitScript first = s->Unit(ids.empty() ? std::string() : ids.front());
   if (first.silentLoads) return;
+  HeldPtr held = HoldIfLate(s, alias, first);
   std::weak_ptr<SimAndroidAds::State> weak = s;
-  SdkScheduler::Schedule(SimJavaBridge::kSdk, first.latency, [weak, alias, generation, ids] {
+  SdkScheduler::Schedule(SimJavaBridge::kSdk, first.latency, [weak, alias, generation, ids, held] {
     auto st = weak.lock();
     if (!st) return;
     std::string last;
@@ -194,20 +216,24 @@ void Load(const StatePtr& s, const std::string& alias, std::vector<std::string> 
         fills = !id.empty() && unit.fill && n >= unit.failLoads;
         if (fills) {
           auto it = st->aliases.find(alias);
-          if (it == st->aliases.end() || it->second.generation != generation) return;
-          it->second.readyUnit = id;
-          it->second.lastAdapter = unit.mediationAdapter;
+          const bool sameLife = it != st->aliases.end() && it->second.generation == generation;
+          if (!sameLife && !held) return;
+          if (sameLife) {
+            it->second.readyUnit = id;
+            it->second.lastAdapter = unit.mediationAdapter;
+          }
         }
       }
       if (fills) {
-        CallProxy(st, alias, generation, "Loaded", {JavaValue::Object(st->AdObject(id, unit))});
+        CallProxy(st, alias, generation, "Loaded", {JavaValue::Object(st->AdObject(id, unit))}, {}, held);
         return;
       }
       last = id;
       lastUnit = unit;
     }
     CallProxy(st, alias, generation, "FailedToLoad",
-              {JavaValue::String(last), JavaValue::Int(lastUnit.errorCode), JavaValue::String(lastUnit.errorMessage)});
+              {JavaValue::String(last), JavaValue::Int(lastUnit.errorCode), JavaValue::String(lastUnit.errorMessage)}, {},
+              held);
   });
 }
 
@@ -233,17 +259,19 @@ bool Show(const StatePtr& s, const std::string& alias) {
   std::vector<AndroidAdsShowStep> steps = unit.show ? *unit.show : DefaultShow(format);
   std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.after < b.after; });
   const JavaObjectRef ad = s->AdObject(unitId, unit);
+  const HeldPtr held = HoldIfLate(s, alias, unit);
   for (const auto& step : steps) {
     const JavaValue adArg = JavaValue::Object(ad);
-    if (step.event == "displayed") Later(s, step.after, alias, generation, "Displayed", {adArg});
-    if (step.event == "opened") Later(s, step.after, alias, generation, "Opened", {adArg});
-    if (step.event == "clicked") Later(s, step.after, alias, generation, "Clicked", {adArg});
+    if (step.event == "displayed") Later(s, step.after, alias, generation, "Displayed", {adArg}, held);
+    if (step.event == "opened") Later(s, step.after, alias, generation, "Opened", {adArg}, held);
+    if (step.event == "clicked") Later(s, step.after, alias, generation, "Clicked", {adArg}, held);
     if (step.event == "paid")
-      Later(s, step.after, alias, generation, "PaidImpression", {adArg, JavaValue::Object(SimAndroidAds::State::PaidObject(unitId, unit))});
-    if (step.event == "closed") Later(s, step.after, alias, generation, "Closed", {adArg});
+      Later(s, step.after, alias, generation, "PaidImpression",
+            {adArg, JavaValue::Object(SimAndroidAds::State::PaidObject(unitId, unit))}, held);
+    if (step.event == "closed") Later(s, step.after, alias, generation, "Closed", {adArg}, held);
     if (step.event == "closeButton" && format == "COLLAPSE")
-      Later(s, step.after, alias, generation, "ClickCloseButton", {adArg});
-    if (step.event == "displayable") Later(s, step.after, alias, generation, "Displayable", {});
+      Later(s, step.after, alias, generation, "ClickCloseButton", {adArg}, held);
+    if (step.event == "displayable") Later(s, step.after, alias, generation, "Displayable", {}, held);
   }
   return true;
 }
@@ -483,6 +511,7 @@ void ReadUnit(const nlohmann::json& section, const std::string& path, AndroidAds
   }
   r.Read("dropShows", u.dropShows);
   r.Read("throwingGetter", u.throwingGetter);
+  r.Read("lateCallbacks", u.lateCallbacks);
   r.Finish();
 }
 

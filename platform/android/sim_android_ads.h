@@ -33,6 +33,9 @@
 //   "dropShows":     the unit's first N shows are dropped silently (default 0)
 //   "throwingGetter": a getter of the unit's ad objects (e.g. "getHeadline") that throws
 //                    java.lang.IllegalStateException; empty (default): none
+//   "lateCallbacks": true: the answers of a load or show that fall due after its alias was destroyed
+//                    (or created again) still reach the proxy the alias had when the load or show was
+//                    asked, as the real SDK's threads can deliver them; false (default): they are dropped
 // Aliases: create / createInterstitial open one (its format "BANNER", "FULLSCREEN", "COLLAPSE", "POPUP"
 // or "INTERSTITIAL"; ids from the config JSON's "ids"), the set-callback calls register its proxy. A load
 // tries the alias's ids in order (preloadOne: that id only) and answers once: loaded with the ad of the
@@ -93,6 +96,7 @@ struct AndroidAdsUnitScript {
   std::optional<std::vector<AndroidAdsShowStep>> show;
   int dropShows = 0;
   std::string throwingGetter;
+  bool lateCallbacks = false;
 };
 
 struct AndroidAdsScript {

@@ -167,6 +167,29 @@ TEST_F(SimAndroidAdsTest, ScriptedCallsAndDestroyedAliases) {
   EXPECT_EQ(ads.environment(), "staging");
 }
 
+// The answers of a load and of a show due after the alias was destroyed and created again go to the
+// proxy the alias had when they were asked, never to the new one.
+TEST_F(SimAndroidAdsTest, LateCallbacksReachTheProxyOfTheirRequest) {
+  ads.Configure(nlohmann::json::parse(R"({"units": {"late": {"lateCallbacks": true, "latency": 1.0,
+                                           "show": [{"event": "displayed", "after": 1.0}]}}})"));
+  auto first = Open("BANNER", "banner_1", {"late"});
+  Api("preloadAll", {Activity(), T("banner_1")});
+  EXPECT_TRUE(Api("destroy", {T("banner_1")}).asBool());
+  auto second = Open("BANNER", "banner_1", {"late"});
+  Idle();
+  EXPECT_EQ(first->Take(), (std::vector<std::string>{"onBNNALoaded"}));
+  EXPECT_TRUE(second->Take().empty());
+  EXPECT_FALSE(Api("isReady", {T("banner_1")}).asBool()) << "the late ad is not the new alias's";
+
+  Api("preloadAll", {Activity(), T("banner_1")});
+  Idle();
+  EXPECT_EQ(second->Take(), (std::vector<std::string>{"onBNNALoaded"}));
+  EXPECT_TRUE(Api("show", {Activity(), T("banner_1"), T("{}")}).asBool());
+  EXPECT_TRUE(Api("destroy", {T("banner_1")}).asBool());
+  Idle();
+  EXPECT_EQ(second->Take(), (std::vector<std::string>{"onBNNADisplayed"}));
+}
+
 TEST_F(SimAndroidAdsTest, TheScenarioSectionReachesTheSimulationAndAResetForgetsIt) {
   Sdks::Configure(nlohmann::json::parse(R"({"android_ads": {"units": {"u": {"fill": false, "errorCode": 2}}}})"));
   EXPECT_FALSE(ads.script().ForUnit("u").fill);

@@ -47,6 +47,11 @@ class FakeManager : public IMediationManager {
   std::map<std::string, std::unique_ptr<FakeFSGroup>, std::less<>> fa;
   std::unique_ptr<FakeFSGroup> rw;
   std::unique_ptr<FakeFSGroup> ao;
+  std::map<BannerPlacement, std::unique_ptr<testing::FakeRectGroup>> bn;
+  std::unique_ptr<testing::FakeRectGroup> mrec;
+  std::map<std::string, std::unique_ptr<testing::FakeRectGroup>, std::less<>> pu;
+  std::unique_ptr<testing::FakeRectGroup> cl;
+  int puRequests = 0;
 
   IFSGroup* FA_GetGroup(std::string_view groupName) override {
     const auto it = fa.find(groupName);
@@ -54,7 +59,35 @@ class FakeManager : public IMediationManager {
   }
   IFSGroup* RW_Group() override { return rw.get(); }
   IFSGroup* AO_Group() override { return ao.get(); }
+  IRectGroup* GetBNGroup(BannerPlacement placement) override {
+    const auto it = bn.find(placement);
+    return it == bn.end() ? nullptr : it->second.get();
+  }
+  IRectGroup* Mrec_Group() override { return mrec.get(); }
+  IRectGroup* PU_GetGroup(std::string_view groupName) override {
+    ++puRequests;
+    const auto it = pu.find(groupName);
+    return it == pu.end() ? nullptr : it->second.get();
+  }
+  IRectGroup* CL_Group() override { return cl.get(); }
 };
+
+std::unique_ptr<testing::FakeRectGroup> View(std::string name, std::string id, std::string_view adtype,
+                                             std::string_view mediation) {
+  return std::make_unique<testing::FakeRectGroup>(Identity(std::move(name), std::move(id), adtype, mediation));
+}
+
+// The banner slots of a document by placement, with the slot's AdMob and MAX ids.
+template <class Fn>
+void ForEachBannerSlot(const Configs& c, Fn&& fn) {
+  const BannerUnitConfig& b = c.bannerUnit;
+  fn(BannerPlacement::FullBottom, b.fullBottom.admobUnit.id, b.fullBottom.maxUnit);
+  fn(BannerPlacement::FullTop, b.fullTop.admobUnit.id, b.fullTop.maxUnit);
+  fn(BannerPlacement::TopLeft, b.topLeft.admobUnit.id, b.topLeft.maxUnit);
+  fn(BannerPlacement::TopRight, b.topRight.admobUnit.id, b.topRight.maxUnit);
+  fn(BannerPlacement::BottomLeft, b.bottomLeft.admobUnit.id, b.bottomLeft.maxUnit);
+  fn(BannerPlacement::BottomRight, b.bottomRight.admobUnit.id, b.bottomRight.maxUnit);
+}
 
 // Three back-ends over fake managers, with start flags a test (or another thread) sets.
 class AdCoreMainAndroidTest : public testsupport::EngineTest {
@@ -74,6 +107,10 @@ class AdCoreMainAndroidTest : public testsupport::EngineTest {
           m->fa.emplace(g.groupName, std::make_unique<FakeFSGroup>(Identity(g.groupName, g.admobUnit.id, "Interstitial", "admob_sdk")));
       m->rw = std::make_unique<FakeFSGroup>(Identity("admob_rewarded", admobRewardedId.empty() ? c.rewardedUnit.admobUnit.id : admobRewardedId, "Rewarded", "admob_sdk"));
       m->ao = std::make_unique<FakeFSGroup>(Identity("admob_appopen", c.appOpenUnit.admobUnit.id, "AppOpen", "admob_sdk"));
+      ForEachBannerSlot(c, [&](BannerPlacement p, const std::string& admob, const std::string&) {
+        m->bn[p] = View("admob_banner", admob, "Banner", "admob_sdk");
+      });
+      m->mrec = View("admob_mrec", c.mrecUnit.admobUnit.id, "Mrec", "admob_sdk");
       admobManager = m.get();
       return m;
     };
@@ -83,6 +120,11 @@ class AdCoreMainAndroidTest : public testsupport::EngineTest {
         if (!m->fa.count(g.groupName))
           m->fa.emplace(g.groupName, std::make_unique<FakeFSGroup>(Identity(g.groupName, g.androidUnit.id, "Interstitial", "android_sdk")));
       m->rw = std::make_unique<FakeFSGroup>(Identity("android_rewarded", c.rewardedUnit.androidUnit.id, "Rewarded", "android_sdk"));
+      m->bn[BannerPlacement::FullBottom] =
+          View("android_banner", c.bannerUnit.fullBottom.androidUnit.id, "Banner", "android_sdk");
+      for (const PopupGroupConfig& g : c.popupGroups)
+        m->pu[g.groupName] = View(g.groupName, g.androidUnit.id, "PopUp", "android_sdk");
+      m->cl = View("android_collap", c.collapUnit.androidUnit.id, "Collap", "android_sdk");
       androidManager = m.get();
       return m;
     };
@@ -90,6 +132,10 @@ class AdCoreMainAndroidTest : public testsupport::EngineTest {
       auto m = std::make_unique<FakeManager>();
       m->rw = std::make_unique<FakeFSGroup>(Identity("max_rewarded", c.rewardedUnit.maxUnit, "Rewarded", "applovin_max_sdk"));
       m->ao = std::make_unique<FakeFSGroup>(Identity("max_appopen", c.appOpenUnit.maxUnit, "AppOpen", "applovin_max_sdk"));
+      ForEachBannerSlot(c, [&](BannerPlacement p, const std::string&, const std::string& max) {
+        m->bn[p] = View("max_banner", max, "Banner", "applovin_max_sdk");
+      });
+      m->mrec = View("max_mrec", c.mrecUnit.maxUnit, "Mrec", "applovin_max_sdk");
       maxManager = m.get();
       return m;
     };
@@ -125,6 +171,15 @@ class AdCoreMainAndroidTest : public testsupport::EngineTest {
   static std::vector<std::string> Labels(IFSGroup* group) {
     std::vector<std::string> labels;
     auto* fallback = dynamic_cast<FsFallbackGroup*>(group);
+    if (fallback == nullptr) return labels;
+    for (const auto& candidate : fallback->Candidates()) labels.push_back(candidate.Label());
+    return labels;
+  }
+
+  // The source labels of a view fallback group, in their order.
+  static std::vector<std::string> ViewLabels(IRectGroup* group) {
+    std::vector<std::string> labels;
+    auto* fallback = dynamic_cast<RectFallbackGroupBase*>(group);
     if (fallback == nullptr) return labels;
     for (const auto& candidate : fallback->Candidates()) labels.push_back(candidate.Label());
     return labels;
@@ -297,6 +352,100 @@ TEST_F(AdCoreMainAndroidTest, PlacementsAndGroupLists) {
   EXPECT_THAT(*bare.FA_GetListGroup(), IsEmpty());
   EXPECT_EQ(bare.FA_GroupByPos("fa1_mac"), "");
   EXPECT_THAT(bare.FA_GetAutoInitGroupNames(&fa.forceAdChannel), IsEmpty());
+}
+
+// The sources of a banner slot: the slot's priority first, then with backups the fixed order (Admob,
+// Max, Android for the full-bottom slot; Admob, Max for the others), each only with a unit id.
+TEST_F(AdCoreMainAndroidTest, BannerSlotSourcesFollowTheSlotsPriorityAndBackup) {
+  const auto slot = [](int priority, bool backup, std::string admob, std::string max) {
+    return json{{"mediationPriority", priority}, {"useBackup", backup}, {"admobUnit", {{"id", admob}}},
+                {"maxUnit", max}};
+  };
+  struct Case {
+    const char* name;
+    json bannerUnit;
+    BannerPlacement placement;
+    std::vector<std::string> labels;
+  };
+  json androidFirst = slot(1, true, "bn-a", "bn-m");
+  androidFirst["androidUnit"] = {{"id", "bn-d"}, {"ids", {"bn-d-1"}}};
+  json maxFirstNoBackup = slot(2, false, "bn-a", "bn-m");
+  json admobFirst = slot(0, true, "bn-a", "bn-m");
+  admobFirst["androidUnit"] = {{"id", "bn-d"}};
+  const std::vector<Case> cases = {
+      {"full bottom, native first", {{"fullBottom", androidFirst}}, BannerPlacement::FullBottom,
+       {"Android", "Admob", "Max"}},
+      {"full bottom, AdMob first", {{"fullBottom", admobFirst}}, BannerPlacement::FullBottom,
+       {"Admob", "Max", "Android"}},
+      {"full bottom, MAX alone", {{"fullBottom", maxFirstNoBackup}}, BannerPlacement::FullBottom, {"Max"}},
+      {"full bottom, a backup without an id", {{"fullBottom", slot(0, true, "bn-a", "")}}, BannerPlacement::FullBottom,
+       {"Admob"}},
+      {"top left, MAX first", {{"topLeft", slot(1, true, "bn-a", "bn-m")}}, BannerPlacement::TopLeft, {"Max", "Admob"}},
+      {"full top, AdMob first", {{"fullTop", slot(0, true, "bn-a", "bn-m")}}, BannerPlacement::FullTop,
+       {"Admob", "Max"}},
+      {"bottom right, MAX alone", {{"bottomRight", slot(1, false, "bn-a", "bn-m")}}, BannerPlacement::BottomRight,
+       {"Max"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto core = MakeCore({{"bannerUnit", c.bannerUnit}});
+    EXPECT_EQ(ViewLabels(core->BN_GetGroup(c.placement)), c.labels);
+  }
+}
+
+TEST_F(AdCoreMainAndroidTest, ABannerSlotIsBuiltOnceAndAMissIsAskedForAgain) {
+  auto core = MakeCore({{"bannerUnit",
+                         {{"fullBottom", {{"mediationPriority", 2}, {"useBackup", false}, {"admobUnit", {{"id", "bn-a"}}}}},
+                          {"topRight", {{"mediationPriority", 0}, {"admobUnit", {{"id", "bn-tr"}}}}}}}});
+  EXPECT_EQ(core->BN_GetGroup(BannerPlacement::FullBottom), nullptr) << "MAX first without backup and no MAX id";
+  EXPECT_EQ(core->BN_GetGroup(BannerPlacement::FullBottom), nullptr);
+  EXPECT_EQ(LinesWith("BN_GetGroup placement=FullBottom"), 2) << "a miss is not stored";
+  EXPECT_EQ(LinesWith("BN Mediation FullBottom => Max backup=False"), 2);
+  EXPECT_EQ(LinesWith("CacheStore placement=FullBottom"), 0);
+
+  IRectGroup* topRight = core->BN_GetGroup(BannerPlacement::TopRight);
+  ASSERT_NE(topRight, nullptr);
+  EXPECT_EQ(topRight->Id(), "bn-tr");
+  EXPECT_EQ(core->BN_GetGroup(BannerPlacement::TopRight), topRight);
+  EXPECT_EQ(LinesWith("CacheStore placement=TopRight"), 1);
+  EXPECT_EQ(LinesWith("CacheHit placement=TopRight"), 1);
+  EXPECT_EQ(LinesWith("BN BuildCandidates placement=TopRight priority=Admob useBackup=False count=1"), 1);
+  EXPECT_NE(core->BN_GetGroup(BannerPlacement::BottomLeft), topRight) << "each slot has its own group";
+}
+
+TEST_F(AdCoreMainAndroidTest, TheMrecGroupFollowsItsRecordAndIsKept) {
+  auto core = MakeCore({{"mrecUnit",
+                         {{"mediationPriority", 1}, {"useBackup", true}, {"admobUnit", {{"id", "mr-a"}}}, {"maxUnit", "mr-m"}}}});
+  IRectGroup* mrec = core->Mrec_GetGroup();
+  EXPECT_EQ(ViewLabels(mrec), (std::vector<std::string>{"Max", "Admob"}));
+  EXPECT_EQ(core->Mrec_GetGroup(), mrec);
+  EXPECT_EQ(LinesWith("MREC BuildCandidates priority=Max useBackup=True count=2"), 1);
+
+  auto missing = MakeCore(json::object());
+  EXPECT_EQ(missing->Mrec_GetGroup(), nullptr) << "no record: AdMob alone, and it has no id";
+  EXPECT_EQ(LinesWith("MREC BuildCandidates priority=Admob useBackup=False count=0"), 1);
+  auto admobOnly = MakeCore({{"mrecUnit", {{"mediationPriority", 1}, {"admobUnit", {{"id", "mr-a"}}}, {"maxUnit", ""}}}});
+  EXPECT_EQ(admobOnly->Mrec_GetGroup(), nullptr) << "MAX first without backup and no MAX id";
+}
+
+TEST_F(AdCoreMainAndroidTest, PopupAndCollapsibleGroupsComeFromTheNativeBackEndAlone) {
+  auto core = MakeCore({{"popupGroups", {{{"groupName", "pu_x"}, {"androidUnit", {{"id", "pu-1"}}}}}}});
+  EXPECT_EQ(core->PU_GetGroup(""), nullptr);
+  EXPECT_EQ(androidManager->puRequests, 0) << "an empty name asks nothing";
+  EXPECT_EQ(core->PU_GetGroup("pu_unknown"), nullptr);
+  IRectGroup* popup = core->PU_GetGroup("pu_x");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup, androidManager->pu["pu_x"].get()) << "no fallback group around a pop-up";
+  EXPECT_EQ(core->PU_GetGroup("pu_x"), popup);
+  EXPECT_EQ(androidManager->puRequests, 2) << "the second request for pu_x is answered from the cache";
+  EXPECT_EQ(core->PU_GetGroup("PU_X"), nullptr) << "names are ordinal";
+
+  IRectGroup* collap = core->CL_GetGroup();
+  ASSERT_NE(collap, nullptr) << "the native collapsible group even without a unit id";
+  EXPECT_EQ(collap->Id(), "");
+  EXPECT_EQ(collap, androidManager->cl.get());
+  EXPECT_EQ(core->CL_GetGroup(), collap);
+  EXPECT_EQ(LinesWith("CL_InitGroup Android only"), 1);
 }
 
 // MAX is started only when some format would try a configured MAX unit.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ class FakeView : public IRectGroup {
   bool IsLoaded() const override { return loaded; }
   bool ActivateView(std::string_view) override {
     journal_.push_back(id_ + ".ActivateView");
+    if (refuseActivate) return false;
     showing = true;
     return true;
   }
@@ -67,6 +69,7 @@ class FakeView : public IRectGroup {
 
   bool loaded = false;
   bool showing = false;
+  bool refuseActivate = false;
 
  private:
   std::string id_, mediation_, adtype_;
@@ -156,6 +159,117 @@ TEST_F(RectFallbackTest, PresentingANewSourceHidesTheOneOnScreen) {
   admob.Load();
   EXPECT_TRUE(admob.showing);
   EXPECT_FALSE(max.showing) << "a source left showing could never be rebuilt";
+}
+
+// Both sources started and loaded, the view active on the top one.
+class RectFallbackWarmTest : public RectFallbackTest {
+ protected:
+  void SetUp() override {
+    RectFallbackTest::SetUp();
+    group = Banner({&admob, &max});
+    group->Initialize();
+    admob.Fail();  // the first load failed: the backup starts
+    max.Load();
+    admob.Load();
+    ASSERT_TRUE(group->ActivateView("fb"));
+    ASSERT_EQ(group->CurrentCandidateIndex(), 0);
+    journal.clear();
+  }
+  int Count(const std::string& entry) const { return static_cast<int>(std::count(journal.begin(), journal.end(), entry)); }
+
+  std::unique_ptr<BannerFallbackGroup> group;
+};
+
+TEST_F(RectFallbackWarmTest, AVisibleViewSilentForThirtySecondsCountsAsAFailedRefreshAndIsSwapped) {
+  RunFor(28.5);
+  EXPECT_EQ(group->CurrentCandidateIndex(), 0) << "still within the current-view time-out";
+  EXPECT_TRUE(journal.empty());
+  RunFor(2.5);
+  EXPECT_EQ(group->CurrentCandidateIndex(), 1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"admob.Hide", "max.ActivateView"}));
+  EXPECT_TRUE(max.showing);
+  EXPECT_FALSE(admob.showing);
+  EXPECT_EQ(group->RuntimeStates()[0].RefreshFailStreak, 1);
+}
+
+TEST_F(RectFallbackWarmTest, ARefusedSwapPutsTheEarlierSourceBack) {
+  max.refuseActivate = true;
+  admob.Fail();  // a refresh failure of the visible source: the fresh backup is tried
+  EXPECT_EQ(journal, (std::vector<std::string>{"admob.Hide", "max.ActivateView", "admob.ActivateView"}));
+  EXPECT_EQ(group->CurrentCandidateIndex(), 0);
+  EXPECT_TRUE(admob.showing) << "the earlier source is on screen again";
+  EXPECT_TRUE(group->IsViewActive());
+}
+
+TEST_F(RectFallbackWarmTest, HiddenTheViewPresentsNothingAndResumesOnItsCurrentSource) {
+  RunFor(4.0);
+  group->Hide();
+  EXPECT_EQ(journal, (std::vector<std::string>{"admob.Hide"}));
+  EXPECT_FALSE(group->IsViewActive());
+  EXPECT_EQ(group->CurrentCandidateIndex(), 0) << "the current source is kept";
+  const float shown = group->Shown(0);
+  EXPECT_NEAR(shown, 4.0f, 0.1f);
+  RunFor(40.0);
+  max.Load();
+  admob.Fail();
+  EXPECT_NEAR(group->Shown(0), shown, 0.01f) << "the shown clock stands while hidden";
+  EXPECT_EQ(Count("max.ActivateView") + Count("max.Show"), 0) << "nothing is presented while hidden";
+  journal.clear();
+  admob.Load();
+  EXPECT_TRUE(group->ActivateView("fb"));
+  EXPECT_EQ(journal, (std::vector<std::string>{"admob.ActivateView"}));
+  EXPECT_EQ(group->LastVisibleCommandMode(), VisibleCommandMode::Activate);
+  EXPECT_EQ(group->LastVisiblePos(), "fb");
+}
+
+// A backup counts as fresh while its ad has been on screen for less than 10 s in all.
+TEST_F(RectFallbackTest, ABackupShownForTenSecondsIsRebuiltInsteadOfSwappedIn) {
+  struct Case {
+    double shownSeconds;
+    bool swappedAtOnce;
+  };
+  for (const Case c : {Case{9.0, true}, Case{11.0, false}}) {
+    SCOPED_TRACE(c.shownSeconds);
+    journal.clear();
+    admob.loaded = max.loaded = false;
+    auto g = Banner({&admob, &max});
+    g->Initialize();
+    admob.Fail();
+    max.Load();
+    ASSERT_TRUE(g->ActivateView("fb"));
+    ASSERT_EQ(g->CurrentCandidateIndex(), 1) << "only the backup has an ad";
+    RunFor(c.shownSeconds);
+    admob.Load();  // the top source is back: it takes over, the backup keeps its shown time
+    ASSERT_EQ(g->CurrentCandidateIndex(), 0);
+    EXPECT_EQ(g->Swapable(1), c.swappedAtOnce);
+    journal.clear();
+    admob.Fail();
+    if (c.swappedAtOnce) {
+      EXPECT_EQ(g->CurrentCandidateIndex(), 1);
+      EXPECT_EQ(std::count(journal.begin(), journal.end(), "max.Rebuild"), 0);
+    } else {
+      EXPECT_EQ(g->CurrentCandidateIndex(), 0) << "a stale backup is not swapped in";
+      EXPECT_EQ(std::count(journal.begin(), journal.end(), "max.Rebuild"), 1) << "it is rebuilt for a fresh ad";
+      max.Load();
+      EXPECT_EQ(g->CurrentCandidateIndex(), 1) << "and swapped in once it has one";
+    }
+    g.reset();
+  }
+}
+
+TEST_F(RectFallbackTest, ActivatedBeforeAnyLoadTheViewStartsItsSourceAndAppearsOnItsFirstLoad) {
+  auto group = Banner({&admob, &max});
+  group->Show("fb");
+  EXPECT_EQ(group->LastVisibleCommandMode(), VisibleCommandMode::None) << "a show with nothing to present is not kept";
+  EXPECT_FALSE(group->IsViewActive());
+  EXPECT_FALSE(group->ActivateView("fb"));
+  EXPECT_EQ(journal, (std::vector<std::string>{"admob.Initialize"}));
+  EXPECT_TRUE(group->IsViewActive());
+  EXPECT_EQ(group->CurrentCandidateIndex(), -1);
+  admob.Load();
+  EXPECT_EQ(journal, (std::vector<std::string>{"admob.Initialize", "admob.ActivateView"}));
+  EXPECT_EQ(group->CurrentCandidateIndex(), 0);
+  EXPECT_TRUE(admob.showing);
 }
 
 struct NativeCase {

@@ -244,6 +244,9 @@ class RacingPreloaderSdk final : public platform::IGoogleMobileAds {
   void SetRequestConfiguration(const platform::RequestConfiguration& c) override { sim_.SetRequestConfiguration(c); }
   platform::RequestConfiguration GetRequestConfiguration() override { return sim_.GetRequestConfiguration(); }
   void SetiOSAppPauseOnBackground(bool pause) override { sim_.SetiOSAppPauseOnBackground(pause); }
+  void OpenAdInspector(std::function<void(const platform::AdError*)> onClosed) override {
+    sim_.OpenAdInspector(std::move(onClosed));
+  }
   void ExecuteInUpdate(std::function<void()> action) override { sim_.ExecuteInUpdate(std::move(action)); }
   void LoadInterstitialAd(const std::string& id, const platform::AdRequest& r,
                           LoadCallback<platform::InterstitialAd> cb) override {

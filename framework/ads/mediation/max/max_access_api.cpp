@@ -84,33 +84,32 @@ void Max_FSAccessAPIBase::Show(const std::string& id) {
 
 platform::MaxViewEvents& Max_RectAccessAPIBase::Events() const { return Sdk().ViewEvents(format_); }
 
-void Max_RectAccessAPIBase::LogCall(const std::string& message) const {
-  FDS::Log(kLayer, module_, "Call", [&message] { return message; });
-}
+void Max_RectAccessAPIBase::LogCall(MessageFactory message) const { FDS::Log(kLayer, module_, "Call", message); }
 
 void Max_RectAccessAPIBase::ShowAd(const std::string& id) {
-  LogCall("MAX.Show" + word_ + " id=" + id);
+  LogCall([&] { return "MAX.Show" + word_ + " id=" + id; });
   Sdk().ShowView(format_, id);
 }
 
 void Max_RectAccessAPIBase::HideAd(const std::string& id) {
-  LogCall("MAX.Hide" + word_ + " id=" + id);
+  LogCall([&] { return "MAX.Hide" + word_ + " id=" + id; });
   Sdk().HideView(format_, id);
 }
 
 void Max_RectAccessAPIBase::DestroyAd(const std::string& id) {
-  LogCall("MAX.Destroy" + word_ + " id=" + id);
+  LogCall([&] { return "MAX.Destroy" + word_ + " id=" + id; });
   Sdk().DestroyView(format_, id);
 }
 
 void Max_RectAccessAPIBase::UpdatePosition(const std::string& id, float x, float y) {
-  if (FDS::Enabled()) LogCall(Format("MAX.Update{0}Position id={1} x={2:0.##} y={3:0.##}", word_, id, x, y));
+  LogCall([&] { return Format("MAX.Update{0}Position id={1} x={2:0.##} y={3:0.##}", word_, id, x, y); });
   Sdk().UpdateViewPosition(format_, id, x, y);
 }
 
 void Max_RectAccessAPIBase::UpdatePosition(const std::string& id, int position) {
-  if (FDS::Enabled())
-    LogCall(Format("MAX.Update{0}Position id={1} preset={2}", word_, id, platform::MaxViewPositionName(position)));
+  LogCall([&] {
+    return Format("MAX.Update{0}Position id={1} preset={2}", word_, id, platform::MaxViewPositionName(position));
+  });
   Sdk().UpdateViewPosition(format_, id, position);
 }
 
@@ -132,13 +131,14 @@ int Max_BNAccessAPI::PresetOf(MaxRectPlacement placement) {
 
 void Max_BNAccessAPI::RequestAd(const std::string& id, MaxRectPlacement placement) {
   const int position = PresetOf(placement);
-  if (FDS::Enabled())
-    LogCall(Format("MAX.CreateBanner id={0} placement={1} pos={2}", id, ToString(placement),
-                   platform::MaxViewPositionName(position)));
+  LogCall([&] {
+    return Format("MAX.CreateBanner id={0} placement={1} pos={2}", id, ToString(placement),
+                  platform::MaxViewPositionName(position));
+  });
   Sdk().CreateView(ViewFormat(), id, position);
-  LogCall("MAX.HideBanner id=" + id + " (hide immediately after create)");
+  LogCall([&] { return "MAX.HideBanner id=" + id + " (hide immediately after create)"; });
   Sdk().HideView(ViewFormat(), id);
-  LogCall("MAX.SetBannerBackgroundColor id=" + id);
+  LogCall([&] { return "MAX.SetBannerBackgroundColor id=" + id; });
   Sdk().SetBannerBackgroundColor(id, 1, 1, 1, 1);
 }
 
@@ -148,9 +148,9 @@ engine::Vector2 Max_BNAccessAPI::GetSize(const std::string& id) {
 }
 
 void Max_MrecAccessAPI::RequestAd(const std::string& id) {
-  LogCall("MAX.CreateMRec id=" + id);
+  LogCall([&] { return "MAX.CreateMRec id=" + id; });
   Sdk().CreateView(ViewFormat(), id, 7);
-  LogCall("MAX.HideMRec id=" + id + " (hide immediately after create)");
+  LogCall([&] { return "MAX.HideMRec id=" + id + " (hide immediately after create)"; });
   Sdk().HideView(ViewFormat(), id);
 }
 

@@ -120,7 +120,8 @@ class Max_RectAccessAPIBase : public IMax_RectAccessAPI {
   // word names the view in the log ("Banner", "MRec").
   Max_RectAccessAPIBase(platform::MaxViewFormat format, Module module, std::string word)
       : format_(format), module_(module), word_(std::move(word)) {}
-  void LogCall(const std::string& message) const;
+  // The message is built only when the line is written.
+  void LogCall(MessageFactory message) const;
   platform::MaxViewFormat ViewFormat() const { return format_; }
 
  private:

@@ -495,6 +495,24 @@ float Max_RectLogic<T, API>::GetDensity() const {
 }
 
 template <class T, class API>
+std::string Max_RectLogic<T, API>::GetSafeAreaShort() const {
+  const engine::Rect s = engine::Screen::safeArea();
+  return Format("x={0:0.#} y={1:0.#} w={2:0.#} h={3:0.#}", s.x, s.y, s.width, s.height);
+}
+
+template <class T, class API>
+std::string Max_RectLogic<T, API>::GetAttachStateShort() const {
+  if (idKey.empty()) return "idEmpty";
+  return Routes<Controller>::Get().attachedIds.contains(idKey) ? "attached" : "notAttached";
+}
+
+template <class T, class API>
+engine::Vector2 Max_RectLogic<T, API>::GetSizeDpFromWorld(engine::Vector2 size) const {
+  const float d = GetDensity();
+  return engine::Vector2(size.x / d, size.y / d);
+}
+
+template <class T, class API>
 engine::Vector2 Max_RectLogic<T, API>::GetPos(engine::Vector2 point) const {
   const float d = GetDensity();
   const engine::Rect s = engine::Screen::safeArea();

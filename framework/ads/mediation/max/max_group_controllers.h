@@ -167,6 +167,13 @@ class Max_RectLogic {
   engine::Vector2 GetPos(engine::Vector2 screenPoint) const;
   // The SDK's density; 1 when it is not positive or the query raises.
   float GetDensity() const;
+  // Read-outs for diagnosing a view by hand; nothing in the app calls them.
+  // The safe area in pixels, "x={0:0.#} y={1:0.#} w={2:0.#} h={3:0.#}".
+  std::string GetSafeAreaShort() const;
+  // "idEmpty", "attached" or "notAttached": whether the unit id's SDK events carry a handler of this hub type.
+  std::string GetAttachStateShort() const;
+  // A size in pixels as dp.
+  engine::Vector2 GetSizeDpFromWorld(engine::Vector2 size) const;
 
   void OnLoaded(const std::string& unitId, const std::optional<MaxAdCopy>& ad);
   void OnLoadFailed(const std::string& unitId, const std::optional<MaxErrorCopy>& error);

@@ -228,5 +228,50 @@ TEST_F(AndroidFSGroupThreadedTest, CallbacksFromTheJavaThreadReachTheGroupOnTheM
   EXPECT_EQ(offMain.load(), 0);
 }
 
+// A load the SDK answers after the group built a new instance reaches the destroyed one, not the group.
+TEST_F(AndroidFSGroupThreadedTest, ALoadAnsweredAfterTheInstanceWasReplacedNeverReachesTheGroup) {
+  Script("fa-native", [](platform::AndroidAdsUnitScript& s) {
+    s.latency = 1.0;
+    s.lateCallbacks = true;
+  });
+  auto fa = Interstitial();
+  fa->Initialize();
+  RunFor(0.5);
+  Clear();
+  ASSERT_TRUE(fa->ForceInitialize());
+  RunFor(0.7);
+  EXPECT_EQ(platform::SdkCalls::Count(platform::SimJavaBridge::kSdk, "callback:FullscreenNativeAdCallback.onFSNALoaded"),
+            1u)
+      << "the first load's answer was delivered, late";
+  EXPECT_EQ(CountJournal("loaded:"), 0);
+  ASSERT_TRUE(RunUntil([&] { return fa->GetReady(); }, 5));
+  EXPECT_EQ(CountJournal("loaded:"), 1) << "only the new instance's load counts";
+}
+
+// Callbacks the Java side posted before the game destroyed their instance run after it: the group
+// drops them.
+TEST_F(AndroidFSGroupThreadedTest, CallbacksPostedBeforeTheInstanceWasDestroyedAreDropped) {
+  auto fa = Interstitial();
+  Load(*fa);
+  FSInstance::Events& events = fa->AndroidLogic()->Instance()->events();
+  std::thread java([&events] {
+    const AndroidSDK::AdInfo info = Described();
+    AndroidSDK::AdValue value{2500000, std::string("EUR"), 0};
+    events.OnAdLoadedEvent.Invoke(&info);
+    events.OnAdDisplayedEvent.Invoke(&info);
+    events.OnPaidAdImpressionEvent.Invoke(&info, &value);
+    events.OnAdHiddenEvent.Invoke(&info);
+  });
+  java.join();
+  ASSERT_TRUE(fa->ForceInitialize()) << "destroys the instance whose callbacks wait in the queue";
+  Step(2);
+  EXPECT_EQ(CountJournal("loaded:"), 0);
+  EXPECT_EQ(CountJournal("displayed:"), 0);
+  EXPECT_EQ(CountJournal("closed:"), 0);
+  EXPECT_TRUE(paidInfos.empty());
+  ASSERT_TRUE(RunUntil([&] { return fa->GetReady(); }, 5));
+  EXPECT_EQ(CountJournal("loaded:"), 1);
+}
+
 }  // namespace
 }  // namespace tarn::testing

@@ -199,5 +199,47 @@ TEST_F(AndroidRectGroupThreadedTest, ViewCallbacksFromTheJavaThreadReachTheGroup
   EXPECT_EQ(offMain.load(), 0);
 }
 
+// A load the SDK answers after the game rebuilt the view reaches the destroyed instance, not the group.
+TEST_F(AndroidRectGroupThreadedTest, ALoadAnsweredAfterARebuildNeverReachesTheGroup) {
+  Script("cl-native", [](platform::AndroidAdsUnitScript& s) {
+    s.latency = 1.0;
+    s.lateCallbacks = true;
+  });
+  auto cl = Collapsible();
+  cl->Initialize();
+  RunFor(0.5);
+  ASSERT_TRUE(cl->Rebuild());
+  RunFor(0.7);
+  EXPECT_EQ(platform::SdkCalls::Count(platform::SimJavaBridge::kSdk,
+                                      "callback:OverlayCollapseNativeAdCallback.onONACollapseLoaded"),
+            1u)
+      << "the first load's answer was delivered, late";
+  EXPECT_TRUE(views.empty());
+  EXPECT_FALSE(cl->IsLoaded());
+  ASSERT_TRUE(RunUntil([&] { return cl->IsLoaded(); }, 5));
+  EXPECT_THAT(views, ElementsAre("loaded")) << "only the new instance's load counts";
+}
+
+// Callbacks the Java side posted before the game destroyed their instance run after it: the group
+// drops them.
+TEST_F(AndroidRectGroupThreadedTest, CallbacksPostedBeforeTheInstanceWasDestroyedAreDropped) {
+  auto cl = Collapsible();
+  Load(*cl);
+  RectAdInstance::Events& events = EventsOf(*cl);
+  std::thread java([&events] {
+    AndroidSDK::AdInfo info;
+    const AndroidSDK::AdValue value{1000000, std::string("EUR"), 0};
+    events.OnAdLoadedEvent.Invoke(&info);
+    events.OnPaidAdImpressionEvent.Invoke(&info, &value);
+    events.OnAdClickCloseButtonEvent.Invoke(&info);
+  });
+  java.join();
+  ASSERT_TRUE(cl->Rebuild()) << "destroys the instance whose callbacks wait in the queue";
+  Step(2);
+  EXPECT_THAT(views, ElementsAre()) << "no load, revenue or close of the old instance";
+  ASSERT_TRUE(RunUntil([&] { return cl->IsLoaded(); }, 5));
+  EXPECT_THAT(views, ElementsAre("loaded"));
+}
+
 }  // namespace
 }  // namespace tarn::testing
