@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/text/format.h"
 #include "engine/text/rounding.h"
@@ -51,7 +52,30 @@ void SetCarCameraEnabled(bool enabled) {
 
 }  // namespace
 
+std::optional<int> MissionProgression::PayPendingReward(int missionId) {
+  if (!engine::PlayerPrefs::HasKey(kPendingRewardKey)) return std::nullopt;
+  const int pending = engine::PlayerPrefs::GetInt(kPendingRewardKey, -1);
+  if (missionId >= 0 && pending != missionId) return std::nullopt;
+  engine::PlayerPrefs::DeleteKey(kPendingRewardKey);
+  std::optional<int> paid;
+  if (const MissionProgressionData* mission = ResourcesWarpper::GetMissionProgressionData(pending)) {
+    paid = engine::text::SaturateToInt(mission->CashReward);
+    UserInventory::ChangeCurrency(CurrencyType::Cash, *paid, true, false);
+    engine::Debug::Log([&] {
+      return engine::text::Format("[MissionProgression] Mission {0} reward paid: {1} cash", pending, *paid);
+    });
+  } else {
+    engine::Debug::LogWarning([&] {
+      return engine::text::Format("[MissionProgression] No mission {0} for its pending reward", pending);
+    });
+  }
+  UserDataSave::SavePayment();
+  return paid;
+}
+
 void MissionProgression::Awake() {
+  // A reward earned in an earlier drive whose cinematic never ended is paid now.
+  PayPendingReward();
   const GameManager* manager = GameManager::Ins();
   if (!manager) return;
   const CustomConfig& config = manager->remoteCustomConfig();
@@ -100,13 +124,18 @@ void MissionProgression::Complete() {
   if (!marker || !mission) return;
   // A completion still showing is paid before the next begins.
   if (_missionProgressionDataCache) StopVideo();
+  // Written down with the mission's record before anything shows, so that leaving now cannot lose it;
+  // the routine may end, and pay, at once.
+  PayPendingReward();
+  engine::PlayerPrefs::SetInt(kPendingRewardKey, mission->Id());
+  UserMission::CompleteMissionProgression();
+  UserDataSave::SavePayment({&UserMission::Save});
   _missionProgressionDataCache = mission;
   _routineComplete = StartCoroutine(
       CompleteRoutine(marker->transform()->position(), marker->transform()->rotation(), mission->Id()));
   _currentKilometer = 0.f;
   _requireStartMisison = _requireMisison;
   tarn::NetCallerAPI::LogEvent(engine::text::Format("gamestep_checkpoint_{0}", mission->Id()), {{"value", "0"}});
-  UserMission::CompleteMissionProgression();
   LoadNextMissionProgression();
   engine::Object::Destroy(marker);
   _wayPoint = nullptr;
@@ -148,19 +177,14 @@ void MissionProgression::StopVideo() {
   GameEventManager::FreeCarConstraints();
   SetShown(_tweenAnimationGroup, false);
   if (VideoCameraManager* video = _videoCameraManager.get()) video->StopVideo();
-  // The continue button and the end of the shot both come here; only the first pays.
+  // The continue button and the end of the shot both come here; only the first finds the reward pending.
   if (const MissionProgressionData* mission = _missionProgressionDataCache) {
     _missionProgressionDataCache = nullptr;
-    const int value = engine::text::SaturateToInt(mission->CashReward);
-    if (MagnetCoinControl* coins = MagnetCoinControl::Ins()) coins->Play();
-    MoreGold::ShowAdsMoreGold(value);
-    // The mission was counted done when its marker was reached; that record goes with the cash.
-    UserInventory::ChangeCurrency(CurrencyType::Cash, value, true, false);
-    UserDataSave::SavePayment({&UserMission::Save});
-    GoldFly::Show(value);
-    engine::Debug::Log([&] {
-      return engine::text::Format("[MissionProgression] Mission {0} reward paid: {1} cash", mission->Id(), value);
-    });
+    if (const std::optional<int> value = PayPendingReward(mission->Id())) {
+      if (MagnetCoinControl* coins = MagnetCoinControl::Ins()) coins->Play();
+      MoreGold::ShowAdsMoreGold(*value);
+      GoldFly::Show(*value);
+    }
   }
   if (_routineComplete.running()) StopCoroutine(_routineComplete);
 }

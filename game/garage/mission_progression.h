@@ -2,7 +2,12 @@
 // The short chain of waypoint missions in the drive scene: after a set distance in the current drive
 // a target marker is placed in the world; reaching it moves the car onto it, plays the mission's
 // cinematic with its texts and pays its cash reward.
+//
+// The mission is counted done when its marker is reached, and its reward is written down as pending in
+// the same save; the reward is taken off when it is paid, so that it is paid exactly once: at the end
+// of the cinematic or, when the drive ended before that, at the next drive's start.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +53,8 @@ class MissionProgression : public engine::MonoBehaviour {
   static constexpr int kLastPosition = 2;
   static constexpr float kKilometreDivisor = 200000.f;
   static constexpr float kContinueDelay = 0.5f;
+  // The asset number of the mission whose reward is earned and not yet paid; absent when none is.
+  static constexpr const char* kPendingRewardKey = "MissionProgressionPendingReward";
 
   engine::WeakRef<engine::CanvasGroup> _gamePlayCanvas;
   engine::WeakRef<engine::CanvasGroup> _eventPopupParent;
@@ -69,6 +76,9 @@ class MissionProgression : public engine::MonoBehaviour {
   void StopVideo();
   void LoadNextMissionProgression();
   void CompleteAllMission() {}
+  // Pays the reward written down as pending, if it is that mission's (any mission's for -1); answers
+  // the cash paid. The pending mark goes with the payment, and both are saved at once.
+  static std::optional<int> PayPendingReward(int missionId = -1);
 
   const MissionProgressionData* NextMission() const { return _missionProgressionData; }
   engine::GameObject* WayPoint() const { return _wayPoint.get(); }

@@ -18,13 +18,16 @@
 #include "game/garage/cash_pickup.h"
 #include "game/garage/daily_login_manager.h"
 #include "game/garage/daily_login_stats.h"
+#include "game/garage/mission_progression.h"
 #include "game/garage/purchase_test_support.h"
 #include "game/garage/reward_offer.h"
 #include "game/save/user_customize.h"
 #include "game/save/user_daily.h"
+#include "game/save/user_data_save.h"
 #include "game/save/user_event.h"
 #include "game/save/user_gold.h"
 #include "game/save/user_inventory.h"
+#include "game/save/user_mission.h"
 #include "testsupport/temp_folder.h"
 
 namespace game {
@@ -34,6 +37,7 @@ struct Wallet {
   int cash = 0;
   int diamonds = 0;
   bool operator==(const Wallet&) const = default;
+  Wallet operator+(const Wallet& o) const { return {cash + o.cash, diamonds + o.diamonds}; }
 };
 
 Wallet Balance() {
@@ -52,13 +56,23 @@ void KillAfterAnotherSave(Fixture& test) {
   test.Relaunch();
 }
 
+// A kill with nothing saved since the last save.
+template <class Fixture>
+void KillAtOnce(Fixture& test) {
+  engine::Statics::ResetAll();
+  test.Relaunch();
+}
+
 // One payment site of a scene's fixture: how to make it pay, and, after the relaunch, what must be on
-// disk so that it does not pay again.
+// disk so that it does not pay again. owed: what was earned but not yet paid at the kill, which the
+// relaunch pays.
 template <class Fixture>
 struct PaymentSite {
   const char* name;
   std::function<void(Fixture&)> pay;
   std::function<void(Fixture&)> expectRecorded;
+  Wallet owed{};
+  friend void PrintTo(const PaymentSite& site, std::ostream* os) { *os << site.name; }
 };
 
 // ---- the drive ----
@@ -69,6 +83,7 @@ using DrivePayment = PaymentSite<DrivePaymentKillTest>;
 class DrivePaymentKillTest : public testing::EventsTest, public ::testing::WithParamInterface<DrivePayment> {
  public:
   using DriveTest::pendingReward;
+  using EventsTest::Tap;
 
   void SetUp() override { Relaunch(); }
   // A launch on the test's preference database.
@@ -95,6 +110,31 @@ class DrivePaymentKillTest : public testing::EventsTest, public ::testing::WithP
     car()->transform()->set_position({at.x, 0.4f, at.z});
     FixedSteps(2);
   }
+  // Drives to the first waypoint mission's marker: the mission is done and its cinematic plays for
+  // that long.
+  void ReachProgressionMarker(double cinematicSeconds = 0.0) {
+    GameManager* gm = GameManager::Ins();
+    if (!gm) gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    ASSERT_TRUE(gm->ApplyCustomConfig(R"({"missionProgressions":[{"missionId":1},{"missionId":2},{"missionId":3}]})"));
+    auto* progression = At("Missions")->GetComponent<MissionProgression>();
+    ASSERT_NE(progression, nullptr);
+    progression->LoadNextMissionProgression();
+    progression->_currentKilometer = progression->RequireStart();
+    FixedSteps(1);
+    ASSERT_NE(progression->WayPoint(), nullptr);
+    GameEventManager::TeleportCar(progression->WayPoint()->transform()->position(), engine::Quaternion::identity());
+    FixedSteps(1);
+    ASSERT_EQ(UserMission::GetMissionProgressionId(), 1);
+    RunFor(cinematicSeconds);
+    ASSERT_TRUE(At("Missions/Progression")->activeSelf()) << "the cinematic shows";
+  }
+  // The first mission is not offered again and its reward is not paid again after a second kill.
+  void ExpectFirstProgressionMissionDone() {
+    EXPECT_EQ(UserMission::GetMissionProgressionId(), 1);
+    const Wallet relaunched = Balance();
+    KillAtOnce(*this);
+    EXPECT_EQ(Balance(), relaunched) << "the reward pays once";
+  }
 
   testsupport::TempFolder folder_{"drive_payment_kill"};
 };
@@ -104,9 +144,9 @@ TEST_P(DrivePaymentKillTest, TheRelaunchHasThePaymentAndItsRecord) {
   const Wallet before = Balance();
   ASSERT_NO_FATAL_FAILURE(site.pay(*this));
   const Wallet paid = Balance();
-  ASSERT_NE(paid, before) << "the site paid";
+  ASSERT_NE(paid + site.owed, before) << "the site paid or owes";
   KillAfterAnotherSave(*this);
-  EXPECT_EQ(Balance(), paid);
+  EXPECT_EQ(Balance(), paid + site.owed);
   site.expectRecorded(*this);
 }
 
@@ -139,6 +179,20 @@ INSTANTIATE_TEST_SUITE_P(
                        std::exchange(t.pendingReward, nullptr)();
                      },
                      [](DrivePaymentKillTest& t) { EXPECT_FALSE(t.Pickup()->canClaim()); }},
+        DrivePayment{"ProgressionContinue",
+                     [](DrivePaymentKillTest& t) {
+                       t.ReachProgressionMarker(0.6);
+                       t.Tap("Missions/Progression/Continue");
+                     },
+                     [](DrivePaymentKillTest& t) { t.ExpectFirstProgressionMissionDone(); }},
+        DrivePayment{"ProgressionCinematic", [](DrivePaymentKillTest& t) { t.ReachProgressionMarker(); },
+                     [](DrivePaymentKillTest& t) { t.ExpectFirstProgressionMissionDone(); }, Wallet{1500, 0}},
+        DrivePayment{"ProgressionCinematicPaused",
+                     [](DrivePaymentKillTest& t) {
+                       t.ReachProgressionMarker(0.2);
+                       UserDataSave::SaveAllUserData();  // the save of a pause
+                     },
+                     [](DrivePaymentKillTest& t) { t.ExpectFirstProgressionMissionDone(); }, Wallet{1500, 0}},
         DrivePayment{"DiamondCollected", [](DrivePaymentKillTest&) { MenuController::Ins()->DiamondCollect("7"); },
                      [](DrivePaymentKillTest&) { EXPECT_EQ(engine::PlayerPrefs::GetInt("DiamondCollected7"), 1); }}),
     [](const ::testing::TestParamInfo<DrivePayment>& info) { return std::string(info.param.name); });
@@ -190,7 +244,7 @@ TEST_P(GaragePaymentKillTest, TheRelaunchHasThePaymentAndItsRecord) {
   ASSERT_NO_FATAL_FAILURE(site.pay(*this));
   const Wallet paid = Balance();
   KillAfterAnotherSave(*this);
-  EXPECT_EQ(Balance(), paid);
+  EXPECT_EQ(Balance(), paid + site.owed);
   site.expectRecorded(*this);
 }
 
