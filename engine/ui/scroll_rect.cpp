@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
@@ -60,6 +61,12 @@ ScrollRect::Box ScrollRect::ContentBounds() const {
   RectTransform* content = content_.get();
   RectTransform* view = viewRect();
   if (!content || !view) return {};
+  static_assert(sizeof(ContentKey) == 2 * sizeof(void*) + 2 * sizeof(std::uint64_t) + 2 * sizeof(Rect) + sizeof(Vector2),
+                "compared byte for byte: no padding");
+  ContentKey key{content, view, detail::WorldStamp(*content), detail::WorldStamp(*view), content->rect(),
+                 view->rect(), content->pivot()};
+  // Compared bit for bit, so a cached box is exactly the one that would be worked out again.
+  if (contentKnown_ && std::memcmp(&key, &contentKey_, sizeof key) == 0) return contentBox_;
   Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
   for (const Vector3& corner : content->GetWorldCorners()) {
     const Vector3 p = view->InverseTransformPoint(corner);
@@ -79,7 +86,10 @@ ScrollRect::Box ScrollRect::ContentBounds() const {
       At(size, axis) = At(view_.size(), axis);
     }
   }
-  return {center - size / 2.f, center + size / 2.f};
+  contentKey_ = key;
+  contentBox_ = {center - size / 2.f, center + size / 2.f};
+  contentKnown_ = true;
+  return contentBox_;
 }
 
 Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {

@@ -2,6 +2,8 @@
 // A scroll view: content moved inside a viewport by drags, with inertia and bounds, and read or set
 // as a normalized position.
 
+#include <cstdint>
+
 #include "engine/core/delegate.h"
 #include "engine/core/math.h"
 #include "engine/core/mono_behaviour.h"
@@ -95,6 +97,18 @@ class ScrollRect : public MonoBehaviour, public IBeginDragHandler, public IDragH
   Vector2 pointerStartLocal_;
   Vector2 contentStartPosition_;
   Box prevView_, prevContent_;
+  // The content's box and what it was worked out from: the corners walk both parent chains, and
+  // most frames nothing on them has moved.
+  struct ContentKey {
+    const RectTransform* content = nullptr;
+    const RectTransform* view = nullptr;
+    std::uint64_t contentStamp = 0, viewStamp = 0;
+    Rect contentRect, viewRect;
+    Vector2 pivot;
+  };
+  mutable ContentKey contentKey_;
+  mutable Box contentBox_;
+  mutable bool contentKnown_ = false;
   Vector2 prevPosition_;
   bool hasPrev_ = false;
   Event<Vector2> onValueChanged_;

@@ -65,6 +65,25 @@ TEST_F(ScrollRectTest, NormalizedPositionMapsTheHiddenLengthOfTheContent) {
   EXPECT_EQ(scroll->horizontalNormalizedPosition(), 1.f);
 }
 
+TEST_F(ScrollRectTest, TheReadingFollowsTheContentsSizeAndScaleFrameAfterFrame) {
+  // The hidden length is worked out again only when something it depends on changed: each change
+  // here must show at once, with the same row left in place in between.
+  scroll->set_horizontalNormalizedPosition(0.5f);
+  Step();
+  ASSERT_NEAR(scroll->horizontalNormalizedPosition(), 0.5f, 1e-5f);
+  content->set_sizeDelta({2090, 300});  // hidden 1090
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1.f, 1e-5f);
+  Step();
+  content->set_sizeDelta({3180, 300});
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.5f, 1e-5f);
+  Step();
+  content->set_localScale({2, 1, 1});  // hidden 6360 - 1000
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1090.f / 5360.f, 1e-5f);
+  Step();
+  content->set_localScale({1, 1, 1});
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.5f, 1e-5f);
+}
+
 TEST_F(ScrollRectTest, ChangesAreReportedOncePerFrameWithTheNewPosition) {
   std::vector<float> reported;
   scroll->onValueChanged().Add([&](Vector2 p) { reported.push_back(p.x); });
