@@ -47,7 +47,11 @@ float RubberDelta(float overStretching, float viewSize) {
 
 RectTransform* ScrollRect::viewRect() const {
   if (RectTransform* v = viewport_.get()) return v;
-  return dynamic_cast<RectTransform*>(transform());
+  if (ownRectVersion_ != detail::HierarchyVersion()) {
+    ownRect_ = dynamic_cast<RectTransform*>(transform());
+    ownRectVersion_ = detail::HierarchyVersion();
+  }
+  return ownRect_;
 }
 
 ScrollRect::Box ScrollRect::ViewBounds() const {

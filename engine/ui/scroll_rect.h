@@ -109,6 +109,9 @@ class ScrollRect : public MonoBehaviour, public IBeginDragHandler, public IDragH
   mutable ContentKey contentKey_;
   mutable Box contentBox_;
   mutable bool contentKnown_ = false;
+  // Our own rect transform when no viewport is set, looked up again when components change.
+  mutable RectTransform* ownRect_ = nullptr;
+  mutable std::uint64_t ownRectVersion_ = ~std::uint64_t{0};
   Vector2 prevPosition_;
   bool hasPrev_ = false;
   Event<Vector2> onValueChanged_;
