@@ -15,12 +15,12 @@
 
 #include "app/runner/operations.h"
 #include "app/runner/session.h"
-#include "bench/bare_vehicle.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
+#include "engine/physics/bare_vehicle.h"
 #include "engine/ui/event_systems.h"
 #include "game/drive/drive_scene.h"
 #include "game/drive/menu_controller.h"
@@ -32,7 +32,7 @@ namespace {
 
 constexpr double kHour = 3600.0;
 constexpr long kStepsPerHour = 180000;
-constexpr long kStepsPerRun = bench::BareVehicle::kStepsPerRun;
+constexpr long kStepsPerRun = engine::BareVehicle::kStepsPerRun;
 // Less than this from the start at the end of a run is a car that did not drive.
 constexpr float kLeastMetresPerRun = 20.f;
 
@@ -136,7 +136,7 @@ bool DriveARun(const Car& car, float& metres) {
 }
 
 void BM_BareVehicleStep(benchmark::State& state) {
-  bench::BareVehicle car;
+  engine::BareVehicle car;
   for (auto _ : state) car.Step();
   state.counters["metresFromStart"] = car.metresFromStart();
 }
@@ -144,7 +144,7 @@ BENCHMARK(BM_BareVehicleStep)->Unit(benchmark::kMicrosecond);
 
 void BM_BareVehicleHour(benchmark::State& state) {
   for (auto _ : state) {
-    bench::BareVehicle car;
+    engine::BareVehicle car;
     for (long i = 0; i < kStepsPerHour; ++i) car.Step();
     benchmark::DoNotOptimize(car.metresFromStart());
   }
@@ -182,7 +182,7 @@ void BM_DriveFixedStep(benchmark::State& state) {
     state.SkipWithError("the car covered no road");
     return;
   }
-  const double bare = bench::BareVehicleSeconds(steps);
+  const double bare = engine::BareVehicleSeconds(steps);
   state.counters["leastMetresPerRun"] = least;
   state.counters["bareStepUs"] = bare / static_cast<double>(steps) * 1e6;
   state.counters["xBareStep"] = seconds / bare;
@@ -215,7 +215,7 @@ void BM_DriveAnHour(benchmark::State& state) {
     }
     state.counters["leastMetresPerRun"] = least;
     state.counters["fixedSteps"] = fixedSteps;
-    state.counters["xBareHour"] = seconds / bench::BareVehicleSeconds(kStepsPerHour);
+    state.counters["xBareHour"] = seconds / engine::BareVehicleSeconds(kStepsPerHour);
     state.ResumeTiming();
   }
 }
@@ -335,7 +335,7 @@ void BM_AppDriveAnHour(benchmark::State& state) {
       return;
     }
     state.counters["leastMetresPerRun"] = metres;
-    state.counters["xBareHour"] = seconds / bench::BareVehicleSeconds(kStepsPerHour);
+    state.counters["xBareHour"] = seconds / engine::BareVehicleSeconds(kStepsPerHour);
     state.ResumeTiming();
   }
 }
@@ -347,7 +347,7 @@ void BM_AppIdleGarageHour(benchmark::State& state) {
   for (auto _ : state) {
     const double seconds = RunApp(scenario);
     state.PauseTiming();
-    state.counters["xBareHour"] = seconds / bench::BareVehicleSeconds(kStepsPerHour);
+    state.counters["xBareHour"] = seconds / engine::BareVehicleSeconds(kStepsPerHour);
     state.ResumeTiming();
   }
 }

@@ -1,20 +1,17 @@
-#pragma once
-// The yardstick of the drive's figures: the physics engine's own raycast vehicle, one car on a static
-// plane stepped by 0.02 s with the gas held and the steering weaving, and nothing else around it.
+#include "engine/physics/bare_vehicle.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 
-namespace bench {
+namespace engine {
 
-class BareVehicle {
+class BareVehicle::Impl {
  public:
-  static constexpr float kStep = 0.02f;
-  // Half a minute down the road, then back to the start, as the drive benchmarks do.
-  static constexpr long kStepsPerRun = 1500;
+  static constexpr float kStep = BareVehicle::kStep;
+  static constexpr long kStepsPerRun = BareVehicle::kStepsPerRun;
 
-  BareVehicle() {
+  Impl() {
     world_.setGravity(btVector3(0.f, -9.81f, 0.f));
     world_.addRigidBody(&ground_);
     btVector3 inertia(0.f, 0.f, 0.f);
@@ -37,15 +34,14 @@ class BareVehicle {
     world_.addAction(&vehicle_);
     for (int i = 0; i < 50; ++i) world_.stepSimulation(kStep, 0, kStep);  // settled on its springs
   }
-  ~BareVehicle() {
+  ~Impl() {
     world_.removeAction(&vehicle_);
     world_.removeRigidBody(&chassis_);
     world_.removeRigidBody(&ground_);
   }
-  BareVehicle(const BareVehicle&) = delete;
-  BareVehicle& operator=(const BareVehicle&) = delete;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
 
-  // One step with the gas held and the steering weaving left and right.
   void Step() {
     if (steps_ % kStepsPerRun == 0) BackToStart();
     const float steer = (steps_ / 250) % 2 == 0 ? 0.2f : -0.2f;
@@ -57,7 +53,6 @@ class BareVehicle {
     ++steps_;
   }
 
-  // How far the car is from where it starts each run.
   float metresFromStart() const { return chassis_.getCenterOfMassPosition().distance(start_.getOrigin()); }
 
  private:
@@ -84,13 +79,16 @@ class BareVehicle {
   long steps_ = 0;
 };
 
-// Wall seconds of that many steps of a fresh bare vehicle: the anchor a drive figure is read against
-// within the same run.
-inline double BareVehicleSeconds(long steps) {
+BareVehicle::BareVehicle() : impl_(std::make_unique<Impl>()) {}
+BareVehicle::~BareVehicle() = default;
+void BareVehicle::Step() { impl_->Step(); }
+float BareVehicle::metresFromStart() const { return impl_->metresFromStart(); }
+
+double BareVehicleSeconds(long steps) {
   BareVehicle car;
   const auto start = std::chrono::steady_clock::now();
   for (long i = 0; i < steps; ++i) car.Step();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-}  // namespace bench
+}  // namespace engine
