@@ -215,7 +215,11 @@ GameObject* GameObject::CreateWithTransform(std::string name, Transform* parent,
 
 GameObject::~GameObject() {
   // Components go first (newest first), the transform last, as they were added.
-  while (components_.size() > 1) components_.pop_back();
+  while (components_.size() > 1) {
+    found_.clear();
+    components_.pop_back();
+  }
+  found_.clear();
   components_.clear();
 }
 

@@ -22,6 +22,9 @@ namespace detail {
 // after a change to it or above it; equal numbers mean the same pose, so the physics can leave a
 // shape that did not move alone.
 std::uint64_t WorldStamp(const Transform& transform);
+// One address per type, the key under which an object remembers its component of that type.
+template <class T>
+inline constexpr char kTypeKey = 0;
 }  // namespace detail
 
 // Something attached to a game object.
@@ -175,9 +178,17 @@ class GameObject final : public Object {
 
   template <class T>
   T* GetComponent() const {
+    const void* key = &detail::kTypeKey<T>;
+    for (const auto& [type, found] : found_)
+      if (type == key) return static_cast<T*>(found);
+    T* out = nullptr;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) {
+        out = t;
+        break;
+      }
+    found_.emplace_back(key, const_cast<std::remove_cv_t<T>*>(out));
+    return out;
   }
   template <class T>
   bool TryGetComponent(T*& out) const {
@@ -269,8 +280,13 @@ class GameObject final : public Object {
     return true;
   }
 
+  // The components list changed or one of them is going: answers found by type are asked afresh.
+  void ForgetFound() const { found_.clear(); }
+
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  // What GetComponent answered for each type asked, until the components change.
+  mutable std::vector<std::pair<const void*, void*>> found_;
   bool activeSelf_ = true;
   mutable bool activeKnown_ = false;
   mutable bool activeInHierarchy_ = false;

@@ -57,6 +57,7 @@ GameObject* Runtime::NewGameObject(std::string name, Transform* parent, std::uni
   t->gameObject_ = go;
   go->transform_ = t.get();
   go->components_.push_back(std::move(t));
+  go->ForgetFound();
   objects_.push_back(std::move(owned));
   if (buildDepth_ > 0) {
     go->inBuild_ = true;
@@ -79,6 +80,7 @@ void Runtime::Attach(GameObject* go, std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = go;
   go->components_.push_back(std::move(component));
+  go->ForgetFound();
   auto* mb = dynamic_cast<MonoBehaviour*>(c);
   if (!mb) return;
   RegisterBehaviour(mb);
@@ -236,6 +238,7 @@ void Runtime::Destroy(Object* obj, float delay) {
   }
   obj->destroyPending_ = true;
   detail::BumpHierarchyVersion();
+  if (auto* c = dynamic_cast<Component*>(obj); c && c->gameObject_) c->gameObject_->ForgetFound();
   pendingDestroy_.emplace_back(obj);
 }
 
@@ -312,7 +315,7 @@ void Runtime::Free(GameObject* go) {
   for (const auto& c : go->components_) {
     if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get())) {
       std::replace(behaviours_.begin(), behaviours_.end(), mb, static_cast<MonoBehaviour*>(nullptr));
-      std::replace(running_.begin(), running_.end(), mb, static_cast<MonoBehaviour*>(nullptr));
+      ForgetRunning(mb);
       std::replace(newBehaviours_.begin(), newBehaviours_.end(), mb, static_cast<MonoBehaviour*>(nullptr));
     }
   }
@@ -334,6 +337,7 @@ void Runtime::DestroyComponentNow(Component* c) {
   WeakRef<Component> ref(c);
   c->destroyPending_ = true;
   c->dying_ = true;
+  go->ForgetFound();
   if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) {
     if (mb->enableCalled_) DisableBehaviour(mb);
     if (!ref) return;
@@ -345,7 +349,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     if (!ref) return;
     if (mb->destroyCts_) mb->destroyCts_->Cancel();
     std::replace(behaviours_.begin(), behaviours_.end(), mb, static_cast<MonoBehaviour*>(nullptr));
-    std::replace(running_.begin(), running_.end(), mb, static_cast<MonoBehaviour*>(nullptr));
+    ForgetRunning(mb);
     std::replace(newBehaviours_.begin(), newBehaviours_.end(), mb, static_cast<MonoBehaviour*>(nullptr));
     listsDirty_ = true;
   }
@@ -356,6 +360,7 @@ void Runtime::DestroyComponentNow(Component* c) {
       break;
     }
   }
+  go->ForgetFound();
 }
 
 void Runtime::ProcessDestroys() {
@@ -446,21 +451,34 @@ void Runtime::RunStarts() {
   }
 }
 
+namespace {
+constexpr std::size_t PhaseIndex(std::uint8_t phase) { return phase == 1 ? 0 : phase == 2 ? 1 : 2; }
+}  // namespace
+
+void Runtime::ForgetRunning(MonoBehaviour* mb) {
+  for (auto& list : running_) std::replace(list.begin(), list.end(), mb, static_cast<MonoBehaviour*>(nullptr));
+}
+
 template <class F>
 void Runtime::ForEachBehaviourIn(std::uint8_t phase, F&& f) {
   if (runningStale_) {
-    running_.clear();
-    runningEmpty_.clear();
+    for (auto& list : running_) list.clear();
     for (MonoBehaviour* mb : behaviours_) {
       if (!mb || !mb->started_ || !mb->enableCalled_) continue;
-      running_.push_back(mb);
-      runningEmpty_.push_back(mb->emptyPhases_);
+      for (std::uint8_t bit : {MonoBehaviour::kEmptyFixedUpdate, MonoBehaviour::kEmptyUpdate,
+                               MonoBehaviour::kEmptyLateUpdate})
+        if (!(mb->emptyPhases_ & bit)) running_[PhaseIndex(bit)].push_back(mb);
     }
+    runningHoles_ = 0;
     runningStale_ = false;
   }
-  for (std::size_t i = 0; i < running_.size(); ++i) {
-    if (runningEmpty_[i] & phase) continue;
-    MonoBehaviour* mb = running_[i];
+  auto& list = running_[PhaseIndex(phase)];
+  if (runningHoles_ & phase) {
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    runningHoles_ = static_cast<std::uint8_t>(runningHoles_ & ~phase);
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    MonoBehaviour* mb = list[i];
     if (!mb || !mb->started_ || !mb->enableCalled_) continue;
     const std::pair<int, std::uint64_t> at{mb->order_, mb->seq_};
     SafeCall([&] { f(mb); });
@@ -475,7 +493,11 @@ void Runtime::ForEachBehaviourIn(std::uint8_t phase, F&& f) {
       }
       return;
     }
-    if (running_[i] == mb) runningEmpty_[i] = mb->emptyPhases_;  // not destroyed by its own call
+    // Its body for this phase turned out to be the empty one: it leaves the phase's list.
+    if (list[i] == mb && (mb->emptyPhases_ & phase)) {
+      list[i] = nullptr;
+      runningHoles_ = static_cast<std::uint8_t>(runningHoles_ | phase);
+    }
   }
 }
 
@@ -750,8 +772,8 @@ void Runtime::Reset() {
   scheduler->Clear();
   objects_.clear();
   behaviours_.clear();
-  running_.clear();
-  runningEmpty_.clear();
+  for (auto& list : running_) list.clear();
+  runningHoles_ = 0;
   runningStale_ = true;
   newBehaviours_.clear();
   startQueue_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // Engine internals shared by the core's sources. Not for use outside engine/core.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -147,6 +148,7 @@ class Runtime {
   // it is the empty one.
   template <class F>
   void ForEachBehaviourIn(std::uint8_t phase, F&& f);
+  void ForgetRunning(MonoBehaviour* mb);
   void ProcessSceneLoads();
   void AdvanceAsyncLoads();
   void DoLoad(const std::string& name, LoadSceneMode mode);
@@ -159,10 +161,11 @@ class Runtime {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<MonoBehaviour*> behaviours_;
-  // The started, enabled behaviours in order, worked out again after any change, and beside each the
-  // phases whose empty bodies it was found to have, read without touching the behaviour.
-  std::vector<MonoBehaviour*> running_;
-  std::vector<std::uint8_t> runningEmpty_;
+  // For each frame phase, the started, enabled behaviours in order whose body for it is not known to
+  // be the empty one; worked out again after any change. A behaviour found empty leaves a hole,
+  // closed before the phase runs again.
+  std::array<std::vector<MonoBehaviour*>, 3> running_;
+  std::uint8_t runningHoles_ = 0;
   bool runningStale_ = true;
   std::vector<MonoBehaviour*> newBehaviours_;
   std::vector<WeakRef<MonoBehaviour>> startQueue_;
