@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -79,7 +80,11 @@ struct ShapeKey {
   float p[7] = {};
   const Mesh* mesh = nullptr;
   bool operator==(const ShapeKey& o) const {
-    return type == o.type && mesh == o.mesh && std::memcmp(p, o.p, sizeof p) == 0;
+    if (type != o.type || mesh != o.mesh) return false;
+    // Bit for bit, a number at a time: the parameters were just written one float at a time.
+    for (int i = 0; i < 7; ++i)
+      if (std::bit_cast<std::uint32_t>(p[i]) != std::bit_cast<std::uint32_t>(o.p[i])) return false;
+    return true;
   }
 };
 
@@ -103,6 +108,54 @@ Vector3 CenterOf(const Collider* c, Form form) {
     case Form::Capsule: return static_cast<const CapsuleCollider*>(c)->center;
     default: return {};
   }
+}
+
+// A collider's own numbers as its fields hold them, before any scale: equal numbers and an unmoved
+// transform build the same shape in the same place.
+struct RawParams {
+  float p[7] = {};
+  const Mesh* mesh = nullptr;
+  bool trigger = false;
+  bool operator==(const RawParams& o) const {
+    if (mesh != o.mesh || trigger != o.trigger) return false;
+    for (int i = 0; i < 7; ++i)
+      if (std::bit_cast<std::uint32_t>(p[i]) != std::bit_cast<std::uint32_t>(o.p[i])) return false;
+    return true;
+  }
+};
+
+RawParams RawParamsOf(const Collider* c, Form form) {
+  RawParams r;
+  r.trigger = c->isTrigger;
+  auto put = [&](Vector3 v, int at) { r.p[at] = v.x, r.p[at + 1] = v.y, r.p[at + 2] = v.z; };
+  switch (form) {
+    case Form::Box: {
+      const auto* box = static_cast<const BoxCollider*>(c);
+      put(box->size, 0);
+      put(box->center, 3);
+      break;
+    }
+    case Form::Sphere: {
+      const auto* sphere = static_cast<const SphereCollider*>(c);
+      r.p[0] = sphere->radius;
+      put(sphere->center, 3);
+      break;
+    }
+    case Form::Capsule: {
+      const auto* capsule = static_cast<const CapsuleCollider*>(c);
+      r.p[0] = capsule->radius;
+      r.p[1] = capsule->height;
+      r.p[2] = static_cast<float>(capsule->direction);
+      put(capsule->center, 3);
+      break;
+    }
+    case Form::Mesh:
+      r.mesh = static_cast<const MeshCollider*>(c)->sharedMesh.get();
+      break;
+    default:
+      break;
+  }
+  return r;
 }
 
 // Where a kinematic body is to be at the end of the step; the engine derives its velocity from it.
@@ -142,12 +195,21 @@ struct ShapeEntry {
   bool inWorld = false;
   bool objectTrigger = false;
   int objectLayer = 0;
+  // What the world object was last given, so an unchanged shape leaves it untouched.
+  const btCollisionShape* objectShape = nullptr;
+  int objectSlot = -1;
+  float objectFriction = -1.f;
+  float objectRestitution = -1.f;
   Vector3 lastPosition;
   Quaternion lastRotation;
   bool posed = false;
   // The transform's pose and the centre the last pose was worked out from.
   std::uint64_t poseStamp = 0;
   Vector3 poseCenter;
+  // A static shape as it stood after its last full look: while all of it is the same, the look is
+  // skipped.
+  RawParams settledParams;
+  bool settled = false;
   // In the body's centre-of-mass frame.
   Vector3 localPosition;
   Quaternion localRotation;
@@ -299,6 +361,7 @@ struct PhysicsWorld::Impl {
   void SyncShape(ShapeEntry& s, int slot);
   void SyncBody(BodyEntry& b, int slot);
   void SyncObject(ShapeEntry& s, int slot);
+  bool Settled(const ShapeEntry& s, int slot) const;
   bool BuildShape(ShapeEntry& s, const Transform* t);
   void RunWheel(WheelCollider& w, Rigidbody* body, float step);
   void ApplyMotion(BodyEntry& b, float step);
@@ -412,7 +475,22 @@ bool PhysicsWorld::Impl::BuildShape(ShapeEntry& s, const Transform* t) {
   return true;
 }
 
+bool PhysicsWorld::Impl::Settled(const ShapeEntry& s, int slot) const {
+  const Collider* c = s.collider;
+  if (!s.settled || matrixChanged || s.objectSlot != slot || s.bodyVersion != HierarchyVersion()) return false;
+  if (!c->enabled() || !Takes(c) || c->gameObject()->layer() != s.objectLayer) return false;
+  if (WorldStamp(*c->transform()) != s.poseStamp) return false;
+  const PhysicMaterial* m = c->sharedMaterial;
+  const float friction = m ? m->dynamicFriction : 0.6f;
+  const float restitution = m ? m->bounciness : 0.f;
+  return std::bit_cast<std::uint32_t>(friction) == std::bit_cast<std::uint32_t>(s.objectFriction) &&
+         std::bit_cast<std::uint32_t>(restitution) == std::bit_cast<std::uint32_t>(s.objectRestitution) &&
+         RawParamsOf(c, s.form) == s.settledParams;
+}
+
 void PhysicsWorld::Impl::SyncShape(ShapeEntry& s, int slot) {
+  if (Settled(s, slot)) return;
+  s.settled = false;
   Collider* c = s.collider;
   Role role = Role::None;
   int bodySlot = -1;
@@ -448,6 +526,7 @@ void PhysicsWorld::Impl::SyncShape(ShapeEntry& s, int slot) {
     if (s.inWorld) world.removeCollisionObject(s.object.get());
     s.inWorld = false;
     s.posed = false;
+    s.objectShape = nullptr;
   }
   s.role = role;
   s.bodySlot = bodySlot;
@@ -463,6 +542,12 @@ void PhysicsWorld::Impl::SyncShape(ShapeEntry& s, int slot) {
     b.wanted.push_back({slot, s.localPosition, s.localRotation, s.key});
   } else {
     SyncObject(s, slot);
+    // A static shape that now stands where its transform says is left alone until something changes.
+    if (role == Role::Static && s.inWorld && s.posed && s.poseStamp == WorldStamp(*t) &&
+        s.bodyVersion == HierarchyVersion()) {
+      s.settledParams = RawParamsOf(c, s.form);
+      s.settled = true;
+    }
   }
 }
 
@@ -473,14 +558,33 @@ void PhysicsWorld::Impl::SyncObject(ShapeEntry& s, int slot) {
     world.removeCollisionObject(s.object.get());
     s.inWorld = false;
   }
-  if (!s.object) s.object = std::make_unique<btCollisionObject>();
+  if (!s.object) {
+    s.object = std::make_unique<btCollisionObject>();
+    s.objectShape = nullptr;
+    s.objectSlot = -1;
+    s.objectFriction = s.objectRestitution = -1.f;
+    s.object->setUserIndex2(static_cast<int>(Kind::Shape));
+  }
   btCollisionObject* o = s.object.get();
-  o->setCollisionShape(s.shape.get());
-  o->setUserIndex(slot);
-  o->setUserIndex2(static_cast<int>(Kind::Shape));
+  if (s.objectShape != s.shape.get()) {
+    o->setCollisionShape(s.shape.get());
+    s.objectShape = s.shape.get();
+  }
+  if (s.objectSlot != slot) {
+    o->setUserIndex(slot);
+    s.objectSlot = slot;
+  }
   const PhysicMaterial* m = c->sharedMaterial;
-  o->setFriction(m ? m->dynamicFriction : 0.6f);
-  o->setRestitution(m ? m->bounciness : 0.f);
+  const float friction = m ? m->dynamicFriction : 0.6f;
+  const float restitution = m ? m->bounciness : 0.f;
+  if (std::bit_cast<std::uint32_t>(friction) != std::bit_cast<std::uint32_t>(s.objectFriction)) {
+    o->setFriction(friction);
+    s.objectFriction = friction;
+  }
+  if (std::bit_cast<std::uint32_t>(restitution) != std::bit_cast<std::uint32_t>(s.objectRestitution)) {
+    o->setRestitution(restitution);
+    s.objectRestitution = restitution;
+  }
 
   // A body's trigger follows its transform, which the body's last step has placed. A shape whose
   // transform and centre are as they were at the last look stays where it is.
@@ -708,6 +812,7 @@ void PhysicsWorld::Impl::Compact() {
     ShapeEntry& s = keptShapes[i];
     s.collider->slot_ = static_cast<int>(i);
     if (s.object) s.object->setUserIndex(static_cast<int>(i));
+    s.objectSlot = static_cast<int>(i);
     if (s.bodySlot >= 0) s.bodySlot = bodyMap[static_cast<std::size_t>(s.bodySlot)];
   }
   bodies = std::move(keptBodies);
