@@ -12,9 +12,23 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   // Applied in the order Z, X, Y: q = qy * qx * qz.
   float hx = xDeg * Mathf::Deg2Rad * 0.5f, hy = yDeg * Mathf::Deg2Rad * 0.5f, hz = zDeg * Mathf::Deg2Rad * 0.5f;
-  Quaternion qx(std::sin(hx), 0, 0, std::cos(hx));
-  Quaternion qy(0, std::sin(hy), 0, std::cos(hy));
-  Quaternion qz(0, 0, std::sin(hz), std::cos(hz));
+  // Most turns are about one axis: a zero half angle has its sine and cosine without a call.
+  auto half = [](float h, float& sine, float& cosine) {
+    if (h == 0.f) {
+      sine = h;
+      cosine = 1.f;
+    } else {
+      sine = std::sin(h);
+      cosine = std::cos(h);
+    }
+  };
+  float sx, cx, sy, cy, sz, cz;
+  half(hx, sx, cx);
+  half(hy, sy, cy);
+  half(hz, sz, cz);
+  Quaternion qx(sx, 0, 0, cx);
+  Quaternion qy(0, sy, 0, cy);
+  Quaternion qz(0, 0, sz, cz);
   return qy * qx * qz;
 }
 
@@ -40,7 +54,8 @@ Vector3 Quaternion::eulerAngles() const {
     ez = std::atan2(2.f * (x * y + w * z), 1.f - 2.f * (x * x + z * z)) * Mathf::Rad2Deg;
   }
   auto wrap = [](float a) {
-    a = std::fmod(a, 360.f);
+    // Within a turn the remainder is the angle itself.
+    if (!(std::fabs(a) < 360.f)) a = std::fmod(a, 360.f);
     if (a < 0) a += 360.f;
     if (a >= 359.9999f) a = 0.f;
     return a;

@@ -103,17 +103,27 @@ bool AmbiguousHalf(const std::string& digits, std::size_t keep) {
 // expansion ends at most 1074 places after the point.
 constexpr int kExactSignificant = 780;
 constexpr int kExactFraction = 1100;
-constexpr int kGuardDigits = 25;
+// Digits printed past the rounding place. Any number of them rounds right, since a tail that reads
+// exactly "5000…" is worked out again from every exact digit; a few keep that rare and the print short.
+constexpr int kGuardDigits = 4;
 
 void ScientificDigits(double magnitude, int precision, std::string& digits, int& exponent) {
   // Digits as printf's "%.*e" writes them (the standard fixes it so), without its slow path for every
   // read-out on the screen.
-  std::string buffer(static_cast<std::size_t>(precision) + 32, '\0');
-  const auto written =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific, precision);
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+  std::array<char, 96> small;
+  std::string large;
+  char* first = small.data();
+  std::size_t room = small.size();
+  if (static_cast<std::size_t>(precision) + 32 > room) {
+    large.assign(static_cast<std::size_t>(precision) + 32, '\0');
+    first = large.data();
+    room = large.size();
+  }
+  const auto written = std::to_chars(first, first + room, magnitude, std::chars_format::scientific, precision);
+  const std::string_view text(first, static_cast<std::size_t>(written.ptr - first));
   const std::size_t e = text.find('e');
   digits.clear();
+  digits.reserve(e);
   for (char c : text.substr(0, e))
     if (IsDigit(c)) digits += c;
   exponent = 0;
