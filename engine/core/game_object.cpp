@@ -161,6 +161,16 @@ void Transform::UpdateWorld() const {
   worldStale_ = false;
 }
 
+Vector3 Transform::eulerAngles() const {
+  const WorldPose& pose = World();
+  // Several readers a frame ask for the same angles; the stamp says whether the pose is the same.
+  if (eulerStamp_ != worldStamp_ || worldStamp_ == 0) {
+    eulerAngles_ = pose.rotation.eulerAngles();
+    eulerStamp_ = worldStamp_;
+  }
+  return eulerAngles_;
+}
+
 std::uint64_t detail::WorldStamp(const Transform& transform) {
   transform.World();
   return transform.worldStamp_;

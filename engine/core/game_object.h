@@ -95,7 +95,7 @@ class Transform : public Component {
   void set_position(Vector3 p);
   Quaternion rotation() const { return World().rotation; }
   void set_rotation(Quaternion q);
-  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  Vector3 eulerAngles() const;
   void set_eulerAngles(Vector3 e) { set_rotation(Quaternion::Euler(e)); }
   Vector3 lossyScale() const { return World().scale; }
 
@@ -148,6 +148,9 @@ class Transform : public Component {
   mutable WorldPose world_;
   mutable std::uint64_t worldStamp_ = 0;
   mutable bool worldStale_ = true;
+  // The world rotation's angles, kept for the pose they were worked out from.
+  mutable Vector3 eulerAngles_;
+  mutable std::uint64_t eulerStamp_ = 0;
 };
 
 // A named object in a scene: a transform, components and an active flag.

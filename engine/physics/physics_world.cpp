@@ -284,6 +284,8 @@ struct PhysicsWorld::Impl {
   bool matrixChanged = false;
   std::map<std::pair<std::uint64_t, std::uint64_t>, Found> contacts;
   std::vector<int> wheelsOn;  // wheels per body slot at this step
+  // Slots left by removed components, until compaction closes them.
+  std::size_t shapeHoles = 0, bodyHoles = 0, wheelHoles = 0;
   // The behaviours that hear each collider's contacts, kept until a component or a parent changes.
   std::unordered_map<const Collider*, std::shared_ptr<const std::vector<WeakRef<MonoBehaviour>>>> listeners;
   std::uint64_t listenersVersion = ~std::uint64_t{0};
@@ -777,12 +779,6 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::Compact() {
   // Slots of destroyed components are reused only by compaction, which keeps creation order.
-  auto holes = [](const auto& v, auto isHole) {
-    return static_cast<std::size_t>(std::count_if(v.begin(), v.end(), isHole));
-  };
-  const std::size_t shapeHoles = holes(shapes, [](const ShapeEntry& e) { return e.collider == nullptr; });
-  const std::size_t bodyHoles = holes(bodies, [](const BodyEntry& e) { return e.body == nullptr; });
-  const std::size_t wheelHoles = holes(wheels, [](const WheelEntry& e) { return e.wheel == nullptr; });
   if (shapeHoles < 64 || shapeHoles * 2 < shapes.size()) {
     if (bodyHoles < 64 || bodyHoles * 2 < bodies.size()) {
       if (wheelHoles < 64 || wheelHoles * 2 < wheels.size()) return;
@@ -817,6 +813,7 @@ void PhysicsWorld::Impl::Compact() {
   }
   bodies = std::move(keptBodies);
   shapes = std::move(keptShapes);
+  shapeHoles = bodyHoles = wheelHoles = 0;
   std::vector<WheelEntry> keptWheels;
   for (WheelEntry& w : wheels)
     if (w.wheel) {
@@ -1489,6 +1486,7 @@ void PhysicsWorld::Remove(Rigidbody* body) {
   if (!b) return;
   impl_->Release(*b);
   b->body = nullptr;
+  ++impl_->bodyHoles;
   body->slot_ = -1;
   impl_->membershipChanged = true;
   BumpHierarchyVersion();
@@ -1507,6 +1505,7 @@ void PhysicsWorld::Remove(Collider* collider) {
   if (s.collider != collider) return;
   impl_->Release(s);
   s.collider = nullptr;
+  ++impl_->shapeHoles;
   collider->slot_ = -1;
   impl_->membershipChanged = true;
 }
@@ -1519,7 +1518,10 @@ void PhysicsWorld::Add(WheelCollider* wheel) {
 void PhysicsWorld::Remove(WheelCollider* wheel) {
   const int slot = wheel->slot_;
   if (slot < 0 || static_cast<std::size_t>(slot) >= impl_->wheels.size()) return;
-  if (impl_->wheels[static_cast<std::size_t>(slot)].wheel == wheel) impl_->wheels[static_cast<std::size_t>(slot)].wheel = nullptr;
+  if (impl_->wheels[static_cast<std::size_t>(slot)].wheel == wheel) {
+    impl_->wheels[static_cast<std::size_t>(slot)].wheel = nullptr;
+    ++impl_->wheelHoles;
+  }
   wheel->slot_ = -1;
 }
 

@@ -117,7 +117,14 @@ void CheckPointOverLay::Update() {
     const float repeat = beam.x != 0.f ? (18.f * b + _cacheTextureScale.y) / beam.x : _cacheTextureScale.y;
     line->material()->set_mainTextureScale({_cacheTextureScale.x, repeat});
   }
-  if (engine::Text* label = _distanceTxt.get()) label->set_text(engine::text::Format("{0}m", engine::text::SaturateToInt(d)));
+  if (engine::Text* label = _distanceTxt.get()) {
+    const int metres = engine::text::SaturateToInt(d);
+    if (label != shownOn_ || metres != shownMetres_) {
+      label->set_text(engine::text::Format("{0}m", metres));
+      shownMetres_ = metres;
+      shownOn_ = label;
+    }
+  }
 }
 
 void EventInfoOverLay::Awake() {

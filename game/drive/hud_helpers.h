@@ -97,6 +97,11 @@ class CheckPointOverLay : public engine::MonoBehaviour {
  protected:
   void Awake() override;
   void Update() override;
+
+ private:
+  // The whole metres last written to the label, so the text is formatted only when they change.
+  int shownMetres_ = 0;
+  const engine::Text* shownOn_ = nullptr;
 };
 
 // An event's info sign, raised with the distance to the car.
