@@ -113,9 +113,9 @@ Vector3 CenterOf(const Collider* c, Form form) {
 // A collider's own numbers as its fields hold them, before any scale: equal numbers and an unmoved
 // transform build the same shape in the same place.
 struct RawParams {
-  float p[7] = {};
-  const Mesh* mesh = nullptr;
-  bool trigger = false;
+  float p[7];
+  const Mesh* mesh;
+  bool trigger;
   bool operator==(const RawParams& o) const {
     if (mesh != o.mesh || trigger != o.trigger) return false;
     for (int i = 0; i < 7; ++i)
@@ -126,6 +126,8 @@ struct RawParams {
 
 RawParams RawParamsOf(const Collider* c, Form form) {
   RawParams r;
+  for (float& f : r.p) f = 0.f;
+  r.mesh = nullptr;
   r.trigger = c->isTrigger;
   auto put = [&](Vector3 v, int at) { r.p[at] = v.x, r.p[at + 1] = v.y, r.p[at + 2] = v.z; };
   switch (form) {
@@ -174,16 +176,31 @@ struct ShapeEntry {
     e.seq = seq;
     return e;
   }
+  // Read at every step, side by side: whether a static shape is as it was.
   Collider* collider = nullptr;
+  // The collider's object and transform, which stay its own for its whole life.
+  const GameObject* object_ = nullptr;
+  const Transform* transform_ = nullptr;
+  bool settled = false;
+  Form form = Form::Unknown;
+  int objectSlot = -1;
+  int objectLayer = 0;
+  float objectFriction = -1.f;
+  float objectRestitution = -1.f;
+  // The body found above the shape, looked up again when the hierarchy changes.
+  std::uint64_t bodyVersion = ~std::uint64_t{0};
+  // The transform's pose the last pose was worked out from.
+  std::uint64_t poseStamp = 0;
+  // A static shape as it stood after its last full look: while all of it is the same, the look is
+  // skipped.
+  RawParams settledParams{};
+
   std::uint64_t seq = 0;
   Role role = Role::None;
-  Form form = Form::Unknown;
   int bodySlot = -1;
   int layer = 0;
   bool warnedMesh = false;
-  // The body found above the shape, looked up again when the hierarchy changes.
   Rigidbody* body = nullptr;
-  std::uint64_t bodyVersion = ~std::uint64_t{0};
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
   std::vector<btScalar> meshVertices;
@@ -194,22 +211,14 @@ struct ShapeEntry {
   std::unique_ptr<btCollisionObject> object;
   bool inWorld = false;
   bool objectTrigger = false;
-  int objectLayer = 0;
-  // What the world object was last given, so an unchanged shape leaves it untouched.
+  // What the world object was last given (with the slot, layer and material numbers above), so an
+  // unchanged shape leaves it untouched.
   const btCollisionShape* objectShape = nullptr;
-  int objectSlot = -1;
-  float objectFriction = -1.f;
-  float objectRestitution = -1.f;
   Vector3 lastPosition;
   Quaternion lastRotation;
   bool posed = false;
-  // The transform's pose and the centre the last pose was worked out from.
-  std::uint64_t poseStamp = 0;
+  // The centre the last pose was worked out from.
   Vector3 poseCenter;
-  // A static shape as it stood after its last full look: while all of it is the same, the look is
-  // skipped.
-  RawParams settledParams;
-  bool settled = false;
   // In the body's centre-of-mass frame.
   Vector3 localPosition;
   Quaternion localRotation;
@@ -480,8 +489,11 @@ bool PhysicsWorld::Impl::BuildShape(ShapeEntry& s, const Transform* t) {
 bool PhysicsWorld::Impl::Settled(const ShapeEntry& s, int slot) const {
   const Collider* c = s.collider;
   if (!s.settled || matrixChanged || s.objectSlot != slot || s.bodyVersion != HierarchyVersion()) return false;
-  if (!c->enabled() || !Takes(c) || c->gameObject()->layer() != s.objectLayer) return false;
-  if (WorldStamp(*c->transform()) != s.poseStamp) return false;
+  const GameObject* go = s.object_;
+  if (!c->enabled() || c->destroyPending() || !go->activeInHierarchy() || go->destroyPending() ||
+      go->layer() != s.objectLayer)
+    return false;
+  if (WorldStamp(*s.transform_) != s.poseStamp) return false;
   const PhysicMaterial* m = c->sharedMaterial;
   const float friction = m ? m->dynamicFriction : 0.6f;
   const float restitution = m ? m->bounciness : 0.f;
@@ -494,6 +506,10 @@ void PhysicsWorld::Impl::SyncShape(ShapeEntry& s, int slot) {
   if (Settled(s, slot)) return;
   s.settled = false;
   Collider* c = s.collider;
+  if (!s.object_ && c->gameObject()) {
+    s.object_ = c->gameObject();
+    s.transform_ = c->transform();
+  }
   Role role = Role::None;
   int bodySlot = -1;
   if (c && c->enabled() && Takes(c)) {
@@ -545,7 +561,7 @@ void PhysicsWorld::Impl::SyncShape(ShapeEntry& s, int slot) {
   } else {
     SyncObject(s, slot);
     // A static shape that now stands where its transform says is left alone until something changes.
-    if (role == Role::Static && s.inWorld && s.posed && s.poseStamp == WorldStamp(*t) &&
+    if (role == Role::Static && s.object_ && s.inWorld && s.posed && s.poseStamp == WorldStamp(*t) &&
         s.bodyVersion == HierarchyVersion()) {
       s.settledParams = RawParamsOf(c, s.form);
       s.settled = true;
@@ -768,8 +784,24 @@ void PhysicsWorld::Impl::Sync() {
       b.inWorld = false;
     }
   }
-  for (std::size_t i = 0; i < shapes.size(); ++i)
+  // Most shapes only need a look at their collider, object and transform, which lie all over the
+  // heap: those of a few shapes ahead are fetched while this one is looked at.
+  constexpr std::size_t kAhead = 4;
+  auto fetch = [](const void* p) {
+    const char* at = static_cast<const char*>(p);
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(at + 64 * line);
+  };
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    if (i + kAhead < shapes.size()) {
+      const ShapeEntry& next = shapes[i + kAhead];
+      if (next.collider && next.object_) {
+        fetch(next.collider);
+        fetch(next.object_);
+        fetch(next.transform_);
+      }
+    }
     if (shapes[i].collider) SyncShape(shapes[i], static_cast<int>(i));
+  }
   for (std::size_t i = 0; i < bodies.size(); ++i)
     if (bodies[i].takes) SyncBody(bodies[i], static_cast<int>(i));
   retired.clear();
