@@ -130,10 +130,89 @@ void ScientificDigits(double magnitude, int precision, std::string& digits, int&
   std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
 }
 
+// The same digits by whole-number arithmetic, for the read-outs a screen shows every frame: a value
+// with a fraction whose first `count` digits need at most 22 more places than its whole part. The
+// value is m * 2^-s exactly, so m * 10^p, shifted right by s, has them with the exact remainder
+// below. Answers false when the value is outside that range.
+bool QuickSignificantDigits(double magnitude, int count, std::string& digits, int& scale) {
+  __extension__ typedef unsigned __int128 u128;
+  if (count < 1 || count > 17 || !(magnitude > 0) || !std::isfinite(magnitude)) return false;
+  int binary = 0;
+  const double fraction = std::frexp(magnitude, &binary);  // magnitude = fraction * 2^binary
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - binary;  // magnitude = mantissa / 2^shift
+  if (shift <= 0 || shift > 120) return false;
+  static constexpr std::uint64_t kPow10[] = {1ull,
+                                             10ull,
+                                             100ull,
+                                             1000ull,
+                                             10000ull,
+                                             100000ull,
+                                             1000000ull,
+                                             10000000ull,
+                                             100000000ull,
+                                             1000000000ull,
+                                             10000000000ull,
+                                             100000000000ull,
+                                             1000000000000ull,
+                                             10000000000000ull,
+                                             100000000000000ull,
+                                             1000000000000000ull,
+                                             10000000000000000ull,
+                                             100000000000000000ull,
+                                             1000000000000000000ull,
+                                             10000000000000000000ull};
+  auto pow10 = [&](int n) -> u128 {
+    u128 r = 1;
+    while (n > 19) {
+      r *= kPow10[19];
+      n -= 19;
+    }
+    return r * kPow10[n];
+  };
+  const u128 low = kPow10[count - 1], high = kPow10[count];
+  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int places = count - 1 - exponent;
+    // m < 2^53 and 10^22 < 2^74: the product stays within 127 bits.
+    if (places < 0 || places > 22) return false;
+    const u128 scaled = static_cast<u128>(mantissa) * pow10(places);
+    u128 whole = scaled >> shift;
+    if (whole >= high) {
+      ++exponent;
+      continue;
+    }
+    if (whole < low) {
+      --exponent;
+      continue;
+    }
+    const u128 rest = scaled - (whole << shift);
+    if (rest >= (static_cast<u128>(1) << (shift - 1))) ++whole;  // half away from zero
+    scale = exponent + 1;
+    if (whole == high) {
+      whole = low;
+      ++scale;
+    }
+    char buffer[24];
+    auto n = static_cast<std::uint64_t>(whole);
+    int length = 0;
+    for (; n > 0; n /= 10) buffer[length++] = static_cast<char>('0' + n % 10);
+    digits.assign(static_cast<std::size_t>(length), '0');
+    for (int i = 0; i < length; ++i) digits[static_cast<std::size_t>(i)] = buffer[length - 1 - i];
+    return true;
+  }
+  return false;
+}
+
 // The first `count` significant digits of the exact binary value, rounded half away from zero.
 NumberBuffer SignificantDigits(double value, int count) {
   NumberBuffer number = FloatingNumber(value);
   if (value == 0) return number;
+  if (int scale = 0; QuickSignificantDigits(std::fabs(value), count, number.digits, scale)) {
+    TrimTrailingZeros(number.digits);
+    number.scale = number.digits.empty() ? 0 : scale;
+    return number;
+  }
   const std::size_t keep = static_cast<std::size_t>(std::max(count, 1));
   std::string digits;
   int exponent = 0;

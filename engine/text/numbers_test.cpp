@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/text/format_error.h"
 
@@ -202,6 +205,71 @@ TEST(NumberText, FloatsAreFormattedAsFloats) {
       {0.125f, "P1", "12.5 %"},
   };
   ExpectAll(cases);
+}
+
+// The first `keep` significant digits of the exact value, rounded half away from zero, as the
+// custom format "0.#…E+0" shows them; worked out from every digit printf gives.
+std::string ExactScientific(double value, int keep) {
+  std::string text(1200, '\0');
+  text.resize(static_cast<std::size_t>(std::snprintf(text.data(), text.size(), "%.1000e", std::fabs(value))));
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e))
+    if (c >= '0' && c <= '9') digits += c;
+  int exponent = std::stoi(text.substr(e + 1));
+  const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+  digits.resize(static_cast<std::size_t>(keep));
+  if (up) {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++exponent;
+    } else {
+      ++digits[i - 1];
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = value < 0 ? "-" : "";
+  out += digits.substr(0, 1);
+  if (digits.size() > 1) out += "." + digits.substr(1);
+  out += exponent < 0 ? "E-" : "E+";
+  out += std::to_string(exponent < 0 ? -exponent : exponent);
+  return out;
+}
+
+TEST(NumberText, CustomFormatsTakeTheExactValuesDigitsAcrossMagnitudes) {
+  // Ties at the last kept digit, values next to them and spread values from tiny to huge, each
+  // against every digit of its exact binary value.
+  std::vector<double> doubles = {0.5, 2.5, 0.125, 1.005, 99.995, 999999.5, 123456.7890125, 1e-7, 4.35, 0.3};
+  std::vector<float> floats = {0.5f, 2.5f, 1.005f, 12.34565f, 99.99995f, 0.1f, 9999999.0f, 3.4028235e38f, 1e-30f};
+  std::uint64_t seed = 0x9e3779b97f4a7c15ull;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int i = 0; i < 4000; ++i) {
+    const double unit = static_cast<double>(next() >> 11) / 9007199254740992.0;
+    const double magnitude = std::pow(10.0, static_cast<double>(static_cast<int>(next() % 40)) - 20.0);
+    const double value = (next() & 1 ? -1.0 : 1.0) * unit * magnitude;
+    doubles.push_back(value);
+    doubles.push_back(std::nextafter(value, 0.0));
+    floats.push_back(static_cast<float>(value));
+    // Halves of the last kept digit, exactly representable.
+    doubles.push_back((static_cast<double>(next() % 100000000) + 0.5) / 1024.0);
+    floats.push_back(static_cast<float>(next() % 100000) + 0.5f);
+  }
+  for (double v : doubles) {
+    if (v == 0) continue;
+    EXPECT_EQ(ToString(v, "0.##############E+0"), ExactScientific(v, 15)) << "double " << v;
+  }
+  for (float v : floats) {
+    if (v == 0) continue;
+    EXPECT_EQ(ToString(v, "0.######E+0"), ExactScientific(v, 7)) << "float " << v;
+  }
 }
 
 TEST(NumberText, NegativeZeroKeepsItsSignLikeNetFive) {
