@@ -46,6 +46,13 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The bare vehicle's hour taken just before and just after a measured hour, so that a machine that
+// slows down or speeds up in between weighs on both sides of the ratio alike.
+struct BareHourAround {
+  double before = engine::BareVehicleSeconds(kStepsPerHour);
+  double Seconds() const { return (before + engine::BareVehicleSeconds(kStepsPerHour)) / 2.0; }
+};
+
 engine::GameObject* Active(const std::string& path) {
   engine::GameObject* go = engine::GameObject::FindByPath(path);
   return go && go->activeInHierarchy() ? go : nullptr;
@@ -193,6 +200,7 @@ BENCHMARK(BM_DriveFixedStep)->Unit(benchmark::kMicrosecond)->Iterations(20 * kSt
 void BM_DriveAnHour(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
+    const BareHourAround bare;
     const Car car = StartDrive();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
@@ -215,7 +223,7 @@ void BM_DriveAnHour(benchmark::State& state) {
     }
     state.counters["leastMetresPerRun"] = least;
     state.counters["fixedSteps"] = fixedSteps;
-    state.counters["xBareHour"] = seconds / engine::BareVehicleSeconds(kStepsPerHour);
+    state.counters["xBareHour"] = seconds / bare.Seconds();
     state.ResumeTiming();
   }
 }
@@ -327,6 +335,9 @@ float LeastProbedMetres() {
 void BM_AppDriveAnHour(benchmark::State& state) {
   const app::Scenario scenario = DrivingScenario(kHour);
   for (auto _ : state) {
+    state.PauseTiming();
+    const BareHourAround bare;
+    state.ResumeTiming();
     const double seconds = RunApp(scenario);
     state.PauseTiming();
     const float metres = LeastProbedMetres();
@@ -335,7 +346,7 @@ void BM_AppDriveAnHour(benchmark::State& state) {
       return;
     }
     state.counters["leastMetresPerRun"] = metres;
-    state.counters["xBareHour"] = seconds / engine::BareVehicleSeconds(kStepsPerHour);
+    state.counters["xBareHour"] = seconds / bare.Seconds();
     state.ResumeTiming();
   }
 }
@@ -345,9 +356,12 @@ void BM_AppIdleGarageHour(benchmark::State& state) {
   app::Scenario scenario;
   scenario.seconds = kHour;
   for (auto _ : state) {
+    state.PauseTiming();
+    const BareHourAround bare;
+    state.ResumeTiming();
     const double seconds = RunApp(scenario);
     state.PauseTiming();
-    state.counters["xBareHour"] = seconds / engine::BareVehicleSeconds(kStepsPerHour);
+    state.counters["xBareHour"] = seconds / bare.Seconds();
     state.ResumeTiming();
   }
 }

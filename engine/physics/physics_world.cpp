@@ -293,6 +293,10 @@ struct PhysicsWorld::Impl {
   bool matrixChanged = false;
   std::map<std::pair<std::uint64_t, std::uint64_t>, Found> contacts;
   std::vector<int> wheelsOn;  // wheels per body slot at this step
+  // Per body slot, the world objects whose boxes meet the box around all its wheels' rays at this
+  // step: one broadphase query a car instead of one a wheel.
+  std::vector<std::vector<const btCollisionObject*>> wheelGround;
+  std::vector<char> wheelGroundFound;
   // Slots left by removed components, until compaction closes them.
   std::size_t shapeHoles = 0, bodyHoles = 0, wheelHoles = 0;
   // The behaviours that hear each collider's contacts, kept until a component or a parent changes.
@@ -375,6 +379,10 @@ struct PhysicsWorld::Impl {
   bool Settled(const ShapeEntry& s, int slot) const;
   bool BuildShape(ShapeEntry& s, const Transform* t);
   void RunWheel(WheelCollider& w, Rigidbody* body, float step);
+  // Whether the wheel runs at this step, and the ray it casts down from its mount.
+  bool WheelTakes(const WheelCollider& w, const Rigidbody* body) const;
+  static void WheelRay(const WheelCollider& w, const Rigidbody* body, btVector3& from, btVector3& to);
+  void FindWheelGround(const Rigidbody* body);
   void ApplyMotion(BodyEntry& b, float step);
   void ReadBack(BodyEntry& b);
   void ReportContacts();
@@ -1068,6 +1076,42 @@ struct RayQuery {
                                     shape, pose, single);
   }
 
+  // The same answer as Run, from objects an earlier box query found around this ray (in the
+  // broadphase's order): those whose boxes the ray meets are tested in that order.
+  void RunOver(const std::vector<const btCollisionObject*>& around) {
+    btVector3 dir = to - from;
+    const btScalar length = dir.length();
+    if (length <= 0.f) return;
+    dir /= length;
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+      inverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / dir[i];
+      signs[i] = inverse[i] < 0.f ? 1u : 0u;
+    }
+    for (const btCollisionObject* o : around) {
+      // The broadphase's own test of the ray against the object's box in the tree.
+      const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+      if (!proxy || !proxy->leaf) continue;
+      const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+      btScalar tmin = 1.f;
+      if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.f, length)) continue;
+      if (!filter.Admits(o)) continue;
+      TestObject(o);
+    }
+  }
+
+  void TestObject(const btCollisionObject* o) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        Test(o, i, compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i));
+    } else {
+      Test(o, -1, shape, o->getWorldTransform());
+    }
+  }
+
   void Run(btBroadphaseInterface& broadphase) {
     struct Candidates : btBroadphaseRayCallback {
       const CastFilter* filter;
@@ -1089,16 +1133,7 @@ struct RayQuery {
     }
     candidates.m_lambda_max = length;
     broadphase.rayTest(from, to, candidates);
-    for (const btCollisionObject* o : candidates.found) {
-      const btCollisionShape* shape = o->getCollisionShape();
-      if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-        const auto* compound = static_cast<const btCompoundShape*>(shape);
-        for (int i = 0; i < compound->getNumChildShapes(); ++i)
-          Test(o, i, compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i));
-      } else {
-        Test(o, -1, shape, o->getWorldTransform());
-      }
-    }
+    for (const btCollisionObject* o : candidates.found) TestObject(o);
   }
 };
 
@@ -1168,9 +1203,52 @@ float SlowDown(float omega, float by) {
 
 // ---- Wheels ----
 
+bool PhysicsWorld::Impl::WheelTakes(const WheelCollider& w, const Rigidbody* body) const {
+  const BodyEntry* b = const_cast<Impl*>(this)->EntryOf(body);
+  return w.enabled() && Takes(&w) && b && b->inWorld;
+}
+
+void PhysicsWorld::Impl::WheelRay(const WheelCollider& w, const Rigidbody* body, btVector3& from, btVector3& to) {
+  const Vector3 up = body->transform()->rotation() * Vector3::up();
+  // A wheel at its transform's origin is mounted at the transform's (kept) world position.
+  const Vector3 mount = w.center == Vector3::zero() ? w.transform()->position() : w.transform()->TransformPoint(w.center);
+  const float reach = std::max(FiniteOr0(w.suspensionDistance), 0.f) + std::max(FiniteOr0(w.radius), 1e-3f);
+  from = Bt(mount);
+  to = Bt(mount - up * reach);
+}
+
+void PhysicsWorld::Impl::FindWheelGround(const Rigidbody* body) {
+  const auto slot = static_cast<std::size_t>(body->slot_);
+  wheelGroundFound[slot] = 1;
+  auto& found = wheelGround[slot];
+  found.clear();
+  btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+  bool any = false;
+  for (const WheelEntry& e : wheels) {
+    if (!e.wheel || e.body != body || !WheelTakes(*e.wheel, body)) continue;
+    btVector3 from, to;
+    WheelRay(*e.wheel, body, from, to);
+    low.setMin(from);
+    low.setMin(to);
+    high.setMax(from);
+    high.setMax(to);
+    any = true;
+  }
+  if (!any) return;
+  struct Collect : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  } collect;
+  collect.out = &found;
+  broadphase.aabbTest(low, high, collect);
+}
+
 void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step) {
   BodyEntry* b = EntryOf(body);
-  if (!w.enabled() || !Takes(&w) || !b || !b->inWorld) {
+  if (!WheelTakes(w, body)) {
     w.grounded_ = false;
     w.resting_ = false;
     w.hit_ = {};
@@ -1179,8 +1257,9 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step)
   btRigidBody* rb = b->rb.get();
   const Quaternion bodyRotation = body->transform()->rotation();
   const Vector3 up = bodyRotation * Vector3::up();
-  // A wheel at its transform's origin is mounted at the transform's (kept) world position.
-  const Vector3 mount = w.center == Vector3::zero() ? w.transform()->position() : w.transform()->TransformPoint(w.center);
+  btVector3 from, to;
+  WheelRay(w, body, from, to);
+  const Vector3 mount = En(from);
   const float travel = std::max(FiniteOr0(w.suspensionDistance), 0.f);
   const float radius = std::max(FiniteOr0(w.radius), 1e-3f);
   const float reach = travel + radius;
@@ -1194,11 +1273,10 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step)
   // A driven or spinning wheel keeps its body awake; a resting one lets it sleep.
   if (motorTorque != 0.f || std::fabs(omega) > 0.01f) rb->activate(true);
 
-  const btVector3 from = Bt(mount);
-  const btVector3 to = Bt(mount - up * reach);
   const unsigned meets = ~filter.ignore[w.gameObject()->layer() & 31];
   RayQuery ray(CastFilter{this, static_cast<int>(meets), false, body->slot_}, from, to);
-  ray.Run(broadphase);
+  if (!wheelGroundFound[static_cast<std::size_t>(body->slot_)]) FindWheelGround(body);
+  ray.RunOver(wheelGround[static_cast<std::size_t>(body->slot_)]);
 
   if (!ray.best.shape) {
     omega = (omega + step * motorTorque / inertia) / (1.f + step * damping / inertia);
@@ -1564,6 +1642,8 @@ void PhysicsWorld::Simulate(float step) {
   w.Sync();
 
   w.wheelsOn.assign(w.bodies.size(), 0);
+  if (w.wheelGround.size() < w.bodies.size()) w.wheelGround.resize(w.bodies.size());
+  w.wheelGroundFound.assign(w.bodies.size(), 0);
   for (WheelEntry& e : w.wheels) {
     if (!e.wheel) continue;
     if (e.bodyVersion != HierarchyVersion()) {

@@ -1,6 +1,9 @@
 #include "game/garage/car_health.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -90,12 +93,22 @@ void HealthPointManager::Update() {
   if (engine::Text* label = speedLabel.get()) {
     const VehicleController* car = TheManager::vehicle_controller.get();
     const float speed = car ? car->speed : 0.f;
-    label->set_text("<mspace=50>" + engine::text::ToString(speed, "000") + "</mspace>");
+    if (label != speedShownOn_ || std::bit_cast<std::uint32_t>(speed) != std::bit_cast<std::uint32_t>(speedShown_)) {
+      label->set_text("<mspace=50>" + engine::text::ToString(speed, "000") + "</mspace>");
+      speedShownOn_ = label;
+      speedShown_ = speed;
+    }
   }
   if (engine::Text* label = gearLabel.get()) {
     const MenuController* menu = menuController.get();
     const VehicleController* car = menu ? menu->vehicleController.get() : nullptr;
-    if (car) label->set_text(car->direction == 1 ? std::to_string(car->currentGear + 1) : std::string("R"));
+    // Reverse is kept as INT_MIN, which no gear number reaches.
+    const int gear = car ? (car->direction == 1 ? car->currentGear + 1 : INT_MIN) : gearShown_;
+    if (car && (label != gearShownOn_ || gear != gearShown_)) {
+      label->set_text(gear != INT_MIN ? std::to_string(gear) : std::string("R"));
+      gearShownOn_ = label;
+      gearShown_ = gear;
+    }
   }
 }
 

@@ -58,6 +58,11 @@ class HealthPointManager : public engine::MonoBehaviour {
  private:
   engine::Subscription subscription_;
   engine::Tween iconFlash_;
+  // The speed and gear last written to the labels, so their texts are formatted only on a change.
+  const engine::Text* speedShownOn_ = nullptr;
+  float speedShown_ = 0.f;
+  const engine::Text* gearShownOn_ = nullptr;
+  int gearShown_ = 0;
 };
 
 // The repair button of the read-out.
