@@ -176,10 +176,24 @@ std::uint64_t detail::WorldStamp(const Transform& transform) {
   return transform.worldStamp_;
 }
 
+namespace {
+std::uint64_t watchedEpoch = 0;
+}  // namespace
+
+std::uint64_t detail::WatchedEpoch() { return watchedEpoch; }
+void detail::BumpWatchedEpoch() { ++watchedEpoch; }
+
+void detail::Watch(const Transform& transform) {
+  transform.watched_ = true;
+  if (const GameObject* go = transform.gameObject()) go->watched_ = true;
+}
+
 void Transform::MarkWorldStale() {
-  // A stale transform's descendants are stale already: they are worked out only after it.
+  // A stale transform's descendants are stale already: they are worked out only after it. A watched
+  // one was up to date when it was last looked at, so its first change since is counted here.
   if (worldStale_) return;
   worldStale_ = true;
+  if (watched_) detail::BumpWatchedEpoch();
   for (Transform* child : children_) child->MarkWorldStale();
 }
 
@@ -249,6 +263,7 @@ void GameObject::ForgetActive() {
   // An object that does not know has descendants that do not know either.
   if (!activeKnown_) return;
   activeKnown_ = false;
+  if (watched_) detail::BumpWatchedEpoch();
   if (transform_)
     for (Transform* child : transform_->children()) child->gameObject()->ForgetActive();
 }

@@ -22,6 +22,11 @@ namespace detail {
 // after a change to it or above it; equal numbers mean the same pose, so the physics can leave a
 // shape that did not move alone.
 std::uint64_t WorldStamp(const Transform& transform);
+// Grows whenever a watched transform's pose, or a watched object's activity or layer, may have
+// changed; the physics watches its resting shapes so it need not look at each of them every step.
+std::uint64_t WatchedEpoch();
+void BumpWatchedEpoch();
+void Watch(const Transform& transform);
 // One address per type, the key under which an object remembers its component of that type.
 template <class T>
 inline constexpr char kTypeKey = 0;
@@ -121,6 +126,7 @@ class Transform : public Component {
   friend class Runtime;
   friend class GameObject;
   friend std::uint64_t detail::WorldStamp(const Transform& transform);
+  friend void detail::Watch(const Transform& transform);
   // The world pose, worked out from the local values up the parent chain when first asked for after a
   // change here or above; a transform that is up to date has an up-to-date parent.
   struct WorldPose {
@@ -151,6 +157,7 @@ class Transform : public Component {
   // The world rotation's angles, kept for the pose they were worked out from.
   mutable Vector3 eulerAngles_;
   mutable std::uint64_t eulerStamp_ = 0;
+  mutable bool watched_ = false;
 };
 
 // A named object in a scene: a transform, components and an active flag.
@@ -243,7 +250,10 @@ class GameObject final : public Object {
   void set_tag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void set_layer(int layer) { layer_ = layer; }
+  void set_layer(int layer) {
+    layer_ = layer;
+    if (watched_) detail::BumpWatchedEpoch();
+  }
 
   Scene scene() const;
   // "Root/Parent/Name".
@@ -265,6 +275,7 @@ class GameObject final : public Object {
  private:
   friend class Runtime;
   friend class Transform;
+  friend void detail::Watch(const Transform& transform);
   friend GameObject* Instantiate(const GameObject* original, Transform* parent);
   GameObject() = default;
   static GameObject* CreateWithTransform(std::string name, Transform* parent, std::unique_ptr<Transform> t);
@@ -293,6 +304,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   mutable bool activeKnown_ = false;
   mutable bool activeInHierarchy_ = false;
+  mutable bool watched_ = false;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   int sceneHandle_ = 0;

@@ -290,6 +290,9 @@ struct PhysicsWorld::Impl {
   std::vector<WheelEntry> wheels;
   std::uint64_t nextSeq = 0;
   bool membershipChanged = true;
+  // The watched epoch when the shapes were last looked at, and whether it still stands.
+  std::uint64_t syncedEpoch = ~std::uint64_t{0};
+  bool watchedSame = false;
   bool matrixChanged = false;
   std::map<std::pair<std::uint64_t, std::uint64_t>, Found> contacts;
   std::vector<int> wheelsOn;  // wheels per body slot at this step
@@ -497,11 +500,15 @@ bool PhysicsWorld::Impl::BuildShape(ShapeEntry& s, const Transform* t) {
 bool PhysicsWorld::Impl::Settled(const ShapeEntry& s, int slot) const {
   const Collider* c = s.collider;
   if (!s.settled || matrixChanged || s.objectSlot != slot || s.bodyVersion != HierarchyVersion()) return false;
-  const GameObject* go = s.object_;
-  if (!c->enabled() || c->destroyPending() || !go->activeInHierarchy() || go->destroyPending() ||
-      go->layer() != s.objectLayer)
-    return false;
-  if (WorldStamp(*s.transform_) != s.poseStamp) return false;
+  if (!c->enabled()) return false;
+  // Destroying bumps the hierarchy's version; a pose, activity or layer change of a watched shape
+  // bumps the watched epoch. Only then are its object and transform looked at.
+  if (!watchedSame) {
+    const GameObject* go = s.object_;
+    if (c->destroyPending() || !go->activeInHierarchy() || go->destroyPending() || go->layer() != s.objectLayer)
+      return false;
+    if (WorldStamp(*s.transform_) != s.poseStamp) return false;
+  }
   const PhysicMaterial* m = c->sharedMaterial;
   const float friction = m ? m->dynamicFriction : 0.6f;
   const float restitution = m ? m->bounciness : 0.f;
@@ -573,6 +580,7 @@ void PhysicsWorld::Impl::SyncShape(ShapeEntry& s, int slot) {
         s.bodyVersion == HierarchyVersion()) {
       s.settledParams = RawParamsOf(c, s.form);
       s.settled = true;
+      Watch(*t);
     }
   }
 }
@@ -784,6 +792,9 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, int slot) {
 
 void PhysicsWorld::Impl::Sync() {
   Compact();
+  // Changes from here on are seen at the next step.
+  const std::uint64_t epoch = WatchedEpoch();
+  watchedSame = epoch == syncedEpoch;
   for (BodyEntry& b : bodies) {
     b.wanted.clear();
     b.takes = b.body && Takes(b.body);
@@ -815,6 +826,7 @@ void PhysicsWorld::Impl::Sync() {
   retired.clear();
   matrixChanged = false;
   membershipChanged = false;
+  syncedEpoch = epoch;
 }
 
 void PhysicsWorld::Impl::Compact() {
