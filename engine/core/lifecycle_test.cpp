@@ -269,3 +269,85 @@ TEST_F(LifecycleTest, FindByNamePathTagAndType) {
 }
 
 }  // namespace
+
+namespace {
+
+// A behaviour with a body for the fixed step only; its update and late update are the empty ones.
+class FixedOnly : public engine::MonoBehaviour {
+ public:
+  Journal* journal = nullptr;
+
+ protected:
+  void FixedUpdate() override { journal->Add("FixedUpdate:" + name()); }
+};
+
+// Two plain components to look up by type.
+class Motor : public engine::MonoBehaviour {};
+class TurboMotor : public Motor {};
+
+TEST_F(LifecycleTest, LookupsByTypeFollowEveryChangeOfTheComponents) {
+  GameObject* car = GameObject::Create("Car");
+  EXPECT_EQ(car->GetComponent<Motor>(), nullptr);
+  auto* first = car->AddComponent<TurboMotor>();
+  EXPECT_EQ(car->GetComponent<Motor>(), first) << "added after a lookup that found none";
+  EXPECT_EQ(car->GetComponent<TurboMotor>(), first);
+  auto* second = car->AddComponent<Motor>();
+  EXPECT_EQ(car->GetComponent<Motor>(), first) << "the first match stays the answer";
+  Object::Destroy(first);
+  EXPECT_EQ(car->GetComponent<Motor>(), second) << "one going at the end of the frame is passed over at once";
+  EXPECT_EQ(car->GetComponent<TurboMotor>(), nullptr);
+  Step();
+  EXPECT_EQ(car->GetComponent<Motor>(), second);
+  Object::DestroyImmediate(second);
+  EXPECT_EQ(car->GetComponent<Motor>(), nullptr);
+  GameObject* wheel = GameObject::Create("Wheel", car->transform());
+  auto* third = car->AddComponent<Motor>();
+  EXPECT_EQ(wheel->GetComponentInParent<Motor>(), third);
+  wheel->transform()->SetParent(nullptr);
+  EXPECT_EQ(wheel->GetComponentInParent<Motor>(), nullptr) << "taken from its parent";
+}
+
+TEST_F(LifecycleTest, WorldAnglesFollowEveryTurnHereOrAbove) {
+  GameObject* car = GameObject::Create("Car");
+  GameObject* wheel = GameObject::Create("Wheel", car->transform());
+  wheel->transform()->set_localEulerAngles({0.f, 30.f, 0.f});
+  EXPECT_NEAR(wheel->transform()->eulerAngles().y, 30.f, 1e-3f);
+  car->transform()->set_rotation(engine::Quaternion::Euler(0.f, 40.f, 0.f));
+  EXPECT_NEAR(wheel->transform()->eulerAngles().y, 70.f, 1e-3f);
+  wheel->transform()->set_localRotation(engine::Quaternion::identity());
+  EXPECT_NEAR(wheel->transform()->eulerAngles().y, 40.f, 1e-3f);
+  wheel->transform()->SetParent(nullptr);
+  EXPECT_NEAR(wheel->transform()->eulerAngles().y, 40.f, 1e-3f) << "the world turn is kept";
+  car->transform()->set_rotation(engine::Quaternion::identity());
+  EXPECT_NEAR(wheel->transform()->eulerAngles().y, 40.f, 1e-3f);
+}
+
+TEST_F(LifecycleTest, EachPhaseRunsTheBehavioursWithABodyForIt) {
+  Make("Car");
+  auto* fixed = GameObject::Create("Timer")->AddComponent<FixedOnly>();
+  fixed->journal = &journal;
+  Make("Road");
+  journal.Take();
+  Step();
+  Step();
+  EXPECT_EQ(journal.Take(), (Lines{"Start:Car", "Start:Road", "Update:Car", "Update:Road", "LateUpdate:Car",
+                                   "LateUpdate:Road", "FixedUpdate:Car", "FixedUpdate:Timer", "FixedUpdate:Road",
+                                   "Update:Car", "Update:Road", "LateUpdate:Car", "LateUpdate:Road"}));
+  // Switched off and on again between frames, it keeps its place in the fixed step.
+  fixed->set_enabled(false);
+  Step();
+  Step();
+  fixed->set_enabled(true);
+  journal.Take();
+  for (int i = 0; i < 6; ++i) Step();
+  Lines fixedLines;
+  for (const std::string& line : journal.Take())
+    if (line.starts_with("FixedUpdate")) fixedLines.push_back(line);
+  ASSERT_FALSE(fixedLines.empty());
+  ASSERT_EQ(fixedLines.size() % 3, 0u);
+  for (std::size_t i = 0; i < fixedLines.size(); i += 3)
+    EXPECT_EQ((Lines{fixedLines[i], fixedLines[i + 1], fixedLines[i + 2]}),
+              (Lines{"FixedUpdate:Car", "FixedUpdate:Timer", "FixedUpdate:Road"}));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -410,6 +411,67 @@ TEST_F(PhysicsTest, CapsulesAndMeshesAreSolid) {
   Steps(150);
   EXPECT_LT(pill->transform()->position().z, 1.f) << "rolled down the ramp";
   EXPECT_GT(pill->transform()->position().y, 0.3f) << "on it, not through it";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A shape that has rested for a while still answers every change made to it or above it at the
+// next step, whichever field, flag or parent it was.
+TEST_F(PhysicsTest, AShapeAtRestFollowsEveryChangeToItOrAboveIt) {
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* block = GameObject::Create("Block", holder->transform());
+  block->transform()->set_position({0.f, 1.f, 5.f});
+  auto* box = block->AddComponent<BoxCollider>();
+  box->size = {2.f, 2.f, 1.f};
+  Steps(20);
+  auto distance = [] {
+    RaycastHit hit;
+    return Physics::Raycast({0.f, 1.f, 0.f}, Vector3::forward(), hit, 50.f, Physics::DefaultRaycastLayers,
+                            QueryTriggerInteraction::Ignore)
+               ? hit.distance
+               : -1.f;
+  };
+  ASSERT_NEAR(distance(), 4.5f, 1e-3f);
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    float expected;  // -1: the ray meets nothing
+  };
+  const Change changes[] = {
+      {"its size", [&] { box->size = {2.f, 2.f, 3.f}; }, 3.5f},
+      {"its centre", [&] { box->center = {0.f, 0.f, 1.f}; }, 4.5f},
+      {"its own position", [&] { block->transform()->set_localPosition({0.f, 1.f, 6.f}); }, 5.5f},
+      {"its parent's position", [&] { holder->transform()->set_position({0.f, 0.f, -2.f}); }, 3.5f},
+      {"its parent's turn", [&] { holder->transform()->set_rotation(Quaternion::Euler(0.f, 90.f, 0.f)); }, -1.f},
+      {"its parent turned back", [&] { holder->transform()->set_rotation(Quaternion::identity()); }, 3.5f},
+      {"its parent switched off", [&] { holder->SetActive(false); }, -1.f},
+      {"its parent switched on", [&] { holder->SetActive(true); }, 3.5f},
+      {"itself switched off", [&] { block->SetActive(false); }, -1.f},
+      {"itself switched on", [&] { block->SetActive(true); }, 3.5f},
+      {"a layer the ray does not see", [&] { block->set_layer(2); }, -1.f},
+      {"back on the default layer", [&] { block->set_layer(0); }, 3.5f},
+      {"made a trigger", [&] { box->isTrigger = true; }, -1.f},
+      {"solid again", [&] { box->isTrigger = false; }, 3.5f},
+      {"the collider disabled", [&] { box->set_enabled(false); }, -1.f},
+      {"the collider enabled", [&] { box->set_enabled(true); }, 3.5f},
+      {"a body added above", [&] { holder->AddComponent<Rigidbody>()->isKinematic = true; }, 3.5f},
+      {"the collider destroyed", [&] { Object::Destroy(box); }, -1.f},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    Steps(10);  // at rest again before the change
+    c.make();
+    Steps(1);
+    if (c.expected < 0.f) {
+      EXPECT_LT(distance(), 0.f);
+    } else {
+      EXPECT_NEAR(distance(), c.expected, 1e-3f);
+    }
+  }
 }
 
 }  // namespace
