@@ -260,6 +260,10 @@ struct WheelEntry {
   WheelCollider* wheel = nullptr;
   Rigidbody* body = nullptr;
   std::uint64_t bodyVersion = ~std::uint64_t{0};
+  // At this step: whether it runs, and its ray once worked out.
+  bool takes = false;
+  bool rayKnown = false;
+  btVector3 from, to;
 };
 
 // A contact found at this step, from the side of its first shape.
@@ -381,7 +385,7 @@ struct PhysicsWorld::Impl {
   void SyncObject(ShapeEntry& s, int slot);
   bool Settled(const ShapeEntry& s, int slot) const;
   bool BuildShape(ShapeEntry& s, const Transform* t);
-  void RunWheel(WheelCollider& w, Rigidbody* body, float step);
+  void RunWheel(WheelEntry& e, float step);
   // Whether the wheel runs at this step, and the ray it casts down from its mount.
   bool WheelTakes(const WheelCollider& w, const Rigidbody* body) const;
   static void WheelRay(const WheelCollider& w, const Rigidbody* body, btVector3& from, btVector3& to);
@@ -1236,14 +1240,14 @@ void PhysicsWorld::Impl::FindWheelGround(const Rigidbody* body) {
   found.clear();
   btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
   bool any = false;
-  for (const WheelEntry& e : wheels) {
-    if (!e.wheel || e.body != body || !WheelTakes(*e.wheel, body)) continue;
-    btVector3 from, to;
-    WheelRay(*e.wheel, body, from, to);
-    low.setMin(from);
-    low.setMin(to);
-    high.setMax(from);
-    high.setMax(to);
+  for (WheelEntry& e : wheels) {
+    if (!e.wheel || e.body != body || !e.takes) continue;
+    if (!e.rayKnown) WheelRay(*e.wheel, body, e.from, e.to);
+    e.rayKnown = true;
+    low.setMin(e.from);
+    low.setMin(e.to);
+    high.setMax(e.from);
+    high.setMax(e.to);
     any = true;
   }
   if (!any) return;
@@ -1258,9 +1262,11 @@ void PhysicsWorld::Impl::FindWheelGround(const Rigidbody* body) {
   broadphase.aabbTest(low, high, collect);
 }
 
-void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step) {
+void PhysicsWorld::Impl::RunWheel(WheelEntry& e, float step) {
+  WheelCollider& w = *e.wheel;
+  Rigidbody* body = e.body;
   BodyEntry* b = EntryOf(body);
-  if (!WheelTakes(w, body)) {
+  if (!e.takes) {
     w.grounded_ = false;
     w.resting_ = false;
     w.hit_ = {};
@@ -1269,8 +1275,9 @@ void PhysicsWorld::Impl::RunWheel(WheelCollider& w, Rigidbody* body, float step)
   btRigidBody* rb = b->rb.get();
   const Quaternion bodyRotation = body->transform()->rotation();
   const Vector3 up = bodyRotation * Vector3::up();
-  btVector3 from, to;
-  WheelRay(w, body, from, to);
+  if (!e.rayKnown) WheelRay(w, body, e.from, e.to);
+  e.rayKnown = true;
+  const btVector3 from = e.from, to = e.to;
   const Vector3 mount = En(from);
   const float travel = std::max(FiniteOr0(w.suspensionDistance), 0.f);
   const float radius = std::max(FiniteOr0(w.radius), 1e-3f);
@@ -1634,7 +1641,9 @@ void PhysicsWorld::Remove(Collider* collider) {
 
 void PhysicsWorld::Add(WheelCollider* wheel) {
   wheel->slot_ = static_cast<int>(impl_->wheels.size());
-  impl_->wheels.push_back({wheel});
+  WheelEntry entry;
+  entry.wheel = wheel;
+  impl_->wheels.push_back(entry);
 }
 
 void PhysicsWorld::Remove(WheelCollider* wheel) {
@@ -1664,9 +1673,11 @@ void PhysicsWorld::Simulate(float step) {
     }
     if (e.wheel->enabled())
       if (const BodyEntry* b = w.EntryOf(e.body)) ++w.wheelsOn[static_cast<std::size_t>(b->body->slot_)];
+    e.takes = w.WheelTakes(*e.wheel, e.body);
+    e.rayKnown = false;
   }
-  for (const WheelEntry& e : w.wheels)
-    if (e.wheel) w.RunWheel(*e.wheel, e.body, step);
+  for (WheelEntry& e : w.wheels)
+    if (e.wheel) w.RunWheel(e, step);
 
   for (BodyEntry& b : w.bodies)
     if (b.body && b.inWorld) w.ApplyMotion(b, step);
