@@ -14,6 +14,7 @@ namespace app {
 engine::Subscription InstallCarTrace(Trace& trace) {
   auto next = std::make_shared<double>(-1.0);
   return engine::Engine::AddFrameHook(engine::FramePhase::End, [&trace, next] {
+    if (!trace.recording()) return;
     game::VehicleController* car = game::TheManager::vehicle_controller.get();
     if (!car) {
       *next = -1.0;

@@ -25,6 +25,8 @@ class Trace {
 
   // False when the file could not be opened.
   bool ok() const { return error_.empty(); }
+  // Whether records go anywhere: without a file, callers need not build them.
+  bool recording() const { return file_ != nullptr; }
   const std::string& error() const { return error_; }
 
   // Writes {"frame","time","real","type", ...fields}. The clock values are those of the frame being
