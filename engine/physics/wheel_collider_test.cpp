@@ -180,6 +180,32 @@ TEST_F(WheelRigTest, ALiftedCarsWheelsHangAndSpinFreely) {
   EXPECT_NEAR(position.y, 5.f - 0.2f - 0.3f, 1e-3f) << "at full travel";
 }
 
+TEST_F(WheelRigTest, EachWheelFindsTheGroundUnderItAlone) {
+  // The road gone, a pad of its own under each wheel at its own height; a held car.
+  GameObject::Find("Road")->GetComponent<BoxCollider>()->set_enabled(false);
+  body->isKinematic = true;
+  const std::array<float, 4> tops{0.05f, 0.1f, 0.15f, 0.2f};
+  for (std::size_t i = 0; i < 4; ++i) {
+    GameObject* pad = GameObject::Create("Pad" + std::to_string(i));
+    const Vector3 mount = wheels[i]->transform()->position();
+    pad->transform()->set_position({mount.x, tops[i] - 0.2f, mount.z});
+    pad->AddComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+  }
+  Steps(1);
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE("wheel " + std::to_string(i));
+    WheelHit hit;
+    ASSERT_TRUE(wheels[i]->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider->name(), "Pad" + std::to_string(i));
+    EXPECT_NEAR(hit.point.y, tops[i], 1e-4f);
+  }
+  // A pad moved from under one wheel leaves that wheel alone hanging.
+  GameObject::Find("Pad3")->transform()->set_position({10.f, 0.f, 10.f});
+  Steps(1);
+  EXPECT_EQ(Grounded(), 3);
+  EXPECT_FALSE(wheels[3]->isGrounded());
+}
+
 // A car left standing: on the flat with no input, and on a gentle slope with its brake held.
 struct ParkCase {
   const char* name;
