@@ -332,38 +332,38 @@ float LeastProbedMetres() {
   return least;
 }
 
-void BM_AppDriveAnHour(benchmark::State& state) {
-  const app::Scenario scenario = DrivingScenario(kHour);
-  for (auto _ : state) {
-    state.PauseTiming();
-    const BareHourAround bare;
-    state.ResumeTiming();
-    const double seconds = RunApp(scenario);
-    state.PauseTiming();
+// Times an hour of the session against the bare vehicle's; answers false (and fails the benchmark)
+// when the session was to drive and its car covered no road.
+bool TimeAppHour(benchmark::State& state, const app::Scenario& scenario, bool drives) {
+  state.PauseTiming();
+  const BareHourAround bare;
+  state.ResumeTiming();
+  const double seconds = RunApp(scenario);
+  state.PauseTiming();
+  if (drives) {
     const float metres = LeastProbedMetres();
     if (metres < kLeastMetresPerRun) {
       state.SkipWithError("the car covered no road");
-      return;
+      return false;
     }
     state.counters["leastMetresPerRun"] = metres;
-    state.counters["xBareHour"] = seconds / bare.Seconds();
-    state.ResumeTiming();
   }
+  state.counters["xBareHour"] = seconds / bare.Seconds();
+  state.ResumeTiming();
+  return true;
+}
+
+void BM_AppDriveAnHour(benchmark::State& state) {
+  const app::Scenario scenario = DrivingScenario(kHour);
+  for (auto _ : state)
+    if (!TimeAppHour(state, scenario, true)) return;
 }
 BENCHMARK(BM_AppDriveAnHour)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_AppIdleGarageHour(benchmark::State& state) {
   app::Scenario scenario;
   scenario.seconds = kHour;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const BareHourAround bare;
-    state.ResumeTiming();
-    const double seconds = RunApp(scenario);
-    state.PauseTiming();
-    state.counters["xBareHour"] = seconds / bare.Seconds();
-    state.ResumeTiming();
-  }
+  for (auto _ : state) TimeAppHour(state, scenario, false);
 }
 BENCHMARK(BM_AppIdleGarageHour)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -164,7 +164,7 @@ void Transform::UpdateWorld() const {
 Vector3 Transform::eulerAngles() const {
   const WorldPose& pose = World();
   // Several readers a frame ask for the same angles; the stamp says whether the pose is the same.
-  if (eulerStamp_ != worldStamp_ || worldStamp_ == 0) {
+  if (eulerStamp_ != worldStamp_) {
     eulerAngles_ = pose.rotation.eulerAngles();
     eulerStamp_ = worldStamp_;
   }

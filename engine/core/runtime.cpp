@@ -57,7 +57,6 @@ GameObject* Runtime::NewGameObject(std::string name, Transform* parent, std::uni
   t->gameObject_ = go;
   go->transform_ = t.get();
   go->components_.push_back(std::move(t));
-  go->ForgetFound();
   objects_.push_back(std::move(owned));
   if (buildDepth_ > 0) {
     go->inBuild_ = true;
@@ -360,7 +359,6 @@ void Runtime::DestroyComponentNow(Component* c) {
       break;
     }
   }
-  go->ForgetFound();
 }
 
 void Runtime::ProcessDestroys() {

@@ -57,6 +57,16 @@ bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && s
 float FiniteOr0(float f) { return std::isfinite(f) ? f : 0.f; }
 
 bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+// Bit for bit, a number at a time (a zero's sign and a NaN count).
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(const float (&a)[7], const float (&b)[7]) {
+  for (int i = 0; i < 7; ++i)
+    if (!SameBits(a[i], b[i])) return false;
+  return true;
+}
+// A surface's numbers; none is the default one.
+float FrictionOf(const PhysicMaterial* m) { return m ? m->dynamicFriction : 0.6f; }
+float RestitutionOf(const PhysicMaterial* m) { return m ? m->bounciness : 0.f; }
 bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 bool Takes(const Component* c) {
@@ -79,13 +89,8 @@ struct ShapeKey {
   int type = -1;
   float p[7] = {};
   const Mesh* mesh = nullptr;
-  bool operator==(const ShapeKey& o) const {
-    if (type != o.type || mesh != o.mesh) return false;
-    // Bit for bit, a number at a time: the parameters were just written one float at a time.
-    for (int i = 0; i < 7; ++i)
-      if (std::bit_cast<std::uint32_t>(p[i]) != std::bit_cast<std::uint32_t>(o.p[i])) return false;
-    return true;
-  }
+  // A number at a time: the parameters were just written one float at a time.
+  bool operator==(const ShapeKey& o) const { return type == o.type && mesh == o.mesh && SameBits(p, o.p); }
 };
 
 enum class Role { None, Static, BodyTrigger, BodySolid };
@@ -116,12 +121,7 @@ struct RawParams {
   float p[7];
   const Mesh* mesh;
   bool trigger;
-  bool operator==(const RawParams& o) const {
-    if (mesh != o.mesh || trigger != o.trigger) return false;
-    for (int i = 0; i < 7; ++i)
-      if (std::bit_cast<std::uint32_t>(p[i]) != std::bit_cast<std::uint32_t>(o.p[i])) return false;
-    return true;
-  }
+  bool operator==(const RawParams& o) const { return mesh == o.mesh && trigger == o.trigger && SameBits(p, o.p); }
 };
 
 RawParams RawParamsOf(const Collider* c, Form form) {
@@ -393,10 +393,13 @@ struct PhysicsWorld::Impl {
   void ApplyMotion(BodyEntry& b, float step);
   void ReadBack(BodyEntry& b);
   void ReportContacts();
-  BodyEntry* EntryOf(const Rigidbody* body) {
+  const BodyEntry* EntryOf(const Rigidbody* body) const {
     if (!body || body->slot_ < 0 || static_cast<std::size_t>(body->slot_) >= bodies.size()) return nullptr;
-    BodyEntry& b = bodies[static_cast<std::size_t>(body->slot_)];
+    const BodyEntry& b = bodies[static_cast<std::size_t>(body->slot_)];
     return b.body == body ? &b : nullptr;
+  }
+  BodyEntry* EntryOf(const Rigidbody* body) {
+    return const_cast<BodyEntry*>(static_cast<const Impl*>(this)->EntryOf(body));
   }
 };
 
@@ -513,12 +516,8 @@ bool PhysicsWorld::Impl::Settled(const ShapeEntry& s, int slot) const {
       return false;
     if (WorldStamp(*s.transform_) != s.poseStamp) return false;
   }
-  const PhysicMaterial* m = c->sharedMaterial;
-  const float friction = m ? m->dynamicFriction : 0.6f;
-  const float restitution = m ? m->bounciness : 0.f;
-  return std::bit_cast<std::uint32_t>(friction) == std::bit_cast<std::uint32_t>(s.objectFriction) &&
-         std::bit_cast<std::uint32_t>(restitution) == std::bit_cast<std::uint32_t>(s.objectRestitution) &&
-         RawParamsOf(c, s.form) == s.settledParams;
+  return SameBits(FrictionOf(c->sharedMaterial), s.objectFriction) &&
+         SameBits(RestitutionOf(c->sharedMaterial), s.objectRestitution) && RawParamsOf(c, s.form) == s.settledParams;
 }
 
 void PhysicsWorld::Impl::SyncShape(ShapeEntry& s, int slot) {
@@ -612,14 +611,13 @@ void PhysicsWorld::Impl::SyncObject(ShapeEntry& s, int slot) {
     o->setUserIndex(slot);
     s.objectSlot = slot;
   }
-  const PhysicMaterial* m = c->sharedMaterial;
-  const float friction = m ? m->dynamicFriction : 0.6f;
-  const float restitution = m ? m->bounciness : 0.f;
-  if (std::bit_cast<std::uint32_t>(friction) != std::bit_cast<std::uint32_t>(s.objectFriction)) {
+  const float friction = FrictionOf(c->sharedMaterial);
+  const float restitution = RestitutionOf(c->sharedMaterial);
+  if (!SameBits(friction, s.objectFriction)) {
     o->setFriction(friction);
     s.objectFriction = friction;
   }
-  if (std::bit_cast<std::uint32_t>(restitution) != std::bit_cast<std::uint32_t>(s.objectRestitution)) {
+  if (!SameBits(restitution, s.objectRestitution)) {
     o->setRestitution(restitution);
     s.objectRestitution = restitution;
   }
@@ -753,8 +751,8 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, int slot) {
     b.kinematic = kinematic;
   }
   const PhysicMaterial* m = b.material;
-  rb->setFriction(m ? m->dynamicFriction : 0.6f);
-  rb->setRestitution(m ? m->bounciness : 0.f);
+  rb->setFriction(FrictionOf(m));
+  rb->setRestitution(RestitutionOf(m));
   const float sleepSpeed = std::sqrt(2.f * std::max(body->sleepThreshold, 0.f));
   rb->setSleepingThresholds(sleepSpeed, sleepSpeed);
 
@@ -807,8 +805,8 @@ void PhysicsWorld::Impl::Sync() {
       b.inWorld = false;
     }
   }
-  // Most shapes only need a look at their collider, object and transform, which lie all over the
-  // heap: those of a few shapes ahead are fetched while this one is looked at.
+  // A resting shape needs a look at its collider (and, after a watched change, at its object and
+  // transform), which lie all over the heap: those of a few shapes ahead are fetched meanwhile.
   constexpr std::size_t kAhead = 4;
   auto fetch = [](const void* p) {
     const char* at = static_cast<const char*>(p);
@@ -817,8 +815,8 @@ void PhysicsWorld::Impl::Sync() {
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     if (i + kAhead < shapes.size()) {
       const ShapeEntry& next = shapes[i + kAhead];
-      if (next.collider && next.object_) {
-        fetch(next.collider);
+      if (next.collider) fetch(next.collider);
+      if (next.object_ && !watchedSame) {
         fetch(next.object_);
         fetch(next.transform_);
       }
@@ -1220,7 +1218,7 @@ float SlowDown(float omega, float by) {
 // ---- Wheels ----
 
 bool PhysicsWorld::Impl::WheelTakes(const WheelCollider& w, const Rigidbody* body) const {
-  const BodyEntry* b = const_cast<Impl*>(this)->EntryOf(body);
+  const BodyEntry* b = EntryOf(body);
   return w.enabled() && Takes(&w) && b && b->inWorld;
 }
 
