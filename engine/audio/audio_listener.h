@@ -5,8 +5,6 @@
 
 namespace engine {
 
-class AudioSource;
-
 // The listener's master volume and pause.
 class AudioListener {
  public:
