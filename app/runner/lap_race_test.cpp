@@ -5,8 +5,10 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +42,10 @@ TEST_F(LapRaceEndToEndTest, TheLampsReleaseTheCarsAndThePlayersCarFinishesTheRac
   EXPECT_EQ(Index(trace, scene, [](const auto& r) { return r["type"] == "log" && r["level"] == "Error"; }), -1)
       << "the scene builds without errors";
 
-  long at = scene;
+  // The grid camera moves in to the grid, which starts the lamps over.
+  const long grid = Index(trace, scene, Logs("[UiManager] On the grid"));
+  ASSERT_GT(grid, scene);
+  long at = grid;
   for (const char* lamp : {"[UiManager] Start lamp 1", "[UiManager] Start lamp 2", "[UiManager] Start lamp 3"}) {
     const long next = Index(trace, at, Logs(lamp));
     ASSERT_GT(next, at) << lamp;
@@ -48,10 +53,10 @@ TEST_F(LapRaceEndToEndTest, TheLampsReleaseTheCarsAndThePlayersCarFinishesTheRac
   }
   const long go = Index(trace, at, Logs("[UiManager] Go: 2 laps"));
   ASSERT_GT(go, at);
-  const double released = records[static_cast<std::size_t>(go)]["time"].get<double>();
-  const double loaded = records[static_cast<std::size_t>(scene)]["time"].get<double>();
+  auto timeOf = [&records](long index) { return records[static_cast<std::size_t>(index)]["time"].get<double>(); };
+  EXPECT_NEAR(timeOf(grid) - timeOf(scene), 2.1, 0.2) << "a short move to the grid";
   // Five seconds before the first lamp, then two between lamps and two to the green light.
-  EXPECT_NEAR(released - loaded, 11.0, 0.2);
+  EXPECT_NEAR(timeOf(go) - timeOf(grid), 11.0, 0.2);
 
   const long over = Index(trace, go, Logs("[UiManager] Race over after 2 laps: "));
   ASSERT_GT(over, go) << "the race reaches its finish";
@@ -69,6 +74,36 @@ TEST_F(LapRaceEndToEndTest, TheLampsReleaseTheCarsAndThePlayersCarFinishesTheRac
     EXPECT_TRUE(step.contains("seconds")) << step.dump();
   }
   EXPECT_GT(held, 10);
+
+  // The race view's read-outs follow the car, and its button switches the cameras.
+  std::vector<std::string> speeds, labels;
+  for (const auto& r : trace.OfType("text")) {
+    if (r["path"] == "RaceHud/Speedometer/Speed") speeds.push_back(r["text"].get<std::string>());
+    if (r["path"] == "RaceHud/CameraButton/Label") labels.push_back(r["text"].get<std::string>());
+    if (r["path"] == "RaceHud/Speedometer/Revs") {
+      EXPECT_GT(std::stoi(r["text"].get<std::string>()), 1000) << r.dump();
+    }
+    if (r["path"] == "RaceHud/InteriorLow/Panel") {
+      EXPECT_TRUE(std::regex_match(r["text"].get<std::string>(), std::regex("\\d{3} Km/h"))) << r.dump();
+    }
+  }
+  ASSERT_EQ(speeds.size(), 2u);
+  EXPECT_EQ(speeds[0], "000") << "on the grid";
+  EXPECT_TRUE(std::regex_match(speeds[1], std::regex("\\d{3}")) && speeds[1] != "000") << speeds[1];
+  EXPECT_EQ(labels, (std::vector<std::string>{"Driver Camera", "Ariel Camera", "Static Camera"}));
+}
+
+TEST_F(LapRaceEndToEndTest, ACarThatLeavesTheRouteNeverFinishesAheadOfTheCarsOnIt) {
+  // Only the up arrow, held for a hundred seconds from the green light: the car runs straight off the
+  // round route and away.
+  const testsupport::TraceReader trace = Run("lap_race_off_route.json", "off.jsonl");
+  const long go = Index(trace, -1, Logs("[UiManager] Go: 2 laps"));
+  ASSERT_GE(go, 0);
+  EXPECT_EQ(Index(trace, go, Logs("[UiManager] Race over")), -1) << "no laps are counted off the route";
+  std::map<std::string, std::string> read;
+  for (const auto& r : trace.OfType("text")) read[r["path"].get<std::string>()] = r["text"].get<std::string>();
+  EXPECT_EQ(read["RaceHud/Lap"], "1");
+  EXPECT_EQ(read["RaceHud/Position"], "4") << "behind the three cars that drive the route";
 }
 
 TEST_F(LapRaceEndToEndTest, WithoutThePlayersKeysCarZeroStaysOnTheGridAndTheRaceDoesNotEnd) {

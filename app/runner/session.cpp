@@ -13,6 +13,7 @@
 #include "app/runner/car_trace.h"
 #include "app/runner/operations.h"
 #include "app/runner/trace.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -510,8 +511,15 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
     trace.Say("scene " + scene.name() + " loaded");
   });
   auto audioObserver = engine::AudioSource::played().Subscribe([&trace](const engine::AudioSource& source) {
+    if (!trace.recording()) return;
     const engine::AudioMixerGroup* group = source.outputAudioMixerGroup();
-    trace.Write("audio", {{"clip", source.clip() ? source.clip()->name() : ""}, {"group", group ? group->name() : ""}});
+    // What the listener hears of it, to a thousandth; a paused listener says so.
+    const double heard = std::round(static_cast<double>(engine::AudioListener::Heard(source.volume)) * 1000.0) / 1000.0;
+    nlohmann::ordered_json record{{"clip", source.clip() ? source.clip()->name() : ""},
+                                  {"group", group ? group->name() : ""},
+                                  {"volume", heard}};
+    if (engine::AudioListener::pause()) record["paused"] = true;
+    trace.Write("audio", std::move(record));
   });
   auto tick = engine::Engine::AddFrameHook(engine::FramePhase::Begin, [&trace] { trace.Tick(); });
   auto carTrace = InstallCarTrace(trace);

@@ -6,10 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 #include <unistd.h>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
@@ -498,8 +502,55 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        R"({"seconds": 8, "steps": [{"at": 1, "do": "loadScene", "name": "Freeroam_Newmap"}]})",
                        "gameevents/events/TimeTrial_0.json: object \"TimeTrial_0\", field \"TimeTrialEvent.WinCash\": "
-                       "must be a whole number"}),
+                       "must be a whole number"},
+        AuthoringFault{"LapRaceOfNoLaps", "Scenes/LapRaceDemo.json",
+                       [](nlohmann::json& d) {
+                         for (auto& o : d["objects"])
+                           if (o["name"] == "RaceHud") o["components"][0]["totalLaps"] = -1;
+                       },
+                       R"({"seconds": 3, "steps": [{"at": 1, "do": "loadScene", "name": "LapRaceDemo"}]})",
+                       "Scenes/LapRaceDemo.json: object \"RaceHud\", field \"UiManager.totalLaps\": "
+                       "must be a whole number of at least 1"}),
     [](const ::testing::TestParamInfo<AuthoringFault>& info) { return std::string(info.param.name); });
+
+// Each tap plays a clip through a source at half volume, after setting the listener as the tap's
+// number says: the first at full volume, the second at half, the third paused.
+struct AudioTapTarget : engine::MonoBehaviour, engine::IPointerClickHandler {
+  std::unique_ptr<engine::AudioClip> clip = engine::AudioClip::Create("Beep", 1.f);
+  int taps = 0;
+  void OnPointerClick(const engine::PointerEventData&) override {
+    ++taps;
+    engine::AudioListener::set_volume(taps == 1 ? 1.f : 0.5f);
+    engine::AudioListener::set_pause(taps == 3);
+    auto* source = gameObject()->GetComponent<engine::AudioSource>();
+    source->volume = 0.5f;
+    source->set_clip(clip.get());
+    source->Play();
+  }
+};
+
+TEST_F(SessionTest, EachAudioRecordCarriesTheVolumeItIsHeardAtAndSaysWhenTheListenerIsPaused) {
+  auto compose = [] {
+    app::ComposeApp();
+    engine::SceneManager::RegisterScene(app::kFirstScene, [] {
+      auto* speaker = engine::GameObject::Create("Speaker");
+      speaker->AddComponent<engine::AudioSource>()->playOnAwake = false;
+      speaker->AddComponent<AudioTapTarget>();
+    });
+  };
+  auto scenario = Parse(R"({"seconds": 2, "steps": [{"at": 1, "do": "tap", "path": "Speaker"},
+    {"do": "tap", "path": "Speaker"}, {"do": "tap", "path": "Speaker"}]})");
+  ASSERT_EQ(app::RunSession(options, scenario, compose), 0);
+  std::vector<nlohmann::json> beeps;
+  for (const auto& r : testsupport::TraceReader(options.tracePath).OfType("audio"))
+    if (r["clip"] == "Beep") beeps.push_back(r);
+  ASSERT_EQ(beeps.size(), 3u);
+  EXPECT_EQ(beeps[0]["volume"], 0.5);
+  EXPECT_FALSE(beeps[0].contains("paused"));
+  EXPECT_EQ(beeps[1]["volume"], 0.25);
+  EXPECT_EQ(beeps[2]["volume"], 0.0);
+  EXPECT_EQ(beeps[2]["paused"], true);
+}
 
 // A popup with nothing of its own to set up.
 struct PlainPopup : game::PopupBase {

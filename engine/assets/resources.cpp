@@ -12,6 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/json/json_tree.h"
+#include "engine/render/image_conversion.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 namespace {
@@ -77,6 +79,20 @@ void ReportOutside(std::string_view path) {
   Debug::LogError([&] {
     return "Resources: refused asset path '" + std::string(path) + "': it must stay inside the asset folder";
   });
+}
+
+// The path of one file under the asset folder; false for none, and reported when it would leave the folder.
+bool NormalizeFilePath(std::string_view path, std::string& normalized) {
+  switch (NormalizeAssetPath(path, normalized)) {
+    case PathCheck::kOutside:
+      ReportOutside(path);
+      return false;
+    case PathCheck::kEmpty:
+      return false;
+    case PathCheck::kOk:
+      break;
+  }
+  return true;
 }
 
 std::optional<std::string> ReadFile(const fs::path& file) {
@@ -168,18 +184,25 @@ void Resources::UnloadAll() {
   s.cache.clear();
 }
 
+std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
+  std::string normalized;
+  if (!NormalizeFilePath(path, normalized)) return nullptr;
+  const std::optional<std::string> bytes = ReadFile(AssetRoot() / (normalized + ".png"));
+  if (!bytes) return nullptr;
+  auto texture = std::make_shared<Texture2D>(0, 0);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  if (!ImageConversion::LoadImage(*texture, {data, bytes->size()})) {
+    Debug::LogError([&] { return "Resources: picture '" + normalized + "' is not a PNG file"; });
+    return nullptr;
+  }
+  texture->set_name(AssetName(normalized));
+  return texture;
+}
+
 ScriptableObject* Resources::LoadAny(std::string_view path, std::string_view kind, const std::type_info& type,
                                      Factory factory) {
   std::string normalized;
-  switch (NormalizeAssetPath(path, normalized)) {
-    case PathCheck::kOutside:
-      ReportOutside(path);
-      return nullptr;
-    case PathCheck::kEmpty:
-      return nullptr;
-    case PathCheck::kOk:
-      break;
-  }
+  if (!NormalizeFilePath(path, normalized)) return nullptr;
   ResourcesState& s = State();
   std::lock_guard lock(s.mutex);
   return LoadLocked(s, normalized, kind, type, factory, false);

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 // An asset "gameevents/events/Event 1" is the file "<root>/gameevents/events/Event 1.json" holding
 // {"$type": "<kind>", ...fields}. Loaded assets are owned by the cache; pointers stay valid until
 // UnloadAll() or a reset. Paths that are absolute or contain ".." are refused.
@@ -35,6 +37,10 @@ class Resources {
       assets.push_back(static_cast<T*>(asset));
     return assets;
   }
+
+  // A picture "<root>/<path>.png" as a new readable texture named after the file; null when the file
+  // is missing or is no PNG picture the engine decodes.
+  static std::shared_ptr<Texture2D> LoadTexture(std::string_view path);
 
   // Drops every cached asset; pointers handed out before are then dangling.
   static void UnloadAll();

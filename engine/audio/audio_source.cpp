@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -60,7 +61,8 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
-  if (!playing_ || paused_ || Time::frameCount() == startFrame_) return;
+  // A paused listener holds every play where it is.
+  if (!playing_ || paused_ || AudioListener::pause() || Time::frameCount() == startFrame_) return;
   const double length = clip_ ? clip_->length : 0.0;
   time_ += static_cast<double>(Time::unscaledDeltaTime()) * std::fabs(pitch);
   if (time_ < length) return;

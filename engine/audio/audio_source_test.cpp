@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -85,6 +86,25 @@ TEST_F(AudioSourceTest, PauseHoldsThePositionAndPlayStartsOver) {
   source->Play();
   EXPECT_TRUE(source->isPlaying());
   EXPECT_FLOAT_EQ(source->time(), 0.f);
+}
+
+TEST_F(AudioSourceTest, APausedListenerHoldsEveryPlayAndOneStartedMeanwhileStartsHeld) {
+  source->set_clip(second.get());
+  source->Play();
+  Step(30);
+  AudioListener::set_pause(true);
+  auto* late = GameObject::Create("Late")->AddComponent<AudioSource>();
+  late->playOnAwake = false;
+  late->set_clip(second.get());
+  late->Play();
+  Step(120);
+  EXPECT_NEAR(source->time(), 0.5f, 1e-4) << "held where the pause found it";
+  EXPECT_FLOAT_EQ(late->time(), 0.f);
+  EXPECT_TRUE(source->isPlaying()) << "a held play is still under way";
+  AudioListener::set_pause(false);
+  Step(30);
+  EXPECT_FALSE(source->isPlaying()) << "the second half played after the pause";
+  EXPECT_NEAR(late->time(), 0.5f, 1e-4);
 }
 
 TEST_F(AudioSourceTest, NoClipStaysSilentAndANewClipStopsTheOldOne) {

@@ -158,6 +158,12 @@ class SceneFields {
 
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
 
+  // Reports a value the component cannot take, as a value of the wrong type is: the field must be
+  // what `expected` says ("a whole number of at least 1").
+  void Reject(std::string_view name, std::string_view expected) const {
+    scene_detail::WrongType(build_, name, expected);
+  }
+
   // A value of another type keeps the member's value and is reported.
   template <class T>
   void Read(std::string_view name, T& field) const {

@@ -15,6 +15,10 @@
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "engine/render/image_conversion.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/graphic.h"
 #include "testsupport/engine_fixture.h"
 
 namespace {
@@ -189,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrongValue{"EngineFieldWithAText",
                    R"({"name": "A", "components": [{"type": "BoxCollider", "size": [1, "2", 3]}]})", "A",
                    "BoxCollider.size"},
+        WrongValue{"TextureNamingNoPicture",
+                   R"({"name": "A", "components": [{"type": "Image", "texture": "Nowhere/None"}]})", "A", "Image.texture"},
         WrongValue{"EnabledAsText", R"({"name": "A", "components": [{"type": "Marker", "enabled": "off"}]})", "A",
                    "enabled"}),
     [](const ::testing::TestParamInfo<WrongValue>& info) { return std::string(info.param.name); });
@@ -268,6 +274,23 @@ TEST_F(SceneTemplateTest, EachFileIsATemplateWhoseCopiesCarryTheEntryAndResolveT
 }  // namespace
 
 namespace {
+
+TEST_F(SceneTemplateTest, AnImagesTextureIsAPictureInTheAssetFolderWholeAsItsSprite) {
+  engine::Texture2D drawn(3, 2);
+  drawn.SetPixel(2, 1, engine::Color(1.f, 0.f, 0.f, 1.f));
+  const std::vector<std::uint8_t> png = engine::ImageConversion::EncodeToPNG(drawn);
+  std::ofstream(root_ / "kit" / "Button.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                                      static_cast<std::streamsize>(png.size()));
+  Load(R"({"objects": [{"name": "Button", "ui": true, "components": [{"type": "Image", "texture": "kit/Button"}]}]})");
+  const auto* image = GameObject::Find("Button")->GetComponent<engine::Image>();
+  ASSERT_NE(image->spritePicture(), nullptr);
+  const engine::Texture2D& texture = *image->spritePicture()->texture();
+  EXPECT_EQ(texture.name(), "Button");
+  EXPECT_TRUE(texture.isReadable());
+  EXPECT_EQ(image->spritePicture()->rect(), engine::Rect(0.f, 0.f, 3.f, 2.f));
+  EXPECT_EQ(texture.GetPixel(2, 1), engine::Color(1.f, 0.f, 0.f, 1.f));
+  EXPECT_EQ(engine::Resources::LoadTexture("../kit/Button"), nullptr) << "pictures stay inside the asset root";
+}
 
 TEST_F(SceneTemplateTest, TheSceneNamesObjectsInsideATemplateCopyByTheirPathUnderTheCopy) {
   Write("Panel.json", R"({"name": "Panel", "children": [{"name": "Bar", "children": [

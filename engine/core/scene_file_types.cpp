@@ -14,6 +14,8 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -106,6 +108,17 @@ void SceneComponents::RegisterEngineTypes() {
     std::string sprite;
     f.Read("sprite", sprite);
     if (!sprite.empty()) c.set_sprite(sprite);
+    // "texture": a PNG picture in the asset folder, the whole of which is the sprite's picture.
+    std::string texture;
+    f.Read("texture", texture);
+    if (!texture.empty()) {
+      if (std::shared_ptr<Texture2D> picture = Resources::LoadTexture(texture)) {
+        const Rect whole(0.f, 0.f, static_cast<float>(picture->width()), static_cast<float>(picture->height()));
+        c.set_spritePicture(Sprite::Create(std::move(picture), whole, {0.5f, 0.5f}));
+      } else {
+        f.Reject("texture", "the path of a PNG picture in the asset folder");
+      }
+    }
     int type = static_cast<int>(c.type());
     f.Read("imageType", type);
     c.set_type(static_cast<Image::Type>(type));

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/material.h"
 
@@ -44,11 +45,32 @@ void Mesh::RecalculateNormals() {
   for (Vector3& n : normals) n = n.normalized();
 }
 
+void Texture2D::CheckReadable() const {
+  if (!readable_)
+    throw UnreadableTextureError("Texture '" + name_ + "' is not readable: its pixels are kept for drawing only");
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
+  CheckReadable();
   if (pixels_.empty()) return Color::clear();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   return pixels_[static_cast<std::size_t>(y * width_ + x)];
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+  CheckReadable();
+  if (pixels_.empty() || std::isnan(u) || std::isnan(v)) return Color::clear();
+  // Pixel centres lie half a pixel in; far outside, the edge pixel is all there is.
+  const float x = std::clamp(u * static_cast<float>(width_) - 0.5f, -1.f, static_cast<float>(width_));
+  const float y = std::clamp(v * static_cast<float>(height_) - 0.5f, -1.f, static_cast<float>(height_));
+  const float x0 = std::floor(x);
+  const float y0 = std::floor(y);
+  const int ix = static_cast<int>(x0);
+  const int iy = static_cast<int>(y0);
+  const Color below = Color::LerpUnclamped(GetPixel(ix, iy), GetPixel(ix + 1, iy), x - x0);
+  const Color above = Color::LerpUnclamped(GetPixel(ix, iy + 1), GetPixel(ix + 1, iy + 1), x - x0);
+  return Color::LerpUnclamped(below, above, y - y0);
 }
 
 void Texture2D::SetPixel(int x, int y, Color color) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,12 @@ class MeshFilter : public Component {
 // How a texture is sampled between its pixels.
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 
+// Reading the pixels of a texture that is kept for drawing only.
+class UnreadableTextureError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A picture in memory; pixels row by row from the bottom-left corner.
 class Texture2D {
  public:
@@ -97,8 +104,17 @@ class Texture2D {
         pixels_(static_cast<std::size_t>(width > 0 && height > 0 ? width * height : 0)) {}
   int width() const { return width_; }
   int height() const { return height_; }
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  // Whether code may read the pixels; reading those of a texture kept for drawing only throws
+  // UnreadableTextureError. Textures are readable until marked otherwise.
+  bool isReadable() const { return readable_; }
+  void set_isReadable(bool readable) { readable_ = readable; }
   // Coordinates outside the picture are clamped to its edge, as the engine's default wrap mode does.
   Color GetPixel(int x, int y) const;
+  // The colour at u, v (0 to 1 across the picture from its bottom-left corner), blended from the four
+  // pixels around that point; outside the picture the edge's colour.
+  Color GetPixelBilinear(float u, float v) const;
   void SetPixel(int x, int y, Color color);
   // Gives the texture a new size, its pixels reset as a new texture's are.
   void Reinitialize(int width, int height);
@@ -107,9 +123,13 @@ class Texture2D {
   void set_filterMode(FilterMode mode) { filterMode_ = mode; }
 
  private:
+  void CheckReadable() const;
+
   int width_;
   int height_;
   std::vector<Color> pixels_;
+  std::string name_;
+  bool readable_ = true;
   FilterMode filterMode_ = FilterMode::Bilinear;
 };
 

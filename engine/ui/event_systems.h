@@ -37,6 +37,17 @@ class IEndDragHandler {
   virtual void OnEndDrag(const PointerEventData& data) = 0;
 };
 
+// Marks the scene's UI event system, the object through which pointer and key input reaches the UI.
+// Headless taps are delivered by path, so it carries no state of its own.
+class EventSystem : public Behaviour {};
+
+// The event system's input from the mouse, touches and keys; forced active, it runs even where the
+// device reports no pointer.
+class StandaloneInputModule : public Behaviour {
+ public:
+  bool forceModuleActive = false;
+};
+
 // Delivers one pointer event to every handler of its kind on the object (not its parents), in
 // component order, when the object is active. Each answers how many handlers received it.
 class ExecuteEvents {

@@ -82,6 +82,7 @@ void Graphic::SetLayoutDirty() const {
 }
 
 void Image::set_sprite(std::string name) {
+  if (name != sprite_) picture_.reset();
   sprite_ = std::move(name);
   SetLayoutDirty();
 }

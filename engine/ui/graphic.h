@@ -1,6 +1,7 @@
 #pragma once
 // Visible UI elements: a colour on a layout rectangle, as images and texts have.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,7 @@
 namespace engine {
 
 class RectTransform;
+class Sprite;
 
 // The base of everything the UI draws: its tint colour and whether taps stop on it.
 class Graphic : public Behaviour {
@@ -45,7 +47,12 @@ class Image : public Graphic, public ILayoutElement {
 
   // The sprite's resource name; empty for none.
   const std::string& sprite() const { return sprite_; }
+  // Another name drops the picture of the sprite before.
   void set_sprite(std::string name);
+  // The sprite's picture, when the image has one in memory (read from a file or made in code);
+  // sprites are otherwise names only.
+  const std::shared_ptr<Sprite>& spritePicture() const { return picture_; }
+  void set_spritePicture(std::shared_ptr<Sprite> picture) { picture_ = std::move(picture); }
   Type type() const { return type_; }
   void set_type(Type t) { type_ = t; }
   FillMethod fillMethod() const { return fillMethod_; }
@@ -71,6 +78,7 @@ class Image : public Graphic, public ILayoutElement {
 
  private:
   std::string sprite_;
+  std::shared_ptr<Sprite> picture_;
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Radial360;
   int fillOrigin_ = 0;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -138,6 +139,8 @@ void HomeGarage::Awake() {
     PlayerPrefs::SetInt("GameStatus", 1);
   }
 
+  // A pause elsewhere (a menu that silenced the game) must not leave the garage mute.
+  engine::AudioListener::set_pause(false);
   // The shared materials include the stored car's brake lights, so they load once a car is stored.
   TheManager::GetMaterials();
   TheManager::set_currentCarID(GameStats::StoredCurrentCarID());

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
@@ -92,6 +94,30 @@ TEST_F(GarageTest, AShowingCarKeyShowsThatCarOnTheGarageScreenAndIsDeleted) {
   EXPECT_FALSE(Opened(EUIName::HOME));
   EXPECT_EQ(fades, std::vector<float>{0.1f});
   EXPECT_TRUE(events.empty()) << "no first-run event on a later launch";
+}
+
+TEST_F(GarageTest, AGarageEnteredWithTheListenerPausedLiftsThePauseAndIsHeard) {
+  LaterLaunch();
+  engine::AudioListener::set_pause(true);  // as a menu elsewhere left it
+  struct Heard {
+    std::string clip;
+    float volume;
+  };
+  std::vector<Heard> heard;
+  auto hearing = engine::AudioSource::played().Subscribe([&heard](const engine::AudioSource& source) {
+    heard.push_back({source.clip()->name(), engine::AudioListener::Heard(source.volume)});
+  });
+  LoadGarage();
+  RunFor(1.0);
+  EXPECT_FALSE(engine::AudioListener::pause());
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front().clip, "GarageMusic");
+  EXPECT_GT(heard.front().volume, 0.f) << "the music is heard from its start";
+  const engine::AudioSource* music = nullptr;
+  for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>())
+    if (source->clip() && source->clip()->name() == "GarageMusic") music = source;
+  ASSERT_NE(music, nullptr);
+  EXPECT_GT(music->time(), 0.5f) << "its play goes on";
 }
 
 TEST_F(GarageTest, TheOpeningCountStopsAtItsLargestValue) {

@@ -114,7 +114,7 @@ bool CarEngine::AnySkidSoundPlaying() const {
   return std::any_of(effects_.begin(), effects_.end(), [](const auto& e) { return e && e->PlayingAudio(); });
 }
 
-void CarEngine::GetInput(float steering, float accel, float footbrake, float /*handbrake*/) {
+void CarEngine::GetInput(float steering, float accel, float footbrake, float handbrake) {
   for (std::size_t i = 0; i < wheels_.size(); ++i) {
     engine::WheelCollider* wheel = wheels_[i].get();
     engine::Transform* mesh = meshes_[i].get();
@@ -127,6 +127,7 @@ void CarEngine::GetInput(float steering, float accel, float footbrake, float /*h
   }
   accel_ = accel;
   brakeInput_ = std::clamp(-footbrake, 0.f, 1.f);
+  handbrakeInput_ = std::isnan(handbrake) ? 0.f : std::clamp(handbrake, 0.f, 1.f);
   // The player's car steers less as it goes faster; the others always steer with the full lock.
   const float speed = CurrentSpeed();
   float lock = static_cast<float>(_maximumTurn);
@@ -197,9 +198,11 @@ void CarEngine::Friction(engine::Vector3 velocity) {
                                                std::clamp((static_cast<float>(gear_) + 1.f) / gears, 0.f, 1.f));
   // Driving the way the car rolls grips with the driving curve; against it, with the braking one.
   const bool driving = Sign(throttle_) == Sign(velocity.z);
+  // The scene may pull the handbrake for good; the driver pulls it while holding it.
+  const bool handbrake = _handbrake || handbrakeInput_ > 0.f;
   for (const auto& ref : wheels_)
     if (engine::WheelCollider* wheel = ref.get()) {
-      wheel->sidewaysFriction = _handbrake ? _hand_brakeWFC : _sidewaysWFC;
+      wheel->sidewaysFriction = handbrake ? _hand_brakeWFC : _sidewaysWFC;
       wheel->forwardFriction = driving ? _forwardsWFC : _brakeWFC;
     }
   _sidewaysStiffnessOverride = -1.f;

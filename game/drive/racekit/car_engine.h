@@ -55,7 +55,7 @@ class CarEngine : public engine::MonoBehaviour {
   bool _start = true;       // false holds the car on the grid
   bool _isPlayer = false;   // speed-sensitive steering
   bool _canDrive = false;   // rolling resistance applies
-  bool _handbrake = false;  // handbrake friction
+  bool _handbrake = false;  // handbrake friction for good; the driver's handbrake adds to it
   float _sidewaysStiffnessOverride = -1.f;  // one step's side grip; -1 = none
   float _rpm = 1000.f;
   // Where the body turns about, when set.
@@ -80,7 +80,8 @@ class CarEngine : public engine::MonoBehaviour {
   engine::WheelFrictionCurve _hand_brakeWFC;
   float _cachedForwardsStiffness = 1.f;
 
-  // Steering -1..1, accel (the throttle), footbrake (negative brakes) and handbrake, once a physics step.
+  // Steering -1..1, accel (the throttle), footbrake (negative brakes) and handbrake (above 0 holds the
+  // wheels on the handbrake's side grip), once a physics step.
   void GetInput(float steering, float accel, float footbrake, float handbrake);
 
   float CurrentSpeed() const;  // |velocity| in mph
@@ -148,6 +149,7 @@ class CarEngine : public engine::MonoBehaviour {
   int gear_ = 0;
   float _tractionScale = 1.f;
   float brakeInput_ = 0.f;
+  float handbrakeInput_ = 0.f;  // the driver's, 0..1
   float steer_ = 0.f;
   float revs_ = 0.f;
   bool isSlipping_ = false;

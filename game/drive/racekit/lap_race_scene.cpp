@@ -128,7 +128,11 @@ void RegisterRaceUi() {
     f.Ref("finalText", c.finalText);
     f.Read("templateMenu", c.templateMenu);
     f.Read("waitTime", c.waitTime);
-    f.Read("totalLaps", c.totalLaps);
+    // A race of no laps would be over at the green light.
+    int laps = c.totalLaps;
+    f.Read("totalLaps", laps);
+    if (laps >= 1) c.totalLaps = laps;
+    else f.Reject("totalLaps", "a whole number of at least 1");
   });
   SceneComponents::Register<StartingGridDollyCam>(
       "StartingGridDollyCam", [](StartingGridDollyCam& c, const SceneFields& f) {
@@ -155,7 +159,11 @@ void RegisterRaceUi() {
     f.Read("InitialAngle", c.InitialAngle);
     f.Read("OrbitSpeed", c.OrbitSpeed);
   });
-  SceneComponents::Register<MenuPause>("MenuPause", [](MenuPause& c, const SceneFields& f) { f.Ref("toggle", c.toggle); });
+  SceneComponents::Register<MenuPause>("MenuPause", [](MenuPause& c, const SceneFields& f) {
+    f.Ref("toggle", c.toggle);
+    f.Read("timeScaleRef", c.timeScaleRef);
+    f.Read("volumeRef", c.volumeRef);
+  });
   SceneComponents::Register<Menu>("Menu", [](Menu& c, const SceneFields& f) { f.Read("templateMenu", c.templateMenu); });
   SceneComponents::Register<MainMenu>("MainMenu", [](MainMenu& c, const SceneFields& f) { f.Ref("menuPause", c.menuPause); });
   SceneComponents::Register<RaceButton>("RaceButton", [](RaceButton& c, const SceneFields& f) {

@@ -102,8 +102,9 @@ void TrackManager::Update() {
 
   _progressPoint = route->GetRoutePoint(_progressDistance);
   const Vector3 offset = _progressPoint.position - position;
-  // Passed: the progress point lies behind the car along the route.
-  if (Vector3::Dot(offset, _progressPoint.direction) < 0.f) _progressDistance += offset.magnitude() * 0.5f;
+  const float gap = offset.magnitude();
+  // Passed: the progress point lies behind the car along the route, and the car is still on it.
+  if (gap <= kNearRouteDistance && Vector3::Dot(offset, _progressPoint.direction) < 0.f) _progressDistance += gap * 0.5f;
 }
 
 }  // namespace game::racekit

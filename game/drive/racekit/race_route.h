@@ -49,6 +49,10 @@ class WaypointManager : public engine::MonoBehaviour {
 // Follows one car along the route: its progress, the target its driver aims at, and its lap.
 class TrackManager : public engine::MonoBehaviour {
  public:
+  // Metres from its progress point beyond which a car has left the route: its progress then waits
+  // until it comes back, so a car off the route gains no distance and no laps.
+  static constexpr float kNearRouteDistance = 10.f;
+
   engine::WeakRef<WaypointManager> circuit;
   engine::WeakRef<engine::Transform> target;
   float _lato = 5.f;   // look-ahead of the target's position: offset and speed factor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -12,8 +13,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/text/rounding.h"
+#include "engine/ui/event_systems.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/drive/racekit/car_engine.h"
 #include "game/drive/racekit/race_route.h"
@@ -100,6 +104,7 @@ engine::Routine UiManager::StartWait() {
 }
 
 void UiManager::IniciaStartGird() {
+  engine::Debug::Log("[UiManager] On the grid");
   currentCamera_ = 0;
   for (std::size_t i = 0; i < cameras.size(); ++i) SetShown(cameras[i], i == 0);
   // One start sequence at a time: the grid view starts it over.
@@ -126,6 +131,11 @@ void UiManager::NextCamera() {
 }
 
 void UiManager::SceneLoad() {
+  // The menu's own restart, which gives back the time scale and the sound a pause took.
+  if (MainMenu* menu = engine::FindObjectOfType<MainMenu>(true)) {
+    menu->SceneLoad();
+    return;
+  }
   engine::Time::set_timeScale(1.f);
   MenuPause::paused = false;
   engine::SceneManager::LoadScene(engine::SceneManager::GetSceneAt(0).name());
@@ -258,16 +268,52 @@ void MenuPause::Awake() {
     toggled_ = t->onValueChanged().Subscribe([this](bool on) { OnMenuStatusChange(on); });
 }
 
+void MenuPause::Start() {
+  const engine::Image* image = GetComponent<engine::Image>();
+  const engine::Sprite* picture = image ? image->spritePicture().get() : nullptr;
+  const engine::Texture2D* texture = picture ? picture->texture().get() : nullptr;
+  if (!texture) {
+    engine::Debug::LogError(kNeedsReadableTexture);
+    return;
+  }
+  try {
+    (void)texture->GetPixel(0, 0);
+  } catch (const engine::UnreadableTextureError& e) {
+    engine::Debug::LogError(e.what());
+    engine::Debug::LogError(kNeedsReadableTexture);
+  }
+}
+
+bool MenuPause::IsRaycastLocationValid(engine::Vector2 screenPoint) const {
+  const engine::Image* image = GetComponent<engine::Image>();
+  const engine::RectTransform* area = image ? image->rectTransform() : nullptr;
+  if (!area) return false;
+  const Vector3 local = area->InverseTransformPoint({screenPoint.x, screenPoint.y, 0.f});
+  const engine::Rect rect = area->rect();
+  if (rect.width <= 0.f || rect.height <= 0.f || !rect.Contains({local.x, local.y})) return false;
+  const engine::Sprite* picture = image->spritePicture().get();
+  const engine::Texture2D* texture = picture ? picture->texture().get() : nullptr;
+  if (!texture || !texture->isReadable() || texture->width() <= 0 || texture->height() <= 0) return true;
+  // The point's place in the rectangle, then in the sprite's part of its texture.
+  const engine::Rect cut = picture->rect();
+  const float u = (cut.x + (local.x - rect.x) / rect.width * cut.width) / static_cast<float>(texture->width());
+  const float v = (cut.y + (local.y - rect.y) / rect.height * cut.height) / static_cast<float>(texture->height());
+  return texture->GetPixelBilinear(u, v).a > kHitAlpha;
+}
+
 void MenuPause::OnDestroy() { toggled_.Disconnect(); }
 
 void MenuPause::MenuOn() {
   timeScaleRef = engine::Time::timeScale();
+  volumeRef = engine::AudioListener::volume();
   engine::Time::set_timeScale(0.f);
+  engine::AudioListener::set_volume(0.f);
   paused = true;
 }
 
 void MenuPause::MenuOff() {
   engine::Time::set_timeScale(timeScaleRef);
+  engine::AudioListener::set_volume(volumeRef);
   paused = false;
 }
 
@@ -278,6 +324,12 @@ void MenuPause::OnMenuStatusChange(bool on) {
 
 void MainMenu::Awake() {
   if (!menuPause) menuPause = GetComponentInChildren<MenuPause>(true);
+  // The menu's buttons need an event system; a scene without one gets it here.
+  if (!engine::FindObjectOfType<engine::EventSystem>()) {
+    engine::GameObject* events = engine::GameObject::Create("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    events->AddComponent<engine::StandaloneInputModule>()->forceModuleActive = true;
+  }
 }
 
 void MainMenu::Resume() {

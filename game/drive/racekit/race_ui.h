@@ -154,19 +154,31 @@ class ArielCam : public engine::MonoBehaviour {
   float angle_ = 0.f;
 };
 
-// Pauses the race: time stands still until the menu closes, and what was there comes back.
+// Pauses the race: time and sound stand still until the menu closes, and what was there comes back.
+// Its image takes a pointer only where the picture is drawn.
 class MenuPause : public engine::MonoBehaviour {
  public:
-  float timeScaleRef = 1.f;
+  // The error line of an image without a picture whose pixels can be read.
+  static constexpr const char* kNeedsReadableTexture = "This script need an Image with a readbale Texture2D to work.";
+  // A pixel less opaque than this lets a pointer through.
+  static constexpr float kHitAlpha = 0.1f;
+
+  float timeScaleRef = 1.f;  // the time scale and listener volume to restore
+  float volumeRef = 1.f;
   static inline bool paused = false;
   engine::WeakRef<engine::Toggle> toggle;
 
   void MenuOn();
   void MenuOff();
   void OnMenuStatusChange(bool on);
+  // Whether a pointer at that screen point hits the image: inside its rectangle, where the sprite's
+  // pixel under it (blended from its neighbours) is more than kHitAlpha opaque. Without a picture
+  // to read, the whole rectangle counts.
+  bool IsRaycastLocationValid(engine::Vector2 screenPoint) const;
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
  private:

@@ -6,16 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_file.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/event_systems.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/rect_transform.h"
 #include "game/drive/racekit/ai_control.h"
 #include "game/drive/racekit/car_engine.h"
 #include "game/drive/racekit/lap_race_scene.h"
@@ -432,6 +438,23 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"DSteersRight", {engine::KeyCode::D}, 0.f, 0.f, 30.f}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
+TEST_F(RaceCarTest, TheJumpKeyHoldsTheWheelsOnTheHandbrakesGripWhileItIsHeld) {
+  CarEngine* car = Floating();
+  car->gameObject()->AddComponent<CarControl>();
+  Step();
+  Body(car)->set_velocity({0.f, 0.f, 10.f});
+  engine::Input::SimulateKey(engine::KeyCode::Space, true);
+  FixedSteps(2);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(car->wheel(i)->sidewaysFriction, car->_hand_brakeWFC) << i;
+  engine::Input::SimulateKey(engine::KeyCode::Space, false);
+  FixedSteps(2);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(car->wheel(i)->sidewaysFriction, car->_sidewaysWFC) << "released, wheel " << i;
+  // Without the key a car the scene holds on the handbrake stays there.
+  car->_handbrake = true;
+  FixedSteps(1);
+  EXPECT_EQ(car->wheel(0)->sidewaysFriction, car->_hand_brakeWFC);
+}
+
 // ---- Route and laps ----
 
 class RouteTest : public testsupport::EngineTest {
@@ -525,6 +548,32 @@ TEST_F(RouteTest, TheTrackerMovesTheTargetAheadAndAdvancesOncePassed) {
   EXPECT_GT(target->transform()->position().z, car->transform()->position().z);
 }
 
+struct NearRouteCase {
+  const char* name;
+  Vector3 car;     // the square's first side runs from the origin along +z
+  float progress;  // after one frame from the start
+};
+
+class NearRouteTest : public RouteTest, public ::testing::WithParamInterface<NearRouteCase> {};
+
+TEST_P(NearRouteTest, ProgressFollowsOnlyACarNearItsProgressPoint) {
+  auto* tracker = GameObject::Create("Car")->AddComponent<TrackManager>();
+  tracker->circuit = Square(false);
+  tracker->transform()->set_position(GetParam().car);
+  Step();
+  EXPECT_NEAR(tracker->_progressDistance, GetParam().progress, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, NearRouteTest,
+    ::testing::Values(NearRouteCase{"OnTheRoutePastThePoint", {0.f, 0.f, 2.f}, 1.f},
+                      NearRouteCase{"BesideTheRoute", {3.f, 0.f, 4.f}, 2.5f},
+                      NearRouteCase{"AtTheLimit", {6.f, 0.f, 8.f}, 5.f},
+                      NearRouteCase{"BehindThePoint", {0.f, 0.f, -2.f}, 0.f},
+                      NearRouteCase{"JustOffTheRoute", {6.f, 0.f, 8.01f}, 0.f},
+                      NearRouteCase{"FarOffTheRoute", {40.f, 0.f, 30.f}, 0.f}),
+    [](const ::testing::TestParamInfo<NearRouteCase>& info) { return std::string(info.param.name); });
+
 // ---- Race position and read-outs ----
 
 struct PositionCase {
@@ -601,17 +650,100 @@ INSTANTIATE_TEST_SUITE_P(
 
 using RaceMenuTest = testsupport::EngineTest;
 
-TEST_F(RaceMenuTest, PauseRestoresTheTimeScaleThatWasThere) {
+TEST_F(RaceMenuTest, PauseRestoresTheTimeScaleAndListenerVolumeThatWereThere) {
   auto* menu = GameObject::Create("Menu")->AddComponent<MenuPause>();
   engine::Time::set_timeScale(0.5f);
+  engine::AudioListener::set_volume(0.6f);
   menu->OnMenuStatusChange(true);
   EXPECT_EQ(engine::Time::timeScale(), 0.f);
+  EXPECT_EQ(engine::AudioListener::volume(), 0.f) << "the race falls silent";
   EXPECT_TRUE(MenuPause::paused);
-  menu->OnMenuStatusChange(true);  // already paused: the saved scale stays
+  menu->OnMenuStatusChange(true);  // already paused: the saved scale and volume stay
   menu->OnMenuStatusChange(false);
   EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.6f);
   EXPECT_FALSE(MenuPause::paused);
   engine::Time::set_timeScale(1.f);
+}
+
+// A pause button 100 units square centred on (200, 100) of the screen, whose sprite is the right half
+// of an 8 x 4 texture: opaque in its left half, clear in its right one.
+class PauseHitTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>("Pause");
+    go->transform()->set_position({200.f, 100.f, 0.f});
+    image = go->AddComponent<engine::Image>();
+    texture = std::make_shared<engine::Texture2D>(8, 4);
+    texture->set_name("Pause button");
+    for (int x = 0; x < 8; ++x)
+      for (int y = 0; y < 4; ++y) texture->SetPixel(x, y, engine::Color(1.f, 1.f, 1.f, x == 4 || x == 5 ? 1.f : 0.f));
+    image->set_spritePicture(engine::Sprite::Create(texture, {4.f, 0.f, 4.f, 4.f}, {0.5f, 0.5f}));
+    pause = go->AddComponent<MenuPause>();
+  }
+  std::vector<std::string> Errors() const { return log.Messages(engine::LogType::Error); }
+  engine::Image* image = nullptr;
+  std::shared_ptr<engine::Texture2D> texture;
+  MenuPause* pause = nullptr;
+};
+
+struct HitCase {
+  const char* name;
+  engine::Vector2 point;  // on the screen
+  bool hit;
+};
+
+class PauseHitPointTest : public PauseHitTest, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(PauseHitPointTest, APointerHitsOnlyWhereTheSpritesPixelIsOpaqueEnough) {
+  EXPECT_EQ(pause->IsRaycastLocationValid(GetParam().point), GetParam().hit);
+}
+
+// Between the centres of the last opaque texel (x 187.5) and the first clear one (212.5) the blended
+// alpha falls from 1 to 0.
+INSTANTIATE_TEST_SUITE_P(
+    Points, PauseHitPointTest,
+    ::testing::Values(HitCase{"OpaqueHalf", {170.f, 100.f}, true}, HitCase{"ClearHalf", {240.f, 100.f}, false},
+                      HitCase{"HalfBlendedAtTheEdge", {200.f, 120.f}, true},
+                      HitCase{"JustOverATenth", {206.5f, 100.f}, true},   // alpha 0.24
+                      HitCase{"JustUnderATenth", {211.5f, 100.f}, false},  // alpha 0.04
+                      HitCase{"LeftOfTheRectangle", {149.f, 100.f}, false},
+                      HitCase{"AboveTheRectangle", {170.f, 151.f}, false}),
+    [](const ::testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PauseHitTest, AReadableTextureStartsQuietlyAndAnUnreadableOneSaysWhyAndTakesTheWholeRectangle) {
+  Step();
+  EXPECT_TRUE(Errors().empty());
+
+  texture->set_isReadable(false);
+  GameObject* second = GameObject::CreateWith<engine::RectTransform>("Second pause");
+  second->AddComponent<engine::Image>()->set_spritePicture(image->spritePicture());
+  auto* unreadable = second->AddComponent<MenuPause>();
+  Step();
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Texture 'Pause button' is not readable: its pixels are kept for drawing only",
+                                                MenuPause::kNeedsReadableTexture}));
+  EXPECT_TRUE(unreadable->IsRaycastLocationValid({40.f, 0.f})) << "the clear half of its rectangle at the origin";
+  EXPECT_FALSE(unreadable->IsRaycastLocationValid({60.f, 0.f}));
+}
+
+TEST_F(PauseHitTest, APauseWithoutAPictureSaysSoAlone) {
+  image->set_sprite("Renamed");  // another sprite: the picture goes
+  GameObject::Create("No image")->AddComponent<MenuPause>();
+  Step();
+  EXPECT_EQ(Errors(), (std::vector<std::string>{MenuPause::kNeedsReadableTexture, MenuPause::kNeedsReadableTexture}));
+  EXPECT_TRUE(pause->IsRaycastLocationValid({240.f, 100.f}));
+}
+
+TEST_F(RaceMenuTest, TheMenuBringsAnEventSystemOnlyToASceneWithoutOne) {
+  GameObject::Create("Menu")->AddComponent<MainMenu>();
+  GameObject* events = GameObject::FindByPath("EventSystem");
+  ASSERT_NE(events, nullptr);
+  ASSERT_NE(events->GetComponent<engine::EventSystem>(), nullptr);
+  auto* input = events->GetComponent<engine::StandaloneInputModule>();
+  ASSERT_NE(input, nullptr);
+  EXPECT_TRUE(input->forceModuleActive);
+  GameObject::Create("Another menu")->AddComponent<MainMenu>();
+  EXPECT_EQ(engine::FindObjectsOfType<engine::EventSystem>().size(), 1u);
 }
 
 using RaceCameraTest = testsupport::EngineTest;
@@ -693,6 +825,15 @@ class LapRaceSceneTest : public testsupport::EngineTest {
     engine::Text* text = go ? go->GetComponent<engine::Text>() : nullptr;
     return text ? text->text() : std::string("<none>");
   }
+  static bool Shown(const std::string& path) {
+    GameObject* go = GameObject::FindByPath(path);
+    return go && go->activeInHierarchy();
+  }
+  // Runs until the grid camera has handed over to the race view (a few seconds).
+  void UntilOnTheGrid() {
+    for (int frame = 0; frame < 600 && !Shown("RaceHud/CameraButton"); ++frame) Step();
+    ASSERT_TRUE(Shown("RaceHud/CameraButton")) << "the grid camera reaches the grid";
+  }
   UiManager* ui = nullptr;
 };
 
@@ -701,6 +842,7 @@ TEST_F(LapRaceSceneTest, TheLampsHoldTheCarsThenTheRaceRunsToItsFinish) {
   ASSERT_NE(player->GetComponent<CarControl>(), nullptr) << "the player's car is driven by the keys";
   EXPECT_EQ(player->GetComponent<AiControl>(), nullptr);
   player->gameObject()->AddComponent<KeyDriver>()->aim = player->GetComponent<TrackManager>()->target;
+  UntilOnTheGrid();
   RunFor(10.5);
   EXPECT_FALSE(ui->running);
   EXPECT_LT(player->CurrentSpeed(), 0.5f) << "held on the grid with the throttle down";
@@ -724,16 +866,143 @@ TEST_F(LapRaceSceneTest, TheLampsHoldTheCarsThenTheRaceRunsToItsFinish) {
     EXPECT_GT(ui->cars[i]->GetComponent<TrackManager>()->_progressDistance, 0.f) << "car " << i << " raced too";
 }
 
-TEST_F(LapRaceSceneTest, ThePauseToggleStopsTimeAndResumeBringsItBack) {
+TEST_F(LapRaceSceneTest, ThePauseToggleStopsTimeAndSoundAndResumeBringsThemBack) {
   engine::Time::set_timeScale(0.8f);
+  engine::AudioListener::set_volume(0.7f);
   ASSERT_GT(engine::ExecuteEvents::PointerClick(GameObject::FindByPath("Menu/Pause"), {}), 0);
   EXPECT_EQ(engine::Time::timeScale(), 0.f);
+  EXPECT_EQ(engine::AudioListener::volume(), 0.f);
   EXPECT_TRUE(MenuPause::paused);
   ASSERT_GT(engine::ExecuteEvents::PointerClick(GameObject::FindByPath("Menu/Resume"), {}), 0);
   EXPECT_EQ(engine::Time::timeScale(), 0.8f) << "the time scale that was there";
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.7f) << "and the listener's volume";
   EXPECT_FALSE(MenuPause::paused);
   engine::Time::set_timeScale(1.f);
 }
+
+TEST_F(LapRaceSceneTest, ARestartFromThePauseGivesBackTheSoundAndTheTime) {
+  engine::AudioListener::set_volume(0.7f);
+  ASSERT_GT(engine::ExecuteEvents::PointerClick(GameObject::FindByPath("Menu/Pause"), {}), 0);
+  ASSERT_EQ(engine::AudioListener::volume(), 0.f);
+  ui->SceneLoad();  // the final menu's restart
+  Step();
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.7f);
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
+  EXPECT_FALSE(MenuPause::paused);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), kLapRaceScene);
+}
+
+TEST_F(LapRaceSceneTest, TheSceneWakesWithoutErrorsAndTheMenuBringsItsEventSystem) {
+  Step();
+  EXPECT_TRUE(log.Messages(engine::LogType::Error).empty()) << "the pause button's picture is readable";
+  ASSERT_NE(GameObject::FindByPath("EventSystem"), nullptr);
+  GameObject* pause = GameObject::FindByPath("Menu/Pause");
+  const Vector3 middle = pause->transform()->position();
+  EXPECT_TRUE(pause->GetComponent<MenuPause>()->IsRaycastLocationValid({middle.x, middle.y}))
+      << "the middle of the button takes a pointer";
+}
+
+TEST_F(LapRaceSceneTest, TheGridCameraOpensTheRaceViewWhoseReadOutsFollowTheCarAndItsButtonSwitchesCameras) {
+  EXPECT_FALSE(Shown("RaceHud/Speedometer"));
+  EXPECT_FALSE(Shown("RaceHud/CameraButton"));
+  EXPECT_TRUE(Shown("Cameras/Grid Camera"));
+  EXPECT_FALSE(Shown("Cameras/Static Camera"));
+  UntilOnTheGrid();
+  EXPECT_LT(engine::Time::time(), 4.f) << "a short move to the grid";
+  EXPECT_TRUE(Shown("RaceHud/Speedometer"));
+  EXPECT_TRUE(Shown("Cameras/Static Camera"));
+  EXPECT_FALSE(Shown("Cameras/Driver Camera"));
+  EXPECT_FALSE(GameObject::FindByPath("Cameras/Grid Camera")->GetComponent<StartingGridDollyCam>()->enabled());
+  EXPECT_EQ(TextAt("RaceHud/Speedometer/Speed"), "000");
+
+  CarEngine* player = ui->cars.front().get();
+  player->gameObject()->AddComponent<KeyDriver>()->aim = player->GetComponent<TrackManager>()->target;
+  while (!ui->running) Step();
+  auto* gear = GameObject::FindByPath("RaceHud/Speedometer/Gear")->GetComponent<engine::Image>();
+  auto* revs = GameObject::FindByPath("RaceHud/Speedometer/RevsBar")->GetComponent<engine::Slider>();
+  std::vector<std::string> gears;
+  float highestRevs = 0.f;
+  for (int frame = 0; frame < 15 * 60; ++frame) {  // long enough for the first shift
+    Step();
+    if (gears.empty() || gears.back() != gear->sprite()) gears.push_back(gear->sprite());
+    highestRevs = std::max(highestRevs, revs->value());
+  }
+  EXPECT_GT(player->GetCurrentKPH(), 10.f);
+  EXPECT_EQ(TextAt("RaceHud/Speedometer/Speed"), KphText(static_cast<int>(player->GetCurrentKPH())));
+  EXPECT_EQ(TextAt("RaceHud/Speedometer/Revs"), std::to_string(static_cast<int>(player->GetCurrentRPM())));
+  EXPECT_GT(highestRevs, 2000.f);
+  ASSERT_GE(gears.size(), 2u) << "the gear read-out changes with the car";
+  EXPECT_EQ(gears[0], "Gear1");
+  EXPECT_EQ(gears[1], "Gear2");
+
+  GameObject* button = GameObject::FindByPath("RaceHud/CameraButton");
+  const std::vector<std::pair<std::string, bool>> views{
+      {"Driver Camera", true}, {"Ariel Camera", false}, {"Static Camera", false}};
+  for (const auto& [name, inside] : views) {
+    ASSERT_GT(engine::ExecuteEvents::PointerClick(button, {}), 0);
+    Step();
+    EXPECT_EQ(TextAt("RaceHud/CameraButton/Label"), name);
+    EXPECT_TRUE(Shown("Cameras/" + name));
+    EXPECT_EQ(player->interiorActive, inside ? 1 : 0) << name;
+    EXPECT_EQ(Shown("RaceHud/InteriorHigh"), inside) << name;
+    EXPECT_EQ(Shown("RaceHud/Speedometer"), !inside) << name;
+  }
+}
+
+// A player holding only the throttle, never steering: the car leaves the round route at its first bend.
+TEST_F(LapRaceSceneTest, ACarThatLeavesTheRouteGainsNoLapsAndStaysBehindTheCarsOnIt) {
+  CarEngine* player = ui->cars.front().get();
+  const TrackManager* tracker = player->GetComponent<TrackManager>();
+  UntilOnTheGrid();
+  while (!ui->running) Step();
+  engine::Input::SimulateKey(engine::KeyCode::UpArrow, true);
+  for (int second = 0; second < 100 && !ui->finished(); ++second) RunFor(1.0);
+  EXPECT_FALSE(ui->finished()) << "the race is not over for a car that left the route";
+  EXPECT_EQ(ui->lap, 1);
+  EXPECT_EQ(TextAt("RaceHud/Lap"), "1");
+  EXPECT_LT(tracker->_progressDistance, 60.f) << "no further than the first bend";
+  EXPECT_EQ(ui->position, 4);
+  for (std::size_t i = 1; i < ui->cars.size(); ++i)
+    EXPECT_GT(ui->cars[i]->GetComponent<TrackManager>()->CurrentLap(), 1) << "car " << i << " laps the route";
+}
+
+struct LapsCase {
+  const char* name;
+  const char* value;
+  int laps;  // the race's
+  bool refused;
+};
+
+class RaceLapsFieldTest : public testsupport::EngineTest, public ::testing::WithParamInterface<LapsCase> {};
+
+TEST_P(RaceLapsFieldTest, ARaceOfNoLapsIsRefusedNamingTheField) {
+  RegisterLapRaceDemo();
+  std::vector<engine::SceneFileError> errors;
+  auto sub = engine::SceneFile::Errors().Subscribe([&](const engine::SceneFileError& e) { errors.push_back(e); });
+  const engine::JsonTree doc = engine::JsonTree::parse(
+      std::string(R"({"objects": [{"name": "RaceHud", "components": [{"type": "UiManager", "totalLaps": )") +
+      GetParam().value + "}]}]}");
+  engine::SceneManager::RegisterScene("Laps", [doc] {
+    std::string error;
+    EXPECT_TRUE(engine::SceneFile::Build(doc, error, "Scenes/Laps.json")) << error;
+  });
+  engine::SceneManager::LoadScene("Laps");
+  Step();
+  EXPECT_EQ(GameObject::FindByPath("RaceHud")->GetComponent<UiManager>()->totalLaps, GetParam().laps);
+  if (!GetParam().refused) {
+    EXPECT_TRUE(errors.empty());
+    return;
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].object, "RaceHud");
+  EXPECT_EQ(errors[0].field, "UiManager.totalLaps");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RaceLapsFieldTest,
+                         ::testing::Values(LapsCase{"One", "1", 1, false}, LapsCase{"Five", "5", 5, false},
+                                           LapsCase{"None", "0", 2, true}, LapsCase{"Negative", "-1", 2, true},
+                                           LapsCase{"Text", "\"3\"", 2, true}),
+                         [](const ::testing::TestParamInfo<LapsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game::racekit
