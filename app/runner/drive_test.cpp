@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "testsupport/trace_reader.h"
 
@@ -26,12 +29,14 @@ class DriveSceneTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs a drive scenario with the data folder and trace of those names.
+  // Runs a drive scenario (a shipped one by its name, else a file by its path) with the data folder
+  // and trace of those names.
   testsupport::TraceReader Drive(const std::string& data, const std::string& trace,
                                  const std::string& scenario = "drive_freeroam.json") {
+    const std::string file = scenario.starts_with('/') ? scenario : std::string(TARN_SCENARIO_DIR) + "/" + scenario;
     const std::string cmd = std::string(TARN_APP_BINARY) + " --quiet --data-dir '" + (dir / data).string() +
-                            "' --trace '" + (dir / trace).string() + "' --scenario '" + TARN_SCENARIO_DIR +
-                            "/" + scenario + "' 2>'" + (dir / "err.txt").string() + "'";
+                            "' --trace '" + (dir / trace).string() + "' --scenario '" + file + "' 2>'" +
+                            (dir / "err.txt").string() + "'";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     return testsupport::TraceReader((dir / trace).string());
@@ -52,6 +57,37 @@ class DriveSceneTest : public ::testing::Test {
       if (text.rfind(prefix, 0) == 0) lines.push_back(text);
     }
     return lines;
+  }
+
+  // The shipped scenario without its steps on that path, written to the test's folder: the same run
+  // with those taps left out.
+  std::string Without(const std::string& scenario, const std::string& path) const {
+    std::ifstream in(std::string(TARN_SCENARIO_DIR) + "/" + scenario);
+    nlohmann::json file = nlohmann::json::parse(in);
+    auto& steps = file["steps"];
+    steps.erase(std::remove_if(steps.begin(), steps.end(), [&](const nlohmann::json& s) { return s.value("path", "") == path; }),
+                steps.end());
+    const fs::path out = dir / ("without-" + scenario);
+    std::ofstream(out) << file.dump(1);
+    return out.string();
+  }
+  // The game time of the first step on that path.
+  static double StepTime(const testsupport::TraceReader& trace, const std::string& path) {
+    for (const auto& s : trace.OfType("step"))
+      if (s.value("path", "") == path) return s["time"].get<double>();
+    ADD_FAILURE() << "no step on " << path;
+    return 0.0;
+  }
+  // The nitro charges of the car in the last stored play data.
+  static int StoredNitro(const testsupport::TraceReader& trace, const std::string& carId) {
+    std::string value;
+    for (const auto& r : trace.OfType("prefs"))
+      if (r["key"] == "UserPlayData" && r["op"] == "set_string") value = r["value"];
+    if (value.empty()) return -1;
+    const nlohmann::json data = nlohmann::json::parse(value);
+    for (const auto& entry : data["NitroDatas"])
+      if (entry.value("CarId", "") == carId) return entry.value("Nitro", -1);
+    return -1;
   }
 
   // The last value the trace stored under the float key.
@@ -224,6 +260,67 @@ TEST_F(DriveSceneTest, TheScoreDriveTwiceGivesTheSameScoresAndKeys) {
   EXPECT_EQ(Lines(one, "[MenuController] "), Lines(two, "[MenuController] "));
   EXPECT_EQ(Stored(one, "Cash"), Stored(two, "Cash"));
   EXPECT_EQ(Stored(one, "Car01BestJump"), Stored(two, "Car01BestJump"));
+}
+
+// A nitro tap at about 85 km/h on the gas, and the same run without the tap.
+constexpr const char* kNitro = "drive_nitro.json";
+constexpr const char* kNitroButton = "Canvas/HUD/Nitro";
+
+TEST_F(DriveSceneTest, NitroAtEightyFiveIsFasterTwoSecondsLaterThanTheSameRunWithout) {
+  const testsupport::TraceReader with = Drive("with", "with.jsonl", kNitro);
+  const testsupport::TraceReader without = Drive("without", "without.jsonl", Without(kNitro, kNitroButton));
+  const double tap = StepTime(with, kNitroButton);
+  const auto cars = with.OfType("car");
+  const auto plain = without.OfType("car");
+  ASSERT_EQ(cars.size(), plain.size());
+  std::size_t i = 0;
+  for (; i < cars.size() && cars[i]["time"].get<double>() < tap; ++i) ASSERT_EQ(cars[i], plain[i]) << "before the tap";
+  ASSERT_GT(i, 0u);
+  const double speedAtTap = cars[i - 1]["speed"].get<double>();
+  EXPECT_GT(speedAtTap, 70.0);
+  EXPECT_LT(speedAtTap, 95.0);
+  const int gearAtTap = cars[i - 1]["gear"].get<int>();
+  for (; i < cars.size() && cars[i]["time"].get<double>() < tap + 2.0; ++i)
+    EXPECT_GE(cars[i]["gear"].get<int>(), gearAtTap) << "the boost keeps the car in its gear";
+  ASSERT_LT(i, cars.size());
+  EXPECT_GT(cars[i]["speed"].get<double>(), plain[i]["speed"].get<double>() + 2.0)
+      << "two seconds after the tap, at " << cars[i]["time"];
+  EXPECT_EQ(StoredNitro(with, "Car01"), 1) << "one charge spent";
+  EXPECT_EQ(StoredNitro(without, "Car01"), 2);
+}
+
+// The camera button switches to the inside view before the gas and back to the third person on the
+// way; the same run without the taps stays behind the car.
+constexpr const char* kCameraViews = "drive_camera_views.json";
+
+TEST_F(DriveSceneTest, TheInsideViewDrivesExactlyLikeTheThirdPerson) {
+  const testsupport::TraceReader views = Drive("views", "views.jsonl", kCameraViews);
+  const testsupport::TraceReader behind =
+      Drive("behind", "behind.jsonl", Without(kCameraViews, "Canvas/HUD/Buttons/Camera"));
+  const std::vector<std::string> shows = Lines(views, "[sys][format_fa] Show pos=fa7_gmb");
+  EXPECT_EQ(shows.size(), 2u) << "each tap asks for the interstitial";
+  const auto cars = views.OfType("car");
+  const auto plain = behind.OfType("car");
+  ASSERT_EQ(cars.size(), plain.size());
+  for (std::size_t i = 0; i < cars.size(); ++i) EXPECT_EQ(cars[i], plain[i]) << "record " << i;
+  EXPECT_GT(cars.back()["tripKM"].get<double>(), 0.2);
+}
+
+// Taps on the nitro button about 4 s and 30 s after the drive starts, the car standing still.
+TEST_F(DriveSceneTest, NitroAtAStandstillShowsTheToastAndSpendsNothing) {
+  const testsupport::TraceReader trace = Drive("data", "trace.jsonl", "drive_nitro_standstill.json");
+  EXPECT_EQ(Lines(trace, "[MessageBoard] Cant use NITRO when you're not press gar button").size(), 2u);
+  EXPECT_EQ(StoredNitro(trace, "Car01"), 2);
+  // The car read as standing at each tap.
+  const auto cars = trace.OfType("car");
+  for (const auto& step : trace.OfType("step")) {
+    if (step.value("path", "") != kNitroButton) continue;
+    const nlohmann::json* before = nullptr;
+    for (const auto& c : cars)
+      if (c["time"].get<double>() <= step["time"].get<double>()) before = &c;
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ((*before)["speed"].get<double>(), 0.0) << *before;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/event_systems.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/drive_test_support.h"
 #include "game/drive/nos.h"
@@ -282,6 +283,31 @@ TEST_F(DriveControlsTest, NitroStandingStillShowsTheToastAndSpendsNothing) {
   EXPECT_EQ(nos->nitroData()->Nitro, 2);
   EXPECT_FALSE(TheManager::boosting);
 }
+
+// A car left standing reads exactly 0, so a nitro tap then is refused and the stored charges stay.
+class NitroAtRestTest : public testing::DriveTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(NitroAtRestTest, TheTapShowsTheToastAndTheStoredChargesStay) {
+  LoadDrive();
+  engine::Engine::RunFor(GetParam());
+  EXPECT_EQ(car()->speed, 0.f) << "at rest after " << GetParam() << " s";
+  ASSERT_GT(engine::ExecuteEvents::PointerClick(At("Canvas/HUD/Nitro"), {}), 0);
+  EXPECT_TRUE(log.Contains("[MessageBoard] Cant use NITRO when you're not press gar button"));
+  EXPECT_FALSE(TheManager::boosting);
+  UserPlay::Save();
+  EXPECT_EQ(engine::PlayerPrefs::GetString("UserPlayData"),
+            R"({"NitroDatas":[{"CarId":"Car01","Nitro":2,"CurrentRegenTime":0.0}]})");
+
+  // The first push of the gas is no longer rest.
+  Press(std::string(kControls) + "/Gas");
+  FixedSteps(5);
+  EXPECT_GT(car()->speed, 0.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, NitroAtRestTest, ::testing::Values(4.f, 30.f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                           return "After" + std::to_string(static_cast<int>(info.param)) + "Seconds";
+                         });
 
 TEST_F(DriveControlsTest, AChargeSpentRegeneratesAfterFortyFiveSecondsAndAnAdRefillsAnEmptyTank) {
   LoadDrive();

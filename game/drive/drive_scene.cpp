@@ -20,6 +20,7 @@
 #include "game/drive/nos.h"
 #include "game/drive/older_runs_scene.h"
 #include "game/drive/scene_markers.h"
+#include "game/drive/setting_gameplay.h"
 #include "game/drive/world_scene_types.h"
 #include "game/drive/video_camera_manager.h"
 #include "game/events/events_scene.h"
@@ -185,6 +186,7 @@ void RegisterManagers() {
     ReadMenuControllerWorldFields(c, f);
     ReadMenuControllerOlderRunFields(c, f);
     f.Ref("IarPopup", c.IarPopup);
+    f.Ref("setting", c.setting);
     std::string dirt;
     f.Read("dirtRoadMaterial", dirt);
     if (!dirt.empty()) c.dirtRoadMaterial = engine::Resources::Load<engine::PhysicMaterial>(dirt);

@@ -319,6 +319,7 @@ bool MenuController::Invoke(std::string_view operation, engine::GameObject* trig
   static constexpr std::pair<std::string_view, TriggerOperation> kTriggerOperations[] = {
       {"RepairCarTrigger", &MenuController::RepairCarTrigger},
       {"TireTrigger", &MenuController::TireTrigger},
+      {"DoubleScoreTrigger", &MenuController::DoubleScoreTrigger},
   };
   for (const auto& [name, op] : kTriggerOperations)
     if (name == operation) {
@@ -382,6 +383,8 @@ bool MenuController::Invoke(std::string_view operation, engine::GameObject* trig
       {"ExtraTimeSmash", &MenuController::ExtraTimeSmash},
       {"DoubleDrift", &MenuController::DoubleDrift},
       {"DisableExtraTimeParent", &MenuController::DisableExtraTimeParent},
+      {"DisableFreeModeParent", &MenuController::DisableFreeModeParent},
+      {"CloseMarketAsk", &MenuController::CloseMarketAsk},
       {"EnterNoGravityZone", &MenuController::EnterNoGravityZone},
       {"ExitNoGravityZone", &MenuController::ExitNoGravityZone},
       {"AudioReverbZoneEnter", &MenuController::AudioReverbZoneEnter},

@@ -38,6 +38,7 @@ class GamePlayManager;
 class GasButton;
 class SliderDecreaseValueOverTime;
 class IARPopup;
+class SettingGameplay;
 class SteeringWheel;
 class MenuController;
 class TimerObject;
@@ -64,6 +65,8 @@ class MenuController : public engine::MonoBehaviour {
   static inline float defMaxFOV = 0.f;
 
   engine::WeakRef<GamePlayManager> gpm;
+  // The drive's pause and settings panel; other components reach it through here.
+  engine::WeakRef<SettingGameplay> setting;
   engine::WeakRef<engine::GameObject> driftExtremeDashboardParent;
   engine::WeakRef<engine::GameObject> parkourDashboardParent;
   engine::WeakRef<engine::GameObject> timeTrialDashboardParent;
@@ -338,6 +341,9 @@ class MenuController : public engine::MonoBehaviour {
   void UpdateParkourExtraBtn();
   void UpdateDoubleDriftBtn();
   void DisableExtraTimeParent();
+  void DisableFreeModeParent();
+  // Back to driving from the shop's question: car sounds, time, inputs, buttons and the clear camera.
+  void CloseMarketAsk();
   static OlderRunKind OlderRunKindOf(std::string_view eventType);
   OlderRunKind CurrentRunKind() const;
   // Minutes, seconds and hundredths, two digits each.
@@ -371,6 +377,7 @@ class MenuController : public engine::MonoBehaviour {
   engine::WeakRef<engine::Transform> lastCheckpointPosition;
   engine::WeakRef<engine::GameObject> restartCarButton;
   engine::WeakRef<engine::GameObject> extraTimeTrialButton, extraTimeSmashButton, extraTimeParent, extraTimePivot;
+  engine::WeakRef<engine::GameObject> freeModeStart;
   engine::WeakRef<engine::Text> extraTimeLabel;
   engine::Coroutine eventCo, countdownCo, doubleDriftCo;
   bool eventFinished = false;

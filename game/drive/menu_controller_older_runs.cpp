@@ -579,6 +579,15 @@ void MenuController::FalledFromParkour() { hud::RestartTween(returnParkourButton
 void MenuController::ActivateReturnParkourAdvisor() { hud::SetActive(returnParkourAdvisorParent, true); }
 void MenuController::DisableReturnParkourAdvisor() { hud::SetActive(returnParkourAdvisorParent, false); }
 void MenuController::DisableExtraTimeParent() { hud::SetActive(extraTimeParent, false); }
+void MenuController::DisableFreeModeParent() { hud::SetActive(freeModeStart, false); }
+
+void MenuController::CloseMarketAsk() {
+  EnableCarSounds(true);
+  engine::Time::set_timeScale(1.f);
+  ResetCarInputs();
+  SetActiveAllButtons(true);
+  DisableBlur();
+}
 
 void MenuController::BuyWithDiamondOrAd(std::string_view placement, const char* suffix, void (*grant)(MenuController&),
                                         void (*refresh)(MenuController&)) {

@@ -10,10 +10,12 @@
 #include "engine/ui/graphic.h"
 #include "game/drive/drive_test_support.h"
 #include "game/drive/menu_controller.h"
+#include "game/drive/scene_markers.h"
 #include "game/drive/vehicle_controller.h"
 #include "game/events/game_event_manager.h"
 #include "game/save/user_inventory.h"
 #include "game/state/the_manager.h"
+#include "game/state/ui_tweener.h"
 
 namespace game {
 namespace {
@@ -205,6 +207,34 @@ TEST_F(ScoreRunTest, ABonusZoneOpensTheBonusAtTheRunningScoreAndLeavingItPays) {
   ASSERT_TRUE(menu->Invoke("CashBonusAreaExit"));
   RealSeconds(1.1);
   EXPECT_EQ(Cash(), before + 12);
+}
+
+// A zone of the world that names the double-score operation, placed over the car.
+TEST_F(ScoreRunTest, ADoubleScoreZoneDoublesTheRunShowsItsEffectAfreshAndHidesItself) {
+  engine::GameObject* effect = At("DrivePanels/DoubleScore");
+  ASSERT_NE(effect, nullptr);
+  auto* tween = effect->GetComponent<AlphaTween>();
+  ASSERT_NE(tween, nullptr);
+  effect->SetActive(true);
+  RealSeconds(tween->duration + 0.1);  // an earlier doubling played its fade to the end
+  ASSERT_FLOAT_EQ(tween->factor(), 1.f);
+  menu->DisableEffects();
+
+  engine::GameObject* zone = engine::GameObject::Create("DoubleScoreZone");
+  zone->set_tag("interactiveTrigger");
+  zone->transform()->set_position(car()->transform()->position());
+  auto* box = zone->AddComponent<engine::BoxCollider>();
+  box->isTrigger = true;
+  box->size = {8.f, 4.f, 8.f};
+  zone->AddComponent<InteractiveTrigger>()->voidEnterName = "DoubleScoreTrigger";
+  Run("drift", {12.f});
+  FixedSteps(2);
+  EXPECT_FLOAT_EQ(menu->scoreToShow, 24.f);
+  EXPECT_TRUE(effect->activeSelf());
+  EXPECT_TRUE(tween->enabled());
+  EXPECT_LT(tween->factor(), 0.5f) << "the fade starts again";
+  EXPECT_FALSE(zone->activeSelf());
+  EXPECT_FALSE(log.Contains("Nothing reacts to \"DoubleScoreTrigger\""));
 }
 
 // The car itself makes the runs: a jump off the ground and back down ends with its score.

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/physics/wheel_collider.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/graphic.h"
 #include "game/drive/drive_test_support.h"
 #include "game/drive/vehicle_camera.h"
 #include "game/drive/vehicle_controller.h"
+#include "game/drive/vehicle_wheel.h"
 #include "game/save/user_car.h"
 #include "game/state/car_parts.h"
 #include "game/state/the_manager.h"
@@ -93,6 +96,43 @@ TEST_F(CarFunctionsTest, TheCameraButtonAlternatesTheViewsAndTheHeadlightFlaresS
   EXPECT_FALSE(FlaresShown()) << "headlights switched on in the hood view light no flares";
   menu->UseTPSCamera();
   EXPECT_TRUE(FlaresShown());
+}
+
+// The same drive from a standing start in each view: what is seen changes, the car does not.
+TEST_F(CarFunctionsTest, EveryViewDrivesTheSameDistanceOnAllFourWheels) {
+  struct View {
+    const char* name;
+    void (*apply)(MenuController&);
+  };
+  const View views[] = {{"TPS", [](MenuController& m) { m.UseTPSCamera(); }},
+                        {"Inside", [](MenuController& m) { m.ChangeCamera(); }},
+                        {"Hood", [](MenuController& m) { m.UseHoodCamera(); }}};
+  std::vector<float> distances;
+  for (const View& view : views) {
+    LoadDrive();
+    menu = MenuController::Ins();
+    FixedSteps(60);
+    view.apply(*menu);
+    ASSERT_EQ(menu->currentCameraMode, view.name);
+    // Only the third-person view shows the wheel models.
+    const bool modelsShown = std::string(view.name) == "TPS";
+    ASSERT_EQ(TheManager::carKeeper()->wheelTransforms.size(), 4u);
+    for (const auto& wheel : TheManager::carKeeper()->wheelTransforms) EXPECT_EQ(wheel->activeSelf(), modelsShown) << view.name;
+    const engine::Vector3 start = car()->transform()->position();
+    Press(std::string(kControls) + "/Gas");
+    FixedSteps(200);
+    int grounded = 0;
+    for (VehicleWheel* wheel : car()->wheels()) {
+      ASSERT_TRUE(wheel->gameObject()->activeInHierarchy()) << view.name;
+      if (wheel->wheelCollider()->isGrounded()) ++grounded;
+    }
+    EXPECT_EQ(grounded, 4) << view.name;
+    distances.push_back(engine::Vector3::Distance(car()->transform()->position(), start));
+  }
+  // Each drive is a scene of its own, its frames a little off from the last one's physics steps.
+  ASSERT_GT(distances[0], 20.f) << "four seconds on the gas";
+  EXPECT_NEAR(distances[1], distances[0], 0.02f * distances[0]) << "inside";
+  EXPECT_NEAR(distances[2], distances[0], 0.02f * distances[0]) << "hood";
 }
 
 TEST_F(CarFunctionsTest, TheFunctionButtonsFlipTheCarsAidsAndTheirIconsFollow) {

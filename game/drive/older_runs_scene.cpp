@@ -48,6 +48,7 @@ void ReadMenuControllerOlderRunFields(MenuController& c, const engine::SceneFiel
   f.Ref("extraTimeParent", c.extraTimeParent);
   f.Ref("extraTimePivot", c.extraTimePivot);
   f.Ref("extraTimeLabel", c.extraTimeLabel);
+  f.Ref("freeModeStart", c.freeModeStart);
   f.Ref("eventLoadingParent", c.eventLoadingParent);
   f.Ref("wrongWayParent", c.wrongWayParent);
   f.Read("wrongWayDistance", c.wrongWayDistance);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/ui/event_systems.h"
 #include "engine/ui/graphic.h"
 #include "framework/ads/api/net_events_hub.h"
@@ -13,6 +18,7 @@
 #include "game/drive/menu_controller.h"
 #include "game/drive/scene_markers.h"
 #include "game/save/user_inventory.h"
+#include "game/state/the_manager.h"
 
 namespace game {
 namespace {
@@ -255,6 +261,38 @@ TEST_F(OlderRunTest, AMarkerWithoutACourseWarnsAndPassesNothing) {
   EXPECT_EQ(PlayerPrefs::GetInt("TotalWin", 0), 0);
   menu->CancelEvent();
   EXPECT_TRUE(car()->canControl);
+}
+
+TEST_F(OlderRunTest, ClosingTheShopQuestionPutsTheDriveBackAndTheFreeModeStartHides) {
+  engine::Camera* camera = TheManager::mainGamePlayCam.get();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_FALSE(menu->allGamePlayButtons.empty());
+  auto* engineSound = car()->GetComponent<engine::AudioSource>();
+  ASSERT_NE(engineSound, nullptr);
+  // The question stopped the game over a blurred view with the buttons and car sounds off.
+  menu->EnableCarSounds(false);
+  menu->SetActiveAllButtons(false);
+  engine::Time::set_timeScale(0.f);
+  camera->targetTexture = std::make_shared<engine::RenderTexture>(256, 256);
+  camera->set_enabled(false);
+  car()->gasInput = 1.f;
+  car()->steerInput = 0.5f;
+  car()->brakeInput = 1.f;
+
+  ASSERT_TRUE(menu->Invoke("CloseMarketAsk"));
+  EXPECT_TRUE(engineSound->enabled());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+  for (const auto& button : menu->allGamePlayButtons) EXPECT_TRUE(button->activeSelf()) << button->name();
+  EXPECT_EQ(camera->targetTexture, nullptr);
+  EXPECT_TRUE(camera->enabled());
+  EXPECT_FLOAT_EQ(car()->gasInput, 0.f);
+  EXPECT_FLOAT_EQ(car()->steerInput, 0.f);
+  EXPECT_FLOAT_EQ(car()->brakeInput, 0.f);
+
+  engine::GameObject* freeModeStart = engine::GameObject::Create("FreeModeStart");
+  menu->freeModeStart = freeModeStart;
+  ASSERT_TRUE(menu->Invoke("DisableFreeModeParent"));
+  EXPECT_FALSE(freeModeStart->activeSelf());
 }
 
 struct BuyCase {

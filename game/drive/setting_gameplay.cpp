@@ -130,7 +130,8 @@ void SettingGameplay::Awake() {
   bind(sensitivitySlider, &SettingGameplay::SetSensitivity);
   bind(soundFxSlider, &SettingGameplay::SetSoundFxVolume);
   bind(audioVolumeSlider, &SettingGameplay::SetMusicVolume);
-  bind(cameraViewDistanceSlider, &SettingGameplay::SetCameraViewDistance);
+  if (engine::Slider* s = cameraViewDistanceSlider.get())
+    sliders_ += s->onValueChanged().Subscribe([this](float) { SetCameraViewDistance(); });
 }
 
 void SettingGameplay::Start() {
@@ -188,8 +189,10 @@ void SettingGameplay::SetSensitivity(float value) {
 void SettingGameplay::SetSoundFxVolume(float value) { tarn::AudioPlayer::Ins()->ChangeFXVolume(value); }
 void SettingGameplay::SetMusicVolume(float value) { tarn::AudioPlayer::Ins()->ChangeMusicVolume(value); }
 
-void SettingGameplay::SetCameraViewDistance(float value) {
-  engine::PlayerPrefs::SetFloat(kCarViewDistanceKey, value * 0.5f + kCarViewDistanceBase);
+void SettingGameplay::SetCameraViewDistance() {
+  // Always the panel's own slider, whoever asks: a drag slider elsewhere only says when.
+  if (engine::Slider* s = cameraViewDistanceSlider.get())
+    engine::PlayerPrefs::SetFloat(kCarViewDistanceKey, s->value() * 0.5f + kCarViewDistanceBase);
 }
 
 void SettingGameplay::UseKM() {

@@ -70,7 +70,8 @@ class SettingGameplay : public engine::MonoBehaviour {
   void SetSensitivity(float value);
   void SetSoundFxVolume(float value);
   void SetMusicVolume(float value);
-  void SetCameraViewDistance(float value);
+  // Stores the camera distance of the panel's own slider.
+  void SetCameraViewDistance();
   void UseKM();
   void UseMile();
   void BackToGaraSetting();

@@ -20,6 +20,7 @@
 #include "game/events/game_event_manager.h"
 #include "game/save/user_setting.h"
 #include "game/state/the_manager.h"
+#include "game/ui/widgets/slider_percentage.h"
 
 namespace game {
 namespace {
@@ -171,6 +172,31 @@ TEST_F(SettingGameplayTest, TheCameraSliderStoresTheDistanceThatClosingThePanelA
   panel->OpenPanel();
   panel->ClosePanel();
   EXPECT_NEAR(TheManager::vehicle_camera()->TPSDistance, TheManager::stockCarViewDistance() * 1.195f, 1e-3f);
+}
+
+// A view-distance drag slider elsewhere in the drive has the panel store the distance of the panel's
+// own slider, whatever its own fill.
+TEST_F(SettingGameplayTest, AViewDistanceDragSliderStoresThePanelsOwnSlider) {
+  Start();
+  Step();
+  ASSERT_EQ(menu->setting.get(), panel) << "the drive scene hands its panel to the controller";
+  SliderAt("Pause/Panel/CameraSlider")->SetValueWithoutNotify(0.26f);
+  PlayerPrefs::SetFloat("CarViewDistanceMultiplier", 0.87f);
+
+  engine::GameObject* go = engine::GameObject::Create("ViewDistanceSlider");
+  auto* drag = go->AddComponent<SliderPercentage>();
+  drag->_typeOfSlider = typeOfSlider::viewDistance;
+  drag->menuController = menu;
+  drag->slider = go->AddComponent<engine::Image>();
+  drag->slider->set_fillAmount(0.9f);
+  drag->UpdateLabel();
+  EXPECT_NEAR(PlayerPrefs::GetFloat("CarViewDistanceMultiplier"), 1.f, 1e-5f);
+
+  // Without a controller to ask, the drag slider stores nothing.
+  PlayerPrefs::SetFloat("CarViewDistanceMultiplier", 0.87f);
+  drag->menuController = nullptr;
+  drag->UpdateLabel();
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("CarViewDistanceMultiplier"), 0.87f);
 }
 
 TEST_F(SettingGameplayTest, TheGraphicsButtonsStepTheStoredLevelAndItsLabel) {

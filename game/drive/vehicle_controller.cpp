@@ -42,6 +42,12 @@ constexpr float kNitroBurnPerSecond = 25.f;
 
 float HorizontalSpeed(Vector3 v) { return Vector3(v.x, 0.f, v.z).magnitude(); }
 
+// The springs of a parked car never quite stop settling; below the rest speed it stands still.
+float SpeedOf(const engine::Rigidbody& body) {
+  const float speed = 4.f * body.velocity().magnitude();
+  return speed < VehicleController::kRestSpeed ? 0.f : speed;
+}
+
 }  // namespace
 
 float CrashDetector::Step(float horizontalSpeed) {
@@ -113,7 +119,7 @@ void VehicleController::Start() {
 
 void VehicleController::Update() {
   engine::Rigidbody* body = rigid.get();
-  if (body) speed = 4.f * body->velocity().magnitude();
+  if (body) speed = SpeedOf(*body);
   if (body && _brakeInput() > 0.5f && direction == 1) body->AddRelativeForce({0.f, 0.f, -10.f * speed});
   blowTime += engine::Time::deltaTime();
   if (!canControl) {
@@ -139,7 +145,7 @@ void VehicleController::FixedUpdate() {
   if (TheManager::menu) return;
   engine::Rigidbody* body = rigid.get();
   if (!body) return;
-  speed = 4.f * body->velocity().magnitude();
+  speed = SpeedOf(*body);
   const float dt = engine::Time::fixedDeltaTime();
 
   if (const float impact = crash.Step(HorizontalSpeed(body->velocity())); impact > 0.f)
@@ -225,7 +231,8 @@ void VehicleController::Airborne() {
 
 void VehicleController::AutomaticGearbox() {
   if (changingGear) return;
-  const float top = std::max(maxspeed, 1.f);
+  // The gears span the car's own top speed; nitro lets the top gear pull on past it.
+  const float top = std::max(cacheMaxSpeed, 1.f);
   if (direction == 1) {
     if (brakeInput > 0.1f && gasInput <= 0.1f && speed < kReverseSwitchSpeed) {
       StartCoroutine(ChangingGear(-1));
@@ -244,7 +251,7 @@ void VehicleController::AutomaticGearbox() {
 }
 
 void VehicleController::RevLimiter() {
-  const float top = std::max(maxspeed, 1.f);
+  const float top = std::max(cacheMaxSpeed, 1.f);
   const float gearTop = top * static_cast<float>(currentGear + 1) / static_cast<float>(totalGears);
   engineRPM = direction == 1 ? minEngineRPM + (maxEngineRPM - minEngineRPM) * speed / gearTop
                              : minEngineRPM + (maxEngineRPM - minEngineRPM) * speed / kReverseMaxSpeed;
@@ -268,6 +275,7 @@ void VehicleController::DriveWheels() {
   const float wheelTorque = engineTorque * gas * ratio * kFinalDrive * static_cast<float>(direction) /
                             static_cast<float>(drivenCount);
   const float brake = brakeTorque * _brakeInput();
+  float roadForce = 0.f;  // what the driven wheels on the ground push with, along the car
   for (int i = 0; i < 4; ++i) {
     VehicleWheel* w = all[static_cast<std::size_t>(i)];
     engine::WheelCollider* wheel = w ? w->wheelCollider() : nullptr;
@@ -285,12 +293,17 @@ void VehicleController::DriveWheels() {
       if (slip > peak) torque *= Mathf::Clamp01(1.f - (slip - peak) / peak);
     }
     wheel->motorTorque = torque;
+    if (grounded && wheel->radius > 0.f) roadForce += torque / wheel->radius;
     float wheelBrake = brake;
     if (ABS && grounded && hit.forwardSlip < -0.35f) wheelBrake *= 0.5f;
     if (i >= 2 && handbrakeInput > 0.5f) wheelBrake = std::max(wheelBrake, brakeTorque * 0.5f * handbrakeInput);
     wheel->brakeTorque = wheelBrake;
     wheel->steerAngle = i < 2 ? steerAngle * steerInput : 0.f;
   }
+  // Burning nitro multiplies the drive by the boost input: the tyres' grip caps what more torque gives,
+  // so the extra pull goes to the car itself.
+  if (const float boost = _boostInput(); boost > 1.f && roadForce != 0.f)
+    if (engine::Rigidbody* body = rigid.get()) body->AddRelativeForce({0.f, 0.f, (boost - 1.f) * roadForce});
   driftingNow = false;
   if (VehicleWheel* rearLeft = RearLeftWheelCollider.get())
     if (engine::WheelCollider* wheel = rearLeft->wheelCollider()) {

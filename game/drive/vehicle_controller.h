@@ -66,8 +66,11 @@ class VehicleController : public engine::MonoBehaviour {
   float boostInput = 1.f;
   bool canControl = true;
 
+  // Below this speed (about 0.1 km/h) the car reads as standing still.
+  static constexpr float kRestSpeed = 0.1f;
+
   // Read by the game.
-  float speed = 0.f;  // 4 x |velocity|
+  float speed = 0.f;  // 4 x |velocity|; exactly 0 below kRestSpeed
   int direction = 1;  // 1 forward, -1 reverse
   int currentGear = 0;
   int totalGears = 6;

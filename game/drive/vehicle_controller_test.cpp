@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/event_systems.h"
 #include "game/drive/drive_test_support.h"
 #include "platform/sdk/sdk_calls.h"
 
@@ -99,6 +100,33 @@ TEST_F(VehicleInDriveTest, NitroSwapsTorqueAndTopSpeedEveryPhysicsStep) {
   FixedSteps(1);
   EXPECT_EQ(c->engineTorque, c->defaultEngineTorque);
   EXPECT_EQ(c->maxspeed, c->cacheMaxSpeed);
+}
+
+// The same run on the gas twice, once with a nitro tap at 85: the car's own gears carry the boost.
+TEST_F(VehicleInDriveTest, NitroAtEightyFiveIsFasterTwoSecondsLaterAndKeepsItsGear) {
+  const auto run = [this](bool nitro) {
+    LoadDrive();
+    FixedSteps(150);
+    Press(std::string(kControls) + "/Gas");
+    for (int i = 0; i < 1500 && car()->speed < 85.f; ++i) FixedSteps(1);
+    EXPECT_GE(car()->speed, 85.f);
+    const int gear = car()->currentGear;
+    if (nitro) {
+      EXPECT_GT(engine::ExecuteEvents::PointerClick(At("Canvas/HUD/Nitro"), {}), 0);
+    }
+    EXPECT_EQ(TheManager::boosting, nitro);
+    int lowest = gear;
+    for (int i = 0; i < 100; ++i) {  // two seconds
+      FixedSteps(1);
+
+      lowest = std::min(lowest, car()->currentGear);
+    }
+    EXPECT_GE(lowest, gear) << (nitro ? "with" : "without") << " nitro";
+    return car()->speed;
+  };
+  const float without = run(false);
+  const float with = run(true);
+  EXPECT_GT(with, without + 2.f) << "without " << without << ", with " << with;
 }
 
 TEST_F(VehicleInDriveTest, FullThrottleSettlesAtTheTopSpeedAndGoesNoFaster) {

@@ -113,7 +113,6 @@ void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLay
     if (i == 2) controller->RearLeftWheelTransform = wheel->transform();
     if (i == 3) controller->RearRightWheelTransform = wheel->transform();
     Child(wheel, "Caliper")->set_tag("caliper");
-    keeper->wheelTransforms.emplace_back(wheel);
   }
 
   GameObject* lights = Child(root, "Lights");
@@ -147,9 +146,13 @@ void BuildPlainCar(GameObject* root, const std::string& carId, const PlainCarLay
 
   GameObject* parts = Child(root, "Parts");
   partKeeper->partsParentPosition = parts;
-  for (int i = 0; i < 4; ++i)
-    partKeeper->wheelPositions.emplace_back(Child(parts, std::string("WheelPosition") + wheelLayout[i].name,
-                                                  {wheelLayout[i].x, layout.wheelY, wheelLayout[i].z}));
+  // The rim and tyre models go on these anchors; the camera views hide them, never the physics wheels.
+  for (int i = 0; i < 4; ++i) {
+    GameObject* models = Child(parts, std::string("WheelPosition") + wheelLayout[i].name,
+                               {wheelLayout[i].x, layout.wheelY, wheelLayout[i].z});
+    partKeeper->wheelPositions.emplace_back(models);
+    keeper->wheelTransforms.emplace_back(models);
+  }
 }
 
 // An empty model under the name, where the real rim or tyre model does not exist yet.

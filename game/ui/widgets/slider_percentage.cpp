@@ -6,6 +6,8 @@
 #include "engine/render/camera.h"
 #include "engine/text/numbers.h"
 #include "engine/ui/graphic.h"
+#include "game/drive/menu_controller.h"
+#include "game/drive/setting_gameplay.h"
 #include "game/state/tuning_setters.h"
 
 namespace game {
@@ -78,9 +80,13 @@ void SliderPercentage::Apply(float value, float pointer, bool clampThumb, bool p
       if (pressed)
         if (engine::GameObject* install = installButton.get()) install->SetActive(true);
       break;
+    case typeOfSlider::viewDistance:
+      // The drive's settings panel stores the distance from its own slider.
+      if (MenuController* menu = menuController.get())
+        if (SettingGameplay* settings = menu->setting.get()) settings->SetCameraViewDistance();
+      break;
     default:
-      // The view distance goes to the drive scene's settings panel, which the drive scene provides;
-      // the other kinds are read from the fill by their owners.
+      // The other kinds are read from the fill by their owners.
       break;
   }
 }
