@@ -39,9 +39,9 @@ std::string AdStatusName(AdStatus status) {
   return std::to_string(static_cast<std::int32_t>(status));
 }
 
-// Written by callbacks, possibly on the Java side's thread: single words, read whole by the waits.
-// Callbacks hold this state, never the repository, so one still running when the repository goes
-// finds nothing to touch.
+// Written on the main thread by the callbacks (a report from the Java side's thread is posted there
+// first) and by the waits; single words. Callbacks hold this state, never the repository, so one still
+// running when the repository goes finds nothing to touch.
 struct LaunchAdRepository::State {
   std::atomic<AdStatus> status{AdStatus::None};
   std::atomic<bool> paidSeen{false};
@@ -95,13 +95,13 @@ void LaunchAdRepository::Report(std::string_view suffix, AdStatus status) {
 std::function<void(std::string_view, AdStatus)> LaunchAdRepository::AnyThreadReporter() const {
   return [state = state_](std::string_view suffix, AdStatus status) {
     if (state->released.load()) return;
-    state->Store(status);
-    std::weak_ptr<State> weak = state;
-    tarn::MainThreadDispatcher::EnqueueCallback([weak, suffix = std::string(suffix), status] {
-      auto live = weak.lock();
-      if (!live || live->released.load()) return;
-      live->Track(suffix);
-      live->Notify(status);
+    // The status is set only on the main thread, after its event: a wait that sees it can never let
+    // the splash release the repository, or go, ahead of the event. The post holds the state, so a
+    // report made before the release still sends its event when it lands after it.
+    tarn::MainThreadDispatcher::EnqueueCallback([state, suffix = std::string(suffix), status] {
+      state->Track(suffix);
+      state->Store(status);
+      if (!state->released.load()) state->Notify(status);
     });
   };
 }

@@ -72,7 +72,8 @@ class LaunchAdRepository : public IAdRequester {
 
   // Called with the new status at every change made by a callback or the time-out; main thread.
   void SetOnAdStatusChanged(std::function<void(AdStatus)> listener);
-  // Ends every subscription; reports that still arrive change nothing and send nothing.
+  // Ends every subscription; reports that arrive later change nothing and send nothing. A report
+  // already on its way to the main thread still sends its event.
   void ReleaseSubscriptions();
 
  protected:
@@ -80,9 +81,10 @@ class LaunchAdRepository : public IAdRequester {
 
   // A callback on the main thread: the event, then the status, then the listener.
   void Report(std::string_view suffix, AdStatus status);
-  // For callbacks on any thread: stores the status and latches at once and posts the event and the
-  // listener to the main thread. It holds the repository's state, not the repository, so a callback
-  // still running when the repository goes touches nothing that is gone.
+  // For callbacks on any thread: posts the report to the main thread, where it is handled as Report
+  // does (the event, then the status and latches, then the listener). It holds the repository's
+  // state, not the repository, so a callback still running when the repository goes touches nothing
+  // that is gone; a report made before the release still sends its event, but tells no listener.
   std::function<void(std::string_view suffix, AdStatus status)> AnyThreadReporter() const;
   void SetStatus(AdStatus status);
   // A show starts: from now on a load failure also ends it.

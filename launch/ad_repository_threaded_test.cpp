@@ -1,5 +1,5 @@
-// The launch interstitial hears its SDK on the Java side's thread: the status is written there whole,
-// the launch events go out on the main thread.
+// The launch interstitial hears its SDK on the Java side's thread: its reports are posted to the main
+// thread, where each sends its launch event before its status is set, and none is lost to a release.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -59,7 +59,7 @@ class LaunchInterstitialThreadedTest : public testsupport::EngineTest {
   engine::Subscription analyticsSlot_;
 };
 
-TEST_F(LaunchInterstitialThreadedTest, TheStatusIsWrittenOnTheJavaThreadAndTheEventsGoOutOnTheMainThread) {
+TEST_F(LaunchInterstitialThreadedTest, TheEventsGoOutOnTheMainThreadInTheOrderOfTheReports) {
   platform::AndroidAdsUnitScript script = platform::JavaBridge::SimulatedAds().script().ForUnit("unit-it");
   script.latency = 0.2;
   platform::JavaBridge::SimulatedAds().SetUnitScript("unit-it", script);
@@ -82,6 +82,40 @@ TEST_F(LaunchInterstitialThreadedTest, TheStatusIsWrittenOnTheJavaThreadAndTheEv
                                       "f_5_it_s_s_closed", "a_5_it_s_s_closed"}));
   EXPECT_EQ(heard, (std::vector<AdStatus>{AdStatus::Loaded, AdStatus::AdDisplayed, AdStatus::AdPaidImpression,
                                           AdStatus::AdClosed}));
+}
+
+// A launch repository whose reporter a test drives from a thread of its own, as the Java side does.
+class ReportedRepository final : public LaunchAdRepository {
+ public:
+  ReportedRepository() : LaunchAdRepository("it", 5) {}
+  engine::Task<AdStatus> LoadAsync(engine::CancellationToken) override { co_return Status(); }
+  using LaunchAdRepository::AnyThreadReporter;
+};
+
+// The splash releases its repositories as soon as its waits see the close: a report the Java side made
+// before that must still send its event, and its status must not be seen before the event is sent.
+TEST_F(LaunchInterstitialThreadedTest, AReportOnItsWaySendsItsEventBeforeItsStatusAndDespiteARelease) {
+  auto it = std::make_unique<ReportedRepository>();
+  std::vector<AdStatus> heard;
+  it->SetOnAdStatusChanged([&](AdStatus s) { heard.push_back(s); });
+  const auto report = it->AnyThreadReporter();
+  std::thread([&] { report("_s_s_displayed", AdStatus::AdDisplayed); }).join();
+  EXPECT_EQ(it->Status(), AdStatus::None) << "no status ahead of its event";
+  engine::Engine::RunFrames(1);
+  EXPECT_EQ(analytics.Names(), (std::vector<std::string>{"f_5_it_s_s_displayed", "a_5_it_s_s_displayed"}));
+  EXPECT_EQ(it->Status(), AdStatus::AdDisplayed);
+
+  std::thread([&] { report("_s_s_closed", AdStatus::AdClosed); }).join();
+  EXPECT_FALSE(it->ClosedSeen());
+  it->ReleaseSubscriptions();
+  it.reset();
+  engine::Engine::RunFrames(2);
+  std::thread([&] { report("_s_s_paid", AdStatus::AdPaidImpression); }).join();  // after the release
+  engine::Engine::RunFrames(2);
+  EXPECT_EQ(analytics.offMain.load(), 0);
+  EXPECT_EQ(analytics.Names(), (std::vector<std::string>{"f_5_it_s_s_displayed", "a_5_it_s_s_displayed",
+                                                         "f_5_it_s_s_closed", "a_5_it_s_s_closed"}));
+  EXPECT_EQ(heard, (std::vector<AdStatus>{AdStatus::AdDisplayed})) << "a released repository tells no listener";
 }
 
 TEST_F(LaunchInterstitialThreadedTest, ARepositoryGoneBeforeItsAnswerArrivesIsNotTouched) {

@@ -270,7 +270,7 @@ engine::Task<> IntroBootstrap::LoadConfiguredNextSceneAsync() {
     SplashLogger::Warn("Intro next scene is empty, using " + std::string(kFallbackScene));
     scene = std::string(kFallbackScene);
   } else {
-    scene = KnownSceneOr(configured, kFallbackScene, "intro next");
+    scene = NextSceneOr(configured, kIntroScene, kFallbackScene, "intro next");
   }
   // Not under the destroy token: the load replaces this scene, and the wait ends only once it has.
   // Nothing of the intro is touched after the load.

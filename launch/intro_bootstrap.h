@@ -8,7 +8,8 @@
 // view's "Countdown" line), then goes on by itself (AutoNext) or shows the Next button and waits for a
 // tap on "IntroCanvas/IntroLayoutAL/Next" (or "IntroCanvas/IntroLayoutAR/Next"). After the last screen
 // it hides the pop-up ads it left on screen and loads the scene "intro_config" names; a blank or
-// unknown scene name (or a missing or malformed configuration) logs and loads the garage instead.
+// unknown scene name, one that leads back to the launch or to the intro itself (or a missing or
+// malformed configuration) logs and loads the garage instead.
 // Steps are reported to Firebase Analytics as "ff_5_intro_init", "ff_5_intro_init_d",
 // "ff_5_intro_<i>", "ff_5_intro_<i>_d", "ff_5_intro_next" and "ff_5_intro_next_d".
 

@@ -65,7 +65,7 @@ class IntroBootstrapTest : public testsupport::EngineTest {
     platform::Sdks::SetSynchronous(true);
     platform::Sdks::Install();
     RegisterIntroScene();
-    engine::SceneManager::RegisterScene("Garage", [] {});
+    for (const char* scene : {"Garage", "Boot", "Splash"}) engine::SceneManager::RegisterScene(scene, [] {});
     hub = tarn::NetHubLocator::Hub();
     ASSERT_NE(hub, nullptr);
     hub->PU_InitManually = [this](std::string_view g) { calls.push_back("PU_InitManually " + std::string(g)); };
@@ -249,7 +249,8 @@ struct NextSceneCase {
 
 class IntroNextScene : public IntroBootstrapTest, public ::testing::WithParamInterface<NextSceneCase> {};
 
-// Whatever the configuration says, the intro ends in a scene the app knows.
+// Whatever the configuration says, the intro ends in a scene the app knows, and never goes back to
+// itself or to the launch.
 TEST_P(IntroNextScene, FallsBackToTheGarage) {
   Start(GetParam().intro);
   Step();
@@ -266,6 +267,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NextSceneCase{"Unknown", R"({"nextSceneName": "Nowhere"})", "Unknown intro next scene sceneName=Nowhere"},
                       NextSceneCase{"PathLike", R"({"nextSceneName": "../Garage"})", "Unknown intro next scene sceneName=../Garage"},
                       NextSceneCase{"Blank", R"({"nextSceneName": " ", "IntroEntries": []})", "Intro next scene is empty, using Garage"},
+                      NextSceneCase{"ItsOwnScene", R"({"nextSceneName": "Intro"})",
+                                    "Refused intro next scene sceneName=Intro (it leads back to the scene it leaves), using Garage"},
+                      NextSceneCase{"TheSplash", R"({"nextSceneName": "Splash"})",
+                                    "Refused intro next scene sceneName=Splash (it leads back to the launch), using Garage"},
+                      NextSceneCase{"TheBootScene", R"({"nextSceneName": "Boot"})",
+                                    "Refused intro next scene sceneName=Boot (it leads back to the launch), using Garage"},
                       NextSceneCase{"Missing", "", "Intro config is null"},
                       NextSceneCase{"Malformed", R"({"nextSceneName": "Gar)", "Load intro_config failed: malformed JSON"}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -26,4 +26,18 @@ std::string KnownSceneOr(std::string_view name, std::string_view fallback, std::
   return std::string(fallback);
 }
 
+bool IsLaunchScene(std::string_view name) { return name == "Boot" || name == "Splash"; }
+
+std::string NextSceneOr(std::string_view name, std::string_view from, std::string_view fallback,
+                        std::string_view what) {
+  std::string scene = KnownSceneOr(name, fallback, what);
+  const bool launch = IsLaunchScene(scene);
+  if (!launch && (from.empty() || scene != from)) return scene;
+  SplashLogger::Warn([&] {
+    return "Refused " + std::string(what) + " scene sceneName=" + scene + " (it leads back to " +
+           (launch ? "the launch" : "the scene it leaves") + "), using " + std::string(fallback);
+  });
+  return std::string(fallback);
+}
+
 }  // namespace AppBootstrap::Splash

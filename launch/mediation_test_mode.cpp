@@ -42,7 +42,9 @@ void MediationTestMode::EnableMetaTestMode(const std::vector<std::string>& testD
 void MediationTestMode::EnableAdmobTestMode(const std::vector<std::string>& testDeviceIds) {
   platform::IGoogleMobileAds& admob = platform::Sdks::GoogleMobileAds();
   platform::RequestConfiguration configuration = admob.GetRequestConfiguration();
-  configuration.TestDeviceIds = testDeviceIds;
+  configuration.TestDeviceIds.clear();
+  for (const std::string& id : testDeviceIds)
+    if (!engine::text::IsNullOrWhiteSpace(id)) configuration.TestDeviceIds.push_back(id);
   admob.SetRequestConfiguration(configuration);
   // Runs on the SDK's thread; the log takes lines from any thread.
   admob.OpenAdInspector([](const platform::AdError* error) {

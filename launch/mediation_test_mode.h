@@ -15,7 +15,8 @@ class MediationTestMode {
   // Test mode on the SDK's settings class, then each non-blank id as a test device, in order. A failure
   // is logged, never raised.
   static void EnableMetaTestMode(const std::vector<std::string>& testDeviceIds);
-  // The ids become AdMob's test devices (its other request settings stay), then its ad inspector opens.
+  // The non-blank ids, in order, become AdMob's test devices (its other request settings stay), then its
+  // ad inspector opens.
   static void EnableAdmobTestMode(const std::vector<std::string>& testDeviceIds);
 };
 

@@ -52,7 +52,7 @@ TEST_F(MediationTestModeTest, TheAudienceNetworkThenAdmobGetTheTestDevices) {
   EXPECT_TRUE(log.Contains("Meta native test mode enabled."));
 
   const platform::RequestConfiguration now = platform::Sdks::GoogleMobileAds().GetRequestConfiguration();
-  EXPECT_EQ(now.TestDeviceIds, ids) << "AdMob gets the list as given";
+  EXPECT_EQ(now.TestDeviceIds, (std::vector<std::string>{"dev-1", "dev-2"})) << "AdMob gets the non-blank ids too";
   EXPECT_EQ(now.TagForChildDirectedTreatment, platform::TagForChildDirectedTreatment::True)
       << "the other request settings stay";
 

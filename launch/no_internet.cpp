@@ -2,6 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/time.h"
+#include "launch/run_instance.h"
 
 namespace launch {
 
@@ -36,11 +37,23 @@ void NoInternetPopup::ToggleReconnect() {
 }
 
 void NoInternetTracking::Awake() {
+  engine::WeakRef<NoInternetTracking>& live = RunInstance<NoInternetTracking>("launch.NoInternetTracking");
+  if (live && live.get() != this) {
+    watching_ = live;
+    return;
+  }
+  live = this;
   // The pop-up lives under the tracker's own root, so keeping the root keeps both.
   DontDestroyOnLoad(gameObject()->transform()->root()->gameObject());
 }
 
+InternetStatus NoInternetTracking::internetStatus() const {
+  if (const NoInternetTracking* watcher = watching_.get()) return watcher->internetStatus();
+  return _internetStatus;
+}
+
 void NoInternetTracking::Update() {
+  if (watching_) return;
   const bool linked = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
   _internetStatus = linked ? InternetStatus::InternetAvailable : InternetStatus::InternetNotAvailable;
   NoInternetPopup* popup = _noInternetPopup.get();

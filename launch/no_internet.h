@@ -30,12 +30,13 @@ class NoInternetPopup : public engine::MonoBehaviour {
 
 // Watches the engine's reachability every frame for the whole run (it is kept across scene loads with
 // its pop-up). A drop stops game time and shows the pop-up; the return restores the time scale the game
-// had just before the drop and hides the pop-up.
+// had just before the drop and hides the pop-up. One made when the splash loads again watches nothing:
+// it answers with the first one's verdict and goes with its scene.
 class NoInternetTracking : public engine::MonoBehaviour {
  public:
   engine::WeakRef<NoInternetPopup> _noInternetPopup;
 
-  InternetStatus internetStatus() const { return _internetStatus; }
+  InternetStatus internetStatus() const;
   // The time scale in force when the link dropped, put back when it returns.
   float scaleBeforeDrop() const { return scaleBeforeDrop_; }
 
@@ -46,6 +47,7 @@ class NoInternetTracking : public engine::MonoBehaviour {
  private:
   InternetStatus _internetStatus = InternetStatus::None;
   float scaleBeforeDrop_ = 1.f;
+  engine::WeakRef<NoInternetTracking> watching_;  // the run's watcher, when this one is a later copy
 };
 
 }  // namespace launch

@@ -96,6 +96,32 @@ TEST_F(NoInternetTrackingTest, GuardsEverySceneAfterTheSplashWithItsPopup) {
   EXPECT_EQ(engine::Time::timeScale(), 0.5f);
 }
 
+// The splash loaded again brings another guard: it answers with the first one's verdict, shows no
+// pop-up of its own, and goes with its scene, so the run keeps one guard however often the splash loads.
+TEST_F(NoInternetTrackingTest, OneMadeWhenTheSplashLoadsAgainAnswersForTheFirstAndGoesWithItsScene) {
+  Step();
+  engine::SceneManager::LoadScene("Second");
+  Step(2);
+  engine::GameObject* root = engine::Instantiate(engine::Prefab::Find("Splash/NoInternet"));
+  ASSERT_NE(root, nullptr);
+  engine::WeakRef<NoInternetTracking> again(root->GetComponent<NoInternetTracking>());
+  engine::WeakRef<NoInternetPopup> itsPopup(again->_noInternetPopup.get());
+  Online(false);
+  Step();
+  EXPECT_EQ(again->internetStatus(), InternetStatus::InternetNotAvailable) << "the first guard's verdict";
+  EXPECT_TRUE(popup->IsEnable());
+  EXPECT_FALSE(itsPopup->IsEnable()) << "one pop-up";
+  Online(true);
+  Step();
+  EXPECT_EQ(again->internetStatus(), InternetStatus::InternetAvailable);
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
+  engine::SceneManager::LoadScene("First");
+  Step(2);
+  EXPECT_FALSE(again) << "not kept across scene loads";
+  EXPECT_FALSE(itsPopup);
+  ASSERT_TRUE(engine::WeakRef<NoInternetTracking>(guard));
+}
+
 TEST_F(NoInternetTrackingTest, ThePopupTogglesShowOneContentAtATime) {
   engine::GameObject* tryReconnect = popup->tryReconnectContent.get();
   engine::GameObject* reconnect = popup->reconnectContent.get();

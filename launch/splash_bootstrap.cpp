@@ -58,9 +58,9 @@ std::string SettingsDefault() {
   return {};
 }
 
-// A scene of the app, or the garage (with a warning).
+// A scene of the app that does not lead back to the launch, or the garage (with a warning).
 void CheckScene(std::string& scene, std::string_view field) {
-  scene = AppBootstrap::Splash::KnownSceneOr(scene, game::kGarageScene, field);
+  scene = AppBootstrap::Splash::NextSceneOr(scene, {}, game::kGarageScene, field);
 }
 
 // A layout the scene left without references covers its own rectangle on the nearest canvas above it.
@@ -87,6 +87,9 @@ engine::Task<> Contained(engine::Task<> part, std::string what, engine::Cancella
   token.ThrowIfCancellationRequested();
   if (!fault.empty()) SplashLogger::Error([&] { return "Launch ad " + what + " failed, going on without it: " + fault; });
 }
+
+// The show event that ends a launch ad's show: "_s_e" for a success, "_s_m" for a missed show.
+std::string ShowMark(const std::string& prefix, bool succeeded) { return prefix + (succeeded ? "_s_e" : "_s_m"); }
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -320,8 +323,9 @@ engine::Task<> SplashBoostrapV2::WaitNativeSplashAndShowing(engine::Cancellation
   SplashTracking::Tracking("5_na_l_e");
   SplashTracking::Tracking("5_na_s_s");
   _isNativeSplashLoaded = true;
-  co_await _nativeSplashRepository->ShowAsync(ChooseNativeSplashLayout(), token);
-  SplashTracking::Tracking("5_na_s_e");
+  co_await Contained(_nativeSplashRepository->ShowAsync(ChooseNativeSplashLayout(), token), kNativeSplashPos, token);
+  // A success is the paid impression the show waits for; a fault or the bound is a missed show.
+  SplashTracking::Tracking(ShowMark("5_na", _nativeSplashRepository->PaidSeen()));
   SplashLogger::Log("Native splash shown & completed");
 }
 
@@ -363,7 +367,8 @@ engine::Task<> SplashBoostrapV2::ShowingInterstitialAndNativeAfterInter(engine::
     shows.push_back(Contained(CallShowingNativeAfterInter(token), kNativeAfterInterPos, token));
     co_await engine::WhenAll(std::move(shows));
     SplashLogger::Log([&] { return "Interstitial " + pos + " splash showing completed"; });
-    SplashTracking::Tracking("5_" + pos + "_s_e");
+    // A success is the close the show waits for; a fault, a failed show or the bound is a missed show.
+    SplashTracking::Tracking(ShowMark("5_" + pos, _interstitialAdRepository->ClosedSeen()));
   } else {
     SplashLogger::Log([&] { return "Interstitial " + pos + " load failed skipped"; });
     co_await Contained(CallShowingNativeAfterInter(token), kNativeAfterInterPos, token);
@@ -382,9 +387,10 @@ engine::Task<> SplashBoostrapV2::CallShowingNativeAfterInter(engine::Cancellatio
   }
   SplashLogger::Log([&] { return "Native after interstitials " + pos + " splash showing"; });
   SplashTracking::Tracking("5_" + pos + "_s_s");
-  co_await _nativeForceAdRepository->ShowAsync(token);
+  co_await Contained(_nativeForceAdRepository->ShowAsync(token), pos, token);
   SplashLogger::Log([&] { return "Native after interstitials " + pos + " splash showing completed"; });
-  SplashTracking::Tracking("5_" + pos + "_s_e");
+  // A refused show, a failed one or one never closed is a missed show.
+  SplashTracking::Tracking(ShowMark("5_" + pos, _nativeForceAdRepository->ClosedSeen()));
 }
 
 void SplashBoostrapV2::ReleaseRepositories() {

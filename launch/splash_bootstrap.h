@@ -15,8 +15,9 @@
 // goes on with the others.
 //
 // A missing or malformed "splash_config" is replaced by the settings asset's default, and failing that
-// by a record without launch ads; a next scene that is not a known scene of the app is replaced by the
-// garage. Each replacement is logged.
+// by a record without launch ads; a next scene that is not a known scene of the app, or that would
+// start the launch again (the boot scene, the splash), is replaced by the garage. Each replacement is
+// logged.
 
 #include <memory>
 #include <optional>

@@ -337,7 +337,8 @@ struct AdFaultCase {
   const char* name;
   const char* position;  // of the launch ad that fails
   std::function<void(tarn::NetEventsHub&)> script;
-  std::vector<std::string> stillSent;  // what the other launch ads still did
+  std::vector<std::string> stillSent;  // what the other launch ads still did, and the failed show's miss
+  std::vector<std::string> notSent;    // a failed show is never a success
   friend void PrintTo(const AdFaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -354,6 +355,7 @@ TEST_P(SplashAdFaultTest, EndsThatAdAloneAndTheLaunchGoesOn) {
                            " failed, going on without it: " + kJavaFault));
   EXPECT_FALSE(log.Contains("Launch ads failed")) << "the ad phase itself ran to its end";
   for (const std::string& event : GetParam().stillSent) EXPECT_TRUE(Sent("f_" + event)) << event;
+  for (const std::string& event : GetParam().notSent) EXPECT_FALSE(Sent("f_" + event)) << event;
   EXPECT_TRUE(Sent("f_5_ads_end"));
   EXPECT_TRUE(Sent("f_6_end_splash"));
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "PU_Hide pu_splash"), 1);
@@ -364,22 +366,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AdFaultCase{"NativeSplashLoad", "na",
                     [](tarn::NetEventsHub& hub) { hub.PU_InitManually = [](std::string_view) { ThrowJava(); }; },
-                    {"5_naf_l_s", "5_naf_s_s", "5_it_s_s", "5_it_s_e"}},
+                    {"5_naf_l_s", "5_naf_s_s", "5_it_s_s", "5_it_s_e"},
+                    {}},
+        AdFaultCase{"NativeSplashShow", "na",
+                    [](tarn::NetEventsHub& hub) { hub.PU_Show = [](std::string_view) { ThrowJava(); }; },
+                    {"5_na_s_s", "5_na_s_m", "5_naf_s_s", "5_naf_s_e", "5_it_s_s", "5_it_s_e"},
+                    {"5_na_s_e"}},
         AdFaultCase{"InterstitialCreate", "it",
                     [](tarn::NetEventsHub&) {
                       platform::JavaBridge::Simulated().ScriptThrow(platform::kAdsBridgeClass, "createInterstitial",
                                                                     3, kJavaFault);
                     },
-                    {"5_na_s_e", "5_naf_s_s", "5_naf_s_e"}},
+                    {"5_na_s_e", "5_naf_s_s", "5_naf_s_e"},
+                    {"5_it_s_s"}},
         AdFaultCase{"InterstitialShow", "it",
                     [](tarn::NetEventsHub&) {
                       platform::JavaBridge::Simulated().ScriptThrow(platform::kAdsBridgeClass, "showInterstitial", 3,
                                                                     kJavaFault);
                     },
-                    {"5_na_s_e", "5_it_s_s", "5_naf_s_e", "5_it_s_e"}},
+                    {"5_na_s_e", "5_it_s_s", "5_naf_s_e", "5_it_s_m"},
+                    {"5_it_s_e"}},
         AdFaultCase{"NativeAfterInterLoad", "naf",
                     [](tarn::NetEventsHub& hub) { hub.FA_InitManually = [](std::string_view) { ThrowJava(); }; },
-                    {"5_na_s_e", "5_it_s_s", "5_it_s_e"}},
+                    {"5_na_s_e", "5_it_s_s", "5_it_s_e"},
+                    {"5_naf_s_s"}},
         AdFaultCase{"NativeAfterInterShow", "naf",
                     [](tarn::NetEventsHub& hub) {
                       hub.FA_Show = [](std::string_view, tarn::AdAction) -> bool {
@@ -387,8 +397,31 @@ INSTANTIATE_TEST_SUITE_P(
                         return false;
                       };
                     },
-                    {"5_na_s_e", "5_naf_s_s", "5_it_s_s", "5_it_s_e"}}),
+                    {"5_na_s_e", "5_naf_s_s", "5_naf_s_m", "5_it_s_s", "5_it_s_e"},
+                    {"5_naf_s_e"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A show the facade refuses, or one that fails after it started, was not a success: its missed event.
+class SplashRefusedShowTest : public SplashSequenceTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SplashRefusedShowTest, ARefusedOrFailedFullScreenShowIsMissed) {
+  const bool started = GetParam();
+  tarn::NetHubLocator::Hub()->FA_Show = [started](std::string_view, tarn::AdAction done) {
+    if (done) done();  // at once for a refusal, at the show failure for a started show
+    return started;
+  };
+  UseConfig(FullConfig());
+  CreateSplash();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Active() == "Intro"; }, 30));
+  EXPECT_TRUE(Sent("f_5_naf_s_s"));
+  EXPECT_TRUE(Sent("f_5_naf_s_m"));
+  EXPECT_FALSE(Sent("f_5_naf_s_e"));
+  EXPECT_TRUE(Sent("f_5_it_s_e")) << "the interstitial beside it closed";
+  EXPECT_EQ(log.Contains("Native after inter show not started group=fa_splash_native"), !started);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shows, SplashRefusedShowTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "FailedAfterItsStart" : "Refused"); });
 
 // The quit destroys the splash while the interstitial still loads beside the failed native splash: the
 // cancelled sequence ends there and touches nothing of the splash that is gone.
@@ -415,12 +448,14 @@ struct ConfigCase {
   std::string firstOpenNextScene;  // what the sequence then uses
   std::string nextScene;
   bool fromSettings;
+  std::vector<std::string> warnings = {};
 };
 
 class SplashConfigReadTest : public testsupport::EngineTest, public ::testing::WithParamInterface<ConfigCase> {
  protected:
   void SetUp() override {
-    for (const char* scene : {"Intro", "Garage", "Freeroam_Newmap"}) engine::SceneManager::RegisterScene(scene, [] {});
+    for (const char* scene : {"Intro", "Garage", "Freeroam_Newmap", "Boot", "Splash"})
+      engine::SceneManager::RegisterScene(scene, [] {});
   }
 };
 
@@ -429,6 +464,7 @@ TEST_P(SplashConfigReadTest, FallsBackToTheSettingsDefaultAndToKnownScenes) {
   EXPECT_EQ(config.firstOpenNextScene, GetParam().firstOpenNextScene);
   EXPECT_EQ(config.nextScene, GetParam().nextScene);
   EXPECT_EQ(log.Contains("using the settings default"), GetParam().fromSettings);
+  for (const std::string& warned : GetParam().warnings) EXPECT_TRUE(log.Contains(warned)) << warned;
   if (GetParam().fromSettings) {
     EXPECT_EQ(config.nativeSplashGroup, "pu_splash") << "the settings asset's record";
   }
@@ -445,7 +481,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"UnknownScene", R"({"firstOpenNextScene":"Nowhere","nextScene":"Intro"})", "Garage", "Intro", false},
         ConfigCase{"PathAsScene", R"({"firstOpenNextScene":"../Scenes/Garage","nextScene":"Garage/../Intro"})",
                    "Garage", "Garage", false},
-        ConfigCase{"NoScenes", "{}", "Garage", "Garage", false}),
+        ConfigCase{"NoScenes", "{}", "Garage", "Garage", false},
+        // Known scenes that would start the launch again, for ever.
+        ConfigCase{"BackToTheLaunch", R"({"firstOpenNextScene":"Splash","nextScene":"Boot"})", "Garage", "Garage", false,
+                   {"Refused splash_config firstOpenNextScene scene sceneName=Splash (it leads back to the launch), "
+                    "using Garage",
+                    "Refused splash_config nextScene scene sceneName=Boot (it leads back to the launch), using Garage"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,27 +1,21 @@
 #include "launch/splash_scene.h"
 
-#include "engine/core/statics.h"
 #include "engine/tween/tween_shortcuts.h"
 #include "engine/ui/canvas_group.h"
 #include "game/garage/splash_curtain.h"
+#include "launch/run_instance.h"
 
 namespace launch {
 
 namespace {
-engine::WeakRef<SplashScene>& Live() {
-  static engine::WeakRef<SplashScene> live;
-  static const bool registered = [] {
-    engine::Statics::OnReset("launch.SplashScene", [] { Live().reset(); });
-    return true;
-  }();
-  (void)registered;
-  return live;
-}
+engine::WeakRef<SplashScene>& Live() { return RunInstance<SplashScene>("launch.SplashScene"); }
 }  // namespace
 
 SplashScene* SplashScene::Instance() { return Live().get(); }
 
 void SplashScene::Awake() {
+  // A splash loaded again brings its own curtain: the one still up from before would never be faded.
+  if (SplashScene* earlier = Live().get(); earlier && earlier != this) Destroy(earlier->gameObject());
   Live() = this;
   DontDestroyOnLoad(gameObject()->transform()->root()->gameObject());
   // The garage knows the curtain only through its slot.

@@ -11,8 +11,8 @@ class CanvasGroup;
 
 namespace launch {
 
-// The persistent curtain. At creation it becomes Instance, is kept across scene loads and answers the
-// garage's curtain slot (game::SplashCurtain).
+// The persistent curtain. At creation it becomes Instance (replacing one still up from an earlier
+// splash), is kept across scene loads and answers the garage's curtain slot (game::SplashCurtain).
 class SplashScene : public engine::MonoBehaviour {
  public:
   // The live curtain, or nullptr once it is gone.

@@ -59,6 +59,22 @@ TEST_F(SplashSceneTest, OutlivesTheSceneChangeAndFadesAwayThroughTheGaragesSlot)
   EXPECT_EQ(SplashScene::Instance(), nullptr);
 }
 
+// A splash loaded again before the garage faded the curtain brings its own: the earlier one goes, so
+// the garage's slot fades the only curtain there is.
+TEST_F(SplashSceneTest, ACurtainOfASplashLoadedAgainReplacesTheOneStillUp) {
+  engine::WeakRef<engine::GameObject> earlier = root;
+  engine::SceneManager::LoadScene("Splash");
+  Step(2);
+  ASSERT_TRUE(earlier);
+  SplashScene* again = engine::Instantiate(engine::Prefab::Find("Splash/Curtain"))->GetComponent<SplashScene>();
+  Step();
+  EXPECT_FALSE(earlier);
+  EXPECT_EQ(SplashScene::Instance(), again);
+  game::SplashCurtain::Disable(0.f);
+  Step();
+  EXPECT_FALSE(game::SplashCurtain::Exists());
+}
+
 TEST_F(SplashSceneTest, StopsCatchingInputWhenTheFadeCompletes) {
   engine::WeakRef<engine::CanvasGroup> weakGroup = group;
   bool blockedDuringFade = false;

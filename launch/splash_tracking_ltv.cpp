@@ -8,6 +8,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
 #include "framework/ads/api/net_event_system.h"
+#include "launch/run_instance.h"
 #include "launch/splash_tracking.h"
 
 namespace launch {
@@ -42,11 +43,21 @@ std::int32_t AdTracking::GetAdPaidImpressionCount(std::string_view groupName) {
 }
 
 void AdTracking::Awake() {
+  // One per run: a splash loaded again must neither count another start nor count each paid
+  // impression twice.
+  engine::WeakRef<AdTracking>& live = RunInstance<AdTracking>("launch.AdTracking");
+  if (live && live.get() != this) {
+    duplicate_ = true;
+    engine::Object::Destroy(gameObject());
+    return;
+  }
+  live = this;
   AddSessionPlay();
   engine::Object::DontDestroyOnLoad(gameObject());
 }
 
 void AdTracking::Start() {
+  if (duplicate_) return;
   subscriptions_ += tarn::NetEventSystem::OnRectPaid().Subscribe(
       [this](const tarn::AdInfo& info, const tarn::AdValueInfo& value) { OnAdPaidEvent(info, value); });
   subscriptions_ += tarn::NetEventSystem::OnFsPaid().Subscribe(

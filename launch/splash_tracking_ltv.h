@@ -24,7 +24,8 @@ struct AdPaidData {
 };
 
 // Counts starts when created and the paid impressions of adGroupNameTrackers for the whole run; kept
-// across scene loads. Placed once, in the first scene.
+// across scene loads. Placed in the first scene; one made when that scene loads again removes itself
+// and counts nothing.
 class AdTracking : public engine::MonoBehaviour {
  public:
   static constexpr std::string_view TotalAdPaidKey = "TotalAdPaid";
@@ -50,6 +51,7 @@ class AdTracking : public engine::MonoBehaviour {
 
  private:
   engine::SubscriptionBag subscriptions_;
+  bool duplicate_ = false;
 };
 
 }  // namespace launch

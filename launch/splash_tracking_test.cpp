@@ -171,6 +171,22 @@ TEST_F(AdTrackingTest, AnUntrackedGroupChangesNoCounterAndSendsNothing) {
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("PU_SPLASH"));
 }
 
+// The splash loaded again in the same run brings another AdTracking: it neither counts the start again
+// nor hears the paid reports, so each impression counts once.
+TEST_F(AdTrackingTest, OneMadeWhenTheSplashLoadsAgainCountsNothingAndGoes) {
+  Create({"pu_splash"});
+  const std::size_t listening = tarn::NetEventSystem::OnRectPaid().Count();
+  engine::WeakRef<AdTracking> again(engine::GameObject::Create("AdTracking")->AddComponent<AdTracking>());
+  again->adGroupNameTrackers = {"pu_splash"};
+  Step(2);
+  EXPECT_FALSE(again) << "it removed itself";
+  EXPECT_EQ(AdTracking::GetSessionPlayCount(), 1);
+  EXPECT_EQ(tarn::NetEventSystem::OnRectPaid().Count(), listening);
+  tarn::NetEventSystem::OnRectPaid().Invoke(Paid("pu_splash", "x"), tarn::AdValueInfo{1, "USD"});
+  EXPECT_EQ(AdTracking::GetAdPaidImpressionCount("pu_splash"), 1);
+  EXPECT_EQ(platform::Sdks::SimulatedFirebaseAnalytics().events("ad_tracking_ltv").size(), 1u);
+}
+
 TEST_F(AdTrackingTest, StopsListeningWhenDestroyed) {
   AdTracking* tracking = Create({"pu_splash"});
   engine::WeakRef<AdTracking> ref(tracking);

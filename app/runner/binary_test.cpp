@@ -296,6 +296,23 @@ int CountLogs(const testsupport::TraceReader& trace, const std::string& fragment
   return n;
 }
 
+// The composition hands the ads hub its no-op core asset: the default run chooses its named core
+// without a warning that the no-op one is missing, and a core name the settings do not list (here the
+// empty one of channels_noop.json) runs on that asset.
+TEST_F(AppBinaryTest, TheAdsHubHasItsNoOpCoreAndFallsBackOnItForACoreItDoesNotKnow) {
+  ASSERT_EQ(Run("--seconds 3"), 0) << Read("err.txt");
+  testsupport::TraceReader named((dir / "trace.jsonl").string());
+  EXPECT_EQ(CountLogs(named, "adsCoreDefault not set"), 0);
+  EXPECT_FALSE(named.FindLog("[sys][adslogic] AdCore Choose success -> adcore_main_android").is_null());
+
+  ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/channels_noop.json'"), 0) << Read("err.txt");
+  testsupport::TraceReader unknown((dir / "trace.jsonl").string());
+  EXPECT_EQ(CountLogs(unknown, "adsCoreDefault not set"), 0);
+  EXPECT_EQ(CountLogs(unknown, "[sys][adslogic] AdCore Choose not found -> adsCoreDefault"), 1);
+  EXPECT_FALSE(unknown.FindLog("[adcore][adcore] Result DefaultCore (no-op)").is_null()) << "the no-op core runs";
+  EXPECT_EQ(CountLogs(unknown, "[adcore][adcore] Emit OnAdCoreInitCompleted"), 1);
+}
+
 TEST_F(AppBinaryTest, ConsentThatForbidsAdRequestsKeepsEveryAdOffWhileTheLaunchGoesOn) {
   ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/consent_denied.json'"), 0) << Read("err.txt");
   testsupport::TraceReader trace((dir / "trace.jsonl").string());
@@ -358,8 +375,37 @@ TEST_F(AppBinaryTest, RemoteDataCannotOverwriteTheSavedCashThroughTheMediationCa
   EXPECT_FALSE(trace.FindLog("[sys][rc] Apply Done").is_null());
 }
 
+// A remote "custom_config" whose values have the wrong type: each is refused with a warning naming its
+// field, the field keeps its default, and the rest of the document applies.
+TEST_F(AppBinaryTest, RemoteCustomValuesOfTheWrongTypeAreRefusedAloudAndKeepTheirDefaults) {
+  nlohmann::json scenario = nlohmann::json::parse(Read(fs::path(TARN_SCENARIO_DIR) / "remote_cash_key.json"));
+  scenario["firebase"]["remoteConfig"]["values"] = {
+      {"custom_config", R"({"defaultCash": "5000", "unlockAllCar": "yes", "adsRate": "x", "defaultDiamond": 7})"}};
+  std::ofstream(dir / "types.json") << scenario.dump();
+  ASSERT_EQ(Run("--scenario '" + (dir / "types.json").string() + "'"), 0) << Read("err.txt");
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  for (const char* refused : {R"(defaultCash = "5000" refused (not a number))",
+                              R"(unlockAllCar = "yes" refused (not true or false))",
+                              R"(adsRate = "x" refused (not a number))"}) {
+    const nlohmann::json line = trace.FindLog(std::string("[GameManager] custom_config ") + refused +
+                                              "; the default stays in force");
+    ASSERT_FALSE(line.is_null()) << refused;
+    EXPECT_EQ(line["level"], "Warning");
+  }
+  EXPECT_FALSE(trace.FindLog("SET Rate 0").is_null());
+  std::vector<std::string> starting;
+  for (const auto& p : trace.OfType("prefs"))
+    if (p["op"] == "set_int" && (p["key"] == "Cash" || p["key"] == "Diamond"))
+      starting.push_back(p["key"].get<std::string>() + "=" + p["value"].dump());
+  EXPECT_EQ(starting, (std::vector<std::string>{"Cash=0", "Diamond=7"})) << "the default cash, the remote diamonds";
+}
+
 TEST_F(AppBinaryTest, AMalformedRemoteDocumentIsNotCachedSoALaterOfflineLaunchKeepsTheLastGoodOne) {
   ASSERT_EQ(Run("--seconds 3"), 0) << Read("err.txt");
+  std::string lastGood;
+  for (const auto& p : testsupport::TraceReader((dir / "trace.jsonl").string()).OfType("prefs"))
+    if (p.value("op", "") == "set_string" && p["key"] == "ads_config") lastGood = p["value"];
+  ASSERT_FALSE(lastGood.empty());
   ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/remote_malformed.json'"), 0) << Read("err.txt");
   testsupport::TraceReader malformed((dir / "trace.jsonl").string());
   for (const char* line : {"[sys][rc] Cache Rejected key=ads_config len=24", "[sys][rc] Cache Rejected key=custom_config len=17",
@@ -371,7 +417,9 @@ TEST_F(AppBinaryTest, AMalformedRemoteDocumentIsNotCachedSoALaterOfflineLaunchKe
 
   ASSERT_EQ(Run("--scenario '" + std::string(TARN_SCENARIO_DIR) + "/remote_fetch_fails.json'"), 0) << Read("err.txt");
   testsupport::TraceReader offline((dir / "trace.jsonl").string());
-  EXPECT_FALSE(offline.FindLog("[sys][rc] Real Ads src=cache").is_null()) << "the label says the value is the cache's";
+  // Firebase holds the cached document as its default, so the chain takes it as the remote text.
+  EXPECT_FALSE(offline.FindLog("[sys][rc] Real Ads src=rc len=" + std::to_string(lastGood.size()) + " ").is_null())
+      << "the last good document, " << lastGood.size() << " characters";
   EXPECT_TRUE(offline.FindLog("ads_config is not valid JSON").is_null());
   EXPECT_TRUE(offline.FindLog("custom_config could not be read").is_null());
 }

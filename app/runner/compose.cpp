@@ -1,11 +1,13 @@
 #include "app/runner/ad_operations.h"
 #include "app/runner/session.h"
+#include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_file.h"
 #include "framework/ads/api/ad_core_registry.h"
+#include "framework/ads/api/ads_core_default.h"
 #include "framework/ads/api/net_events_hub.h"
 #include "framework/ads/channels/ads_logic.h"
 #include "framework/ads/core/ad_core_main_android.h"
@@ -52,8 +54,11 @@ class BootLoader : public engine::MonoBehaviour {
   void Start() override { tarn::LoadSceneManager::Instance()->LoadScene(kFirstScene); }
 };
 
+// The no-op core asset: the ads hub runs it when the core "ads_config" names is not in the settings.
+constexpr const char* kNoOpCoreAsset = "adcore_default_editor";
+
 // The persistent set-up object of the first scene: the framework's services and the eight channel
-// systems, wired to the ads hub before they wake.
+// systems, wired to the ads hub before they wake, with its no-op core.
 void BuildSetupObject() {
   auto* setup = engine::GameObject::Create("TARN_SETUP");
   setup->AddComponent<tarn::TARN_SETUP>();
@@ -75,6 +80,7 @@ void BuildSetupObject() {
   hub->Mrec_ManagerIns = mrec;
   hub->PU_ManagerIns = popup;
   hub->CL_ManagerIns = collap;
+  hub->adsCoreDefault = engine::Resources::Load<tarn::AdsCoreDefault>(kNoOpCoreAsset);
   auto* checker = setup->AddComponent<tarn::CountryRegionChecker>();
   auto* remote = setup->AddComponent<tarn::RemoteConfig>();
   remote->countryRegionChecker = checker;
@@ -130,7 +136,9 @@ void ComposeApp() {
   // The first scene: the persistent set-up object that carries the framework across scenes, built
   // here, and the splash's views with its launch sequence, authored in assets/Scenes/Splash.json.
   engine::SceneManager::RegisterScene(kFirstScene, [] {
-    BuildSetupObject();
+    // Once per run: a splash loaded again finds the framework running and starts none of it twice
+    // (a second remote configuration, ads hub and channels would each fetch, apply and subscribe).
+    if (!tarn::TARN_SETUP::Ins()) BuildSetupObject();
     engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
     // The graphics level the player chose applies from the first scene on.
     engine::GameObject::Create("Graphics")->AddComponent<game::GraphicUpdate>();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -97,7 +99,9 @@ TEST_F(LaunchEndToEndTest, AFreshFolderGoesThroughTheSplashAndTheIntroAndALaterL
   const auto at = [&](const std::string& name) { return std::find(ads.begin(), ads.end(), name) - ads.begin(); };
   ASSERT_LT(at("f_5_na_s_s_paid"), static_cast<long>(ads.size()));
   EXPECT_LT(at("f_5_na_s_e"), at("f_5_it_s_s"));
+  ASSERT_LT(at("f_5_it_s_s_closed"), static_cast<long>(ads.size())) << "the interstitial's close is sent";
   EXPECT_LT(at("f_5_it_s_s"), at("f_5_it_s_s_closed"));
+  EXPECT_LT(at("f_5_it_s_s_closed"), at("f_5_it_s_e"));
   EXPECT_EQ(BridgeCalls(first, "showInterstitial"), 1u);
   // The pop-up group's paid impression, counted over the app's life.
   const nlohmann::json ltv = First(first, "ad_tracking_ltv");
@@ -124,6 +128,169 @@ TEST_F(LaunchEndToEndTest, AFreshFolderGoesThroughTheSplashAndTheIntroAndALaterL
   ASSERT_FALSE(again.is_null());
   EXPECT_EQ(again["params"][2]["value"], "2") << "session_play";
   EXPECT_EQ(again["params"][3]["value"], "2") << "paid_group_count";
+}
+
+// How often the native SDK reported the interstitial closed.
+long InterstitialCloses(const testsupport::TraceReader& trace) {
+  const std::vector<std::string> lines = trace.LogTexts();
+  return std::count(lines.begin(), lines.end(), "[InterstitialCallback] onInterstitialClosed");
+}
+
+// Each launch ad's show ends with one mark that says what happened: "_s_e" only after the report the
+// show waits for (the close of the interstitial and of the full-screen ad, the paid impression of the
+// native splash), "_s_m" for a show refused, failed or never finished; and every close the native SDK
+// reports for the interstitial is its closed event, also when the splash lets go of it in that frame.
+void ExpectShowMarksMatchWhatHappened(const testsupport::TraceReader& trace, const std::string& prefix) {
+  std::vector<std::string> ads;
+  for (const auto& a : trace.OfType("analytics")) {
+    const std::string name = a["name"];
+    if (name.rfind(prefix + "5_", 0) == 0) ads.push_back(name.substr(prefix.size()));
+  }
+  const auto count = [&](const std::string& name) { return std::count(ads.begin(), ads.end(), name); };
+  const auto at = [&](const std::string& name) { return std::find(ads.begin(), ads.end(), name) - ads.begin(); };
+  for (const auto& [pos, awaited] : std::vector<std::pair<std::string, std::string>>{
+           {"na", "_s_s_paid"}, {"it", "_s_s_closed"}, {"naf", "_s_s_closed"}}) {
+    SCOPED_TRACE(pos);
+    const std::string start = "5_" + pos + "_s_s", success = "5_" + pos + "_s_e", missed = "5_" + pos + "_s_m";
+    EXPECT_LE(count(start), 1);
+    EXPECT_EQ(count(success) + count(missed), count(start)) << "one end mark per show";
+    if (count(start) == 0) continue;
+    const long end = std::min(at(success), at(missed));
+    const bool reported = at("5_" + pos + awaited) < end;
+    EXPECT_EQ(count(success) == 1, reported) << (reported ? "a finished show is a success" : "no report, no success");
+  }
+  EXPECT_EQ(count("5_it_s_s_closed"), InterstitialCloses(trace));
+  if (!trace.FindLog("Native after inter show not started").is_null()) {
+    EXPECT_EQ(count("5_naf_s_m"), 1) << "a refused show is missed";
+  }
+}
+
+class LaunchShippedScenarioTest : public LaunchEndToEndTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LaunchShippedScenarioTest, TheStepEventsOfTheLaunchAdsMatchWhatHappened) {
+  const testsupport::TraceReader trace = Run(GetParam(), "shipped.jsonl");
+  EXPECT_EQ(Steps(trace, "f_"), kSteps);
+  ExpectShowMarksMatchWhatHappened(trace, "f_");
+  EXPECT_GT(InterstitialCloses(trace), 0) << "the interstitial was shown and closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, LaunchShippedScenarioTest,
+                         ::testing::Values("launch.json", "launch_offline.json", "launch_native_after.json",
+                                           "launch_malformed.json", "garage_session.json"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           name = name.substr(0, name.find('.'));
+                           name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+                           return name;
+                         });
+
+// A phone outside the target country, so the remote values apply rather than the country variants.
+void UseForeignPhone(nlohmann::json& scenario) {
+  scenario["device"] = {{"simCountry", "us"}, {"networkCountry", "us"}};
+  scenario["region"] = {{"systemLanguage", "English"}, {"culture", "en-US"}, {"uiCulture", "en-US"},
+                        {"timeZone", "America/New_York"}, {"utcOffset", -5}};
+}
+
+// A remote next scene that would start the launch again is refused like an unknown one: the garage
+// comes, on the first launch and on a later one that falls back on the cached document; an intro whose
+// next scene is the intro goes to the garage too.
+TEST_F(LaunchEndToEndTest, ANextSceneThatLoopsBackIsRefusedAndTheGarageComes) {
+  const auto splashConfig = [](const std::string& first, const std::string& next) {
+    return nlohmann::json{{"nativeSplashGroup", ""},   {"interSplashAdUnitId", ""}, {"interLoadAdTimeout", 1.0},
+                          {"preloadAdTimeOut", 0.5},   {"firstOpenNextScene", first}, {"nextScene", next}}
+        .dump();
+  };
+  const testsupport::TraceReader first = RunEdited(
+      "launch.json",
+      [&](nlohmann::json& scenario) {
+        UseForeignPhone(scenario);
+        scenario["firebase"]["remoteConfig"]["values"]["splash_config"] = splashConfig("Splash", "Boot");
+      },
+      "loop_first.jsonl");
+  EXPECT_EQ(Scenes(first), (std::vector<std::string>{"Boot", "Splash", "Garage"}));
+  EXPECT_FALSE(first.FindLog("Refused splash_config firstOpenNextScene scene sceneName=Splash (it leads back to the "
+                             "launch), using Garage").is_null());
+  EXPECT_FALSE(first.FindLog("Refused splash_config nextScene scene sceneName=Boot (it leads back to the launch), "
+                             "using Garage").is_null());
+
+  // Offline now: the cached document still names the boot scene.
+  const testsupport::TraceReader later = RunEdited(
+      "launch.json",
+      [](nlohmann::json& scenario) {
+        UseForeignPhone(scenario);
+        scenario["firebase"]["remoteConfig"]["fetch"] = {{"outcome", "failure"}, {"reason", "Error"}, {"latency", 0.5}};
+      },
+      "loop_later.jsonl");
+  EXPECT_FALSE(later.FindLog("[sys][rc] Fetch Fail reason=Error").is_null());
+  EXPECT_EQ(Scenes(later), (std::vector<std::string>{"Boot", "Splash", "Garage"}));
+  EXPECT_FALSE(later.FindLog("Refused splash_config nextScene scene sceneName=Boot").is_null());
+
+  std::filesystem::remove_all(dir / "data");
+  const testsupport::TraceReader intro = RunEdited(
+      "launch.json",
+      [](nlohmann::json& scenario) {
+        UseForeignPhone(scenario);
+        scenario["firebase"]["remoteConfig"]["values"]["intro_config"] =
+            R"({"nextSceneName": "Intro", "IntroEntries": [{"type": 0, "actionType": 1, "introTime": 1}]})";
+      },
+      "loop_intro.jsonl");
+  EXPECT_EQ(Scenes(intro), (std::vector<std::string>{"Boot", "Splash", "Intro", "Garage"}));
+  EXPECT_FALSE(intro.FindLog("Refused intro next scene sceneName=Intro (it leads back to the scene it leaves), using "
+                             "Garage").is_null());
+}
+
+// The splash loaded again and again in one run finds the framework running: no second remote
+// configuration, no second count of the start, and each load costs what the one before cost.
+TEST_F(LaunchEndToEndTest, TenSplashLoadsCostTheSameAsOne) {
+  constexpr int kLoads = 10;
+  const testsupport::TraceReader trace = RunEdited(
+      "launch.json",
+      [&](nlohmann::json& scenario) {
+        nlohmann::json steps = nlohmann::json::array({{{"do", "waitScene"}, {"name", "Garage"}}});
+        for (int i = 0; i < kLoads; ++i) {
+          steps.push_back({{"do", "mark"}, {"text", "load " + std::to_string(i)}});
+          steps.push_back({{"do", "loadScene"}, {"name", "Splash"}});
+          steps.push_back({{"do", "waitScene"}, {"name", "Splash"}});
+          steps.push_back({{"do", "waitScene"}, {"name", "Garage"}});
+        }
+        steps.push_back({{"do", "mark"}, {"text", "end"}});
+        scenario["steps"] = steps;
+        scenario["seconds"] = 400;
+      },
+      "reload.jsonl");
+  // What each load did, from its mark to the next one.
+  struct Cost {
+    int remoteReads = 0, remoteLines = 0, hubsMade = 0, starts = 0, events = 0, garages = 0;
+  };
+  std::vector<Cost> costs;
+  for (const auto& r : trace.records()) {
+    const std::string type = r.value("type", "");
+    if (type == "mark") {
+      costs.emplace_back();
+      continue;
+    }
+    if (costs.empty()) continue;
+    Cost& c = costs.back();
+    if (type == "sdk" && r["sdk"] == "FirebaseRemoteConfig") ++c.remoteReads;
+    if (type == "log" && r.value("text", "").rfind("[sys][rc] ", 0) == 0) ++c.remoteLines;
+    if (type == "log" && r.value("text", "").rfind("[sys][adslogic] Awake", 0) == 0) ++c.hubsMade;
+    if (type == "prefs" && r["key"] == "PlayerSessionPlay" && r["op"] != "save") ++c.starts;
+    if (type == "analytics") ++c.events;
+    if (type == "scene" && r["name"] == "Garage") ++c.garages;
+  }
+  ASSERT_EQ(costs.size(), static_cast<std::size_t>(kLoads + 1));
+  costs.pop_back();  // after the last load
+  for (std::size_t i = 0; i < costs.size(); ++i) {
+    SCOPED_TRACE("load " + std::to_string(i));
+    EXPECT_EQ(costs[i].garages, 1);
+    EXPECT_EQ(costs[i].remoteReads, 0) << "remote configuration is not fetched or read from Firebase again";
+    EXPECT_EQ(costs[i].remoteLines, 1) << "the splash reads its applied record, nothing more";
+    EXPECT_EQ(costs[i].hubsMade, 0) << "no second ads hub";
+    EXPECT_EQ(costs[i].starts, 0) << "a splash load is not a start of the app";
+  }
+  // The first load still finds ad groups to make once; from the second on each load is the one before.
+  for (std::size_t i = 2; i < costs.size(); ++i) EXPECT_EQ(costs[i].events, costs[1].events) << "load " << i;
+  EXPECT_EQ(Stored(trace, "PlayerSessionPlay"), std::vector<nlohmann::json>{1});
 }
 
 // The shipped pacing refuses the full-screen native ad that follows the interstitials (a launch capping
@@ -200,6 +367,11 @@ TEST_P(LaunchNativeFaultTest, EndsTheFailingAdsAndTheLaunchGoesOnToTheGarage) {
   EXPECT_EQ(Steps(trace, "f_"), kSteps);
   EXPECT_FALSE(trace.FindLog("failed, going on without it: java.lang.IllegalStateException: scripted").is_null());
   EXPECT_TRUE(trace.FindLog("Launch ads failed").is_null()) << "the ad phase ran to its end";
+  ExpectShowMarksMatchWhatHappened(trace, "f_");
+  if (method == "showInterstitial") {
+    EXPECT_FALSE(First(trace, "f_5_it_s_m").is_null()) << "the show that failed is missed";
+    EXPECT_TRUE(First(trace, "f_5_it_s_e").is_null());
+  }
   EXPECT_FALSE(trace.FindLog("Bootstrap V2 done").is_null());
 }
 

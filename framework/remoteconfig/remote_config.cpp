@@ -446,19 +446,8 @@ void RemoteConfig::OnFetchCompleted(const platform::Future<void>& done) {
 // ---- Apply ----
 
 std::string RemoteConfig::RemoteText(std::string_view key) const {
-  std::string src;
-  return RemoteText(key, src);
-}
-
-std::string RemoteConfig::RemoteText(std::string_view key, std::string& src) const {
-  src = "rc";
   if (!isFirebaseInitialized_ || key.empty()) return {};
-  const platform::ConfigValue value = platform::IFirebaseRemoteConfig::DefaultInstance().GetValue(key);
-  if (value.Source() != platform::ValueSource::Remote) {
-    // Not fetched: the default built from the store (or the asset) at start-up.
-    src = HasCached(key) && Cached(key, "") == value.StringValue() ? "cache" : "so";
-  }
-  return value.StringValue();
+  return platform::IFirebaseRemoteConfig::DefaultInstance().GetValue(key).StringValue();
 }
 
 void RemoteConfig::RefrectProperties() {
@@ -493,10 +482,11 @@ void RemoteConfig::ApplySteps() {
       adsText = AdsDefault(so);
       adsSrc = "so";
     } else {
-      adsText = RemoteText(adConfigSt, adsSrc);
+      // The labels name the link of the chain that gave the text, not where Firebase had it from.
+      adsText = RemoteText(adConfigSt);
       if (adsText.empty()) {
         adsText = Cached(adConfigSt, AdsDefault(so));
-        adsSrc = HasCached(adConfigSt) ? "cache" : "so";
+        adsSrc = adsText.empty() ? "so" : "cache";
         if (adsText.empty()) adsText = AdsDefault(so);
       }
     }
@@ -543,7 +533,7 @@ void RemoteConfig::ApplySteps() {
       medText = coreDefault();
       medSrc = "so";
     } else {
-      medText = RemoteText(medKey, medSrc);
+      medText = RemoteText(medKey);
       if (medText.empty()) {
         if (!medKey.empty()) medText = Cached(medKey, "");
         medSrc = medText.empty() ? "so" : "cache";
@@ -591,16 +581,12 @@ void RemoteConfig::ApplySteps() {
         text = entry.contentAndroid;
         ++fromSo;
       } else {
-        std::string src;
-        text = RemoteText(entry.key, src);
+        text = RemoteText(entry.key);
         if (!text.empty()) {
-          ++(src == "rc" ? fromRc : src == "cache" ? fromCache : fromSo);
-        } else if (HasCached(entry.key)) {
-          text = Cached(entry.key, entry.contentAndroid);
-          ++fromCache;
+          ++fromRc;
         } else {
-          text = entry.contentAndroid;
-          ++fromSo;
+          text = HasCached(entry.key) ? Cached(entry.key, entry.contentAndroid) : entry.contentAndroid;
+          ++fromCache;
         }
       }
       rows.emplace_back(entry.key, std::move(text));

@@ -131,11 +131,9 @@ class RemoteConfig : public engine::MonoBehaviour {
   void OnFetchCompleted(const platform::Future<void>& done);
   void RefrectProperties();
   void ApplySteps();
-  // The value Firebase holds for the key now; the empty text while Firebase is not available.
+  // The value Firebase holds for the key now (the activated fetched value, else the default handed
+  // over at start-up); the empty text while Firebase is not available.
   std::string RemoteText(std::string_view key) const;
-  // The same value with where Firebase has it from: "rc" for a fetched value, else "cache" or "so" for
-  // the default handed over from the store or the asset.
-  std::string RemoteText(std::string_view key, std::string& src) const;
 
   bool isDataFetched_ = false;
   bool isFirebaseInitialized_ = false;

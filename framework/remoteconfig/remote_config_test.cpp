@@ -326,10 +326,15 @@ TEST_F(RemoteConfigTest, FirebaseUnavailableAppliesAtOnceWithoutDefaultsOrFetch)
   EXPECT_EQ(platform::SdkCalls::Count("FirebaseRemoteConfig", "FetchAsync"), 0u);
   EXPECT_FALSE(rc->IsFirebaseInitialized());
   EXPECT_EQ(rc->dependencyStatus(), platform::DependencyStatus::UnavailableUpdaterequired);
-  // Empty store: the cache read falls back to the asset text, and the label says where it came from.
+  // No remote text at all: the labels name the cache link of the chain, whose read of the empty store
+  // falls back to the asset text. The mediation cache has no such fallback: it reads empty, so "so".
   EXPECT_EQ(rc->ads_config(), kAdsAsset);
-  EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=so")));
-  EXPECT_THAT(log.Messages(), Contains(HasSubstr("- fromSo=1")));
+  EXPECT_EQ(rc->mediation_config(), kMedAsset);
+  EXPECT_EQ(rc->GetCustomRemoteConfigs("custom_config"), kCustomAsset);
+  EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=cache")));
+  EXPECT_THAT(Lines("Real Med"), ElementsAre(StartsWith("[sys][rc] Real Med adCoreKey=fake_core src=so")));
+  EXPECT_THAT(Lines("Real Custom"), ElementsAre(AllOf(HasSubstr("- fromRc=0"), HasSubstr("- fromCache=1"),
+                                                      HasSubstr("- fromSo=0"))));
 }
 
 TEST_F(RemoteConfigTest, FirstStartWithoutNetworkFillsTheStoreFromTheAsset) {
@@ -345,6 +350,11 @@ TEST_F(RemoteConfigTest, FirstStartWithoutNetworkFillsTheStoreFromTheAsset) {
   EXPECT_EQ(Stored("ads_config"), kAdsAsset);
   EXPECT_EQ(Stored(kCore), kMedAsset);
   EXPECT_EQ(Stored("custom_config"), kCustomAsset);
+  // The remote text is what Firebase holds: here the asset texts handed over as its defaults.
+  EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=rc")));
+  EXPECT_THAT(Lines("Real Med"), ElementsAre(StartsWith("[sys][rc] Real Med adCoreKey=fake_core src=rc")));
+  EXPECT_THAT(Lines("Real Custom"), ElementsAre(AllOf(HasSubstr("- fromRc=1"), HasSubstr("- fromCache=0"),
+                                                      HasSubstr("- fromSo=0"))));
 }
 
 TEST_F(RemoteConfigTest, DefaultsAreBuiltFromTheStoreThenTheAssetAndCounted) {
@@ -658,15 +668,16 @@ TEST_P(RemoteConfigUnparsedTest, IsNotCachedAndTheNextOfflineLaunchUsesTheLastGo
   Create();
   RunApply();
   EXPECT_EQ(Stored(key), good.at(key));
+  // Firebase holds the cached document as its default, so the chain takes it as the remote text.
   if (key == "ads_config") {
     EXPECT_EQ(rc->ads_config(), kAdsRemote);
-    EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=cache")));
+    EXPECT_THAT(Lines("Real Ads"), ElementsAre(StartsWith("[sys][rc] Real Ads src=rc")));
   } else if (key == kCore) {
     EXPECT_EQ(rc->mediation_config(), kMedRemote);
-    EXPECT_THAT(Lines("Real Med"), ElementsAre(StartsWith("[sys][rc] Real Med adCoreKey=fake_core src=cache")));
+    EXPECT_THAT(Lines("Real Med"), ElementsAre(StartsWith("[sys][rc] Real Med adCoreKey=fake_core src=rc")));
   } else {
     EXPECT_EQ(rc->GetCustomRemoteConfigs(key), kCustomRemote);
-    EXPECT_THAT(log.Messages(), Contains(HasSubstr("- fromCache=1")));
+    EXPECT_THAT(log.Messages(), Contains(HasSubstr("- fromRc=1")));
   }
   EXPECT_TRUE(Lines("Cache Rejected").empty());
 }

@@ -1,12 +1,15 @@
 #include "game/state/game_manager.h"
 
+#include <cstddef>
 #include <exception>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/statics.h"
+#include "engine/json/json_tree.h"
 #include "engine/json/json_utility.h"
 #include "engine/text/format.h"
 #include "framework/remoteconfig/remote_config.h"
@@ -30,11 +33,72 @@ engine::WeakRef<GameManager>& Instance() {
 constexpr float kWholeSecondsBound = 2147483648.f;
 
 // A value the game cannot use goes back to its default, so that its reader keeps its own; logged.
-void Refuse(std::string_view field, double value, std::string_view why) {
+void Refuse(std::string_view field, std::string_view value, std::string_view why) {
   engine::Debug::LogWarning([&] {
     return engine::text::Format("[GameManager] custom_config {0} = {1} refused ({2}); the default stays in force",
                                 field, value, why);
   });
+}
+
+void Refuse(std::string_view field, double value, std::string_view why) {
+  Refuse(field, engine::text::Format("{0}", value), why);
+}
+
+// Remote text quoted in a warning: a hostile document must not fill the log.
+constexpr std::size_t kQuotedValueChars = 64;
+
+std::string Quoted(const engine::JsonTree& value) {
+  std::string text = value.dump();
+  if (text.size() > kQuotedValueChars) text = text.substr(0, kQuotedValueChars) + "...";
+  return text;
+}
+
+// Why the reader passes over a value for a field of type F (leaving the field at its default), or
+// nothing when it takes the value.
+template <class F>
+std::string_view Untaken(const engine::JsonTree& value) {
+  namespace jd = engine::json_detail;
+  if constexpr (std::is_same_v<F, bool>) {
+    return value.is_boolean() ? "" : "not true or false";
+  } else if constexpr (std::is_integral_v<F>) {
+    F out{};
+    if (jd::NumberToInteger(value, out)) return "";
+    return value.is_number() ? "does not fit" : "not a number";
+  } else if constexpr (std::is_same_v<F, float>) {
+    float out = 0;
+    if (jd::NumberToFloat(value, out)) return "";
+    return value.is_number() ? "does not fit" : "not a number";
+  } else if constexpr (std::is_same_v<F, std::string>) {
+    return value.is_string() ? "" : "not text";
+  } else if constexpr (jd::IsVector<F>::value) {
+    return value.is_array() ? "" : "not a list";
+  } else {
+    static_assert(jd::JsonRecord<F>, "a field type the check does not know");
+    return value.is_object() ? "" : "not an object";
+  }
+}
+
+// A value of the wrong type, or a number its field cannot hold, is refused like a senseless one: the
+// reader has already left the field at its default. Lists and records are checked item by item.
+template <class F>
+void RefuseUntaken(const engine::JsonTree& value, const std::string& field) {
+  namespace jd = engine::json_detail;
+  if (const std::string_view why = Untaken<F>(value); !why.empty()) {
+    Refuse(field, Quoted(value), why);
+    return;
+  }
+  if constexpr (jd::IsVector<F>::value) {
+    for (std::size_t i = 0; i < value.size(); ++i)
+      RefuseUntaken<typename F::value_type>(value[i], field + "[" + std::to_string(i) + "]");
+  } else if constexpr (jd::JsonRecord<F>) {
+    F shape{};
+    jd::VisitFields(shape, [&](std::string_view name, const auto& member) {
+      const auto it = value.find(std::string(name));
+      if (it == value.end()) return;
+      const std::string path = field.empty() ? std::string(name) : field + "." + std::string(name);
+      RefuseUntaken<std::decay_t<decltype(member)>>(*it, path);
+    });
+  }
 }
 
 // Checked here, before any reader turns the seconds into an int.
@@ -94,6 +158,7 @@ bool GameManager::ApplyCustomConfig(std::string_view text) {
     });
     return false;
   }
+  if (const engine::JsonParseResult tree = engine::ParseJsonTree(text)) RefuseUntaken<CustomConfig>(tree.tree, "");
   RefuseNonsense(parsed);
   remoteCustomConfig_ = std::move(parsed);
   engine::Debug::Log([&] { return engine::text::Format("SET Rate {0}", remoteCustomConfig_.adsRate); });

@@ -3,7 +3,9 @@
 // starting currency, the unlock-all switch, and the record that the garage and the drive read.
 //
 // The record holds the defaults from creation, so readers always find one; a "custom_config" that is
-// empty or not a JSON object is logged and the record held so far stays in force. Main thread only.
+// empty or not a JSON object is logged and the record held so far stays in force. A field whose value
+// has the wrong type, does not fit or makes no sense keeps its default, with a warning naming it. Main
+// thread only.
 
 #include <optional>
 #include <string_view>

@@ -185,6 +185,51 @@ TEST_F(GameManagerTest, RefusesSenselessValuesAndKeepsTheirDefaults) {
   }
 }
 
+// A value the reader cannot take (the wrong type, or a number its field cannot hold) leaves the field
+// at its default with the same warning a senseless value gets, naming the field; the rest is kept.
+TEST_F(GameManagerTest, RefusesValuesOfTheWrongTypeAloudAndKeepsTheirDefaults) {
+  struct Case {
+    const char* member;  // the member as it stands in the document
+    const char* field;   // the field the warning names
+    const char* shown;   // the value the warning quotes
+    const char* why;
+  };
+  const Case cases[] = {
+      {R"("defaultCash": "5000")", "defaultCash", R"("5000")", "not a number"},
+      {R"("unlockAllCar": "yes")", "unlockAllCar", R"("yes")", "not true or false"},
+      {R"("adsRate": "x")", "adsRate", R"("x")", "not a number"},
+      {R"("defaultDiamond": 1e12)", "defaultDiamond", "1000000000000.0", "does not fit"},
+      {R"("isFakeIntro": null)", "isFakeIntro", "null", "not true or false"},
+      {R"("missionProgressions": {"missionId": 4})", "missionProgressions", R"({"missionId":4})", "not a list"},
+      {R"("carUnlockByRewards": [{"carId": "LastCar", "rewardUnlockCount": "3"}])",
+       "carUnlockByRewards[0].rewardUnlockCount", R"("3")", "not a number"},
+  };
+  manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  const std::string defaults = engine::JsonUtility::ToJson(CustomConfig{});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    log.Clear();
+    ASSERT_TRUE(manager->ApplyCustomConfig(std::string(R"({"rate": true, )") + c.member + "}"));
+    CustomConfig expected;
+    expected.rate = true;
+    if (std::string(c.field).rfind("carUnlockByRewards", 0) == 0) expected.carUnlockByRewards = {{"LastCar", 0}};
+    EXPECT_EQ(engine::JsonUtility::ToJson(manager->remoteCustomConfig()), engine::JsonUtility::ToJson(expected))
+        << "only rate changes from " << defaults;
+    EXPECT_THAT(log.Messages(engine::LogType::Warning),
+                ::testing::ElementsAre(std::string("[GameManager] custom_config ") + c.field + " = " + c.shown +
+                                       " refused (" + c.why + "); the default stays in force"));
+  }
+  // A new player starts with the default amounts, not with the text's.
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Cash", -1), 0);
+
+  // A long value is quoted cut short.
+  log.Clear();
+  ASSERT_TRUE(manager->ApplyCustomConfig(R"({"adsRate": ")" + std::string(500, 'y') + R"("})"));
+  const auto warnings = log.Messages(engine::LogType::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr(std::string(63, 'y') + "... refused (not a number)"));
+}
+
 TEST_F(GameManagerTest, ADuplicateDestroysItsObjectAndLeavesNoSubscription) {
   const std::size_t before = tarn::RemoteConfig::OnAllJsonsComplete().Count();
   manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

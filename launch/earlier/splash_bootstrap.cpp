@@ -184,8 +184,8 @@ std::string SplashBootstrap::ResolveNextSceneName() const {
     return engine::text::Format("Resolved splash next scene firstOpenSession={0} sceneName={1}", IsFirstOpenSession,
                                 name);
   });
-  // Remote text names the scene: only a scene the app knows is loaded.
-  return KnownSceneOr(name, game::kGarageScene, "splash next");
+  // Remote text names the scene: only a scene the app knows, and not the launch again, is loaded.
+  return NextSceneOr(name, {}, game::kGarageScene, "splash next");
 }
 
 engine::Task<> SplashBootstrap::HandleSceneTransitionAsync(engine::CancellationToken token) {

@@ -114,7 +114,8 @@ TEST_F(SplashBootstrapTest, OfflineAtStartShowsItsPopupAndGoesOnWhenTheLinkComes
   EXPECT_EQ(ActiveScene(), "Drive");
 }
 
-// Remote text names the next scene: a missing record, a blank or an unknown name ends in the garage.
+// Remote text names the next scene: a missing record, a blank or an unknown name, or the splash itself
+// (it would run the launch again, for ever), ends in the garage.
 class SplashBootstrapSceneTest : public SplashBootstrapTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SplashBootstrapSceneTest, AnythingButAKnownSceneOpensTheGarage) {
@@ -128,14 +129,16 @@ TEST_P(SplashBootstrapSceneTest, AnythingButAKnownSceneOpensTheGarage) {
 const char* const kBlankScene = "{\"nextSceneName\": \"\"}";
 const char* const kPathLikeScene = "{\"nextSceneName\": \"../Secret\"}";
 const char* const kUnknownScene = "{\"nextSceneName\": \"Nowhere\"}";
+const char* const kTheSplash = "{\"nextSceneName\": \"Splash\"}";
 
 std::string SceneCaseName(const ::testing::TestParamInfo<const char*>& info) {
-  static const char* const names[] = {"Missing", "Malformed", "Blank", "PathLike", "Unknown"};
+  static const char* const names[] = {"Missing", "Malformed", "Blank", "PathLike", "Unknown", "TheSplash"};
   return names[info.index];
 }
 
 INSTANTIATE_TEST_SUITE_P(Configs, SplashBootstrapSceneTest,
-                         ::testing::Values("", "{not json", kBlankScene, kPathLikeScene, kUnknownScene), SceneCaseName);
+                         ::testing::Values("", "{not json", kBlankScene, kPathLikeScene, kUnknownScene, kTheSplash),
+                         SceneCaseName);
 
 TEST_F(SplashBootstrapTest, StandsAsideUnlessTheSettingsChooseIt) {
   tarn::NetConfigsSO::Ins()->splash_EarlierBootstrap = false;

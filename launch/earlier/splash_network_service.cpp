@@ -51,6 +51,8 @@ engine::Task<NetworkDetected::Status> NetworkDetected::ProbeAsync(std::string ur
           response.error.empty() ? engine::text::Format("UnexpectedCode:{0}", response.responseCode) : response.error;
     }
   } catch (const std::exception& e) {
+    // Once the token is cancelled the owner may be gone: the cancellation goes on to it, unanswered.
+    token.ThrowIfCancellationRequested();
     status = Status{};
     status.Error = e.what();
   }

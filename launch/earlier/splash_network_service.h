@@ -37,8 +37,8 @@ class NetworkDetected {
   // From the reachability alone: a link counts as internet.
   engine::Task<Status> CheckAsync(engine::CancellationToken token);
   // One HEAD request under the time-out: any answer is a link, a 204 success is internet. Whatever
-  // goes wrong on the way (cancellation too) ends in a verdict without a link, never in an error.
-  // The last verdict is left as it was.
+  // goes wrong on the way ends in a verdict without a link, never in an error; a cancelled token
+  // ends it with the cancellation. The last verdict is left as it was.
   engine::Task<Status> ProbeAsync(std::string url, engine::CancellationToken token);
 
   const Status& LastStatus() const { return _lastStatus; }

@@ -15,14 +15,22 @@
 namespace AppBootstrap::Splash {
 namespace {
 
-// A client whose every request faults, as a broken HTTP stack would.
+// A client whose every request faults, as a broken HTTP stack would, or is cancelled by the stack.
 class FaultingHttp final : public platform::IHttpClient {
  public:
+  explicit FaultingHttp(bool cancels = false) : cancels_(cancels) {}
   platform::Future<platform::HttpResponse> Send(platform::HttpRequest) override {
     platform::Promise<platform::HttpResponse> promise;
-    promise.SetException("socket layer gone");
+    if (cancels_) {
+      promise.SetCanceled();
+    } else {
+      promise.SetException("socket layer gone");
+    }
     return promise.GetFuture();
   }
+
+ private:
+  bool cancels_;
 };
 
 class NetworkDetectedTest : public testsupport::EngineTest {
@@ -97,15 +105,26 @@ TEST_F(NetworkDetectedTest, AProbeIsAHeadRequestUnderTheTimeOutAndOnlyA204Succes
 
 TEST_F(NetworkDetectedTest, AFailureOnTheWayIsNoLinkWithItsMessage) {
   NetworkDetected detected(3);
-  FaultingHttp faulting;
-  {
+  struct Case {
+    bool cancels;
+    const char* error;
+  };
+  // A request the HTTP stack itself cancels is a failure like any other: the probe's owner still asks.
+  for (const Case c : {Case{false, "socket layer gone"}, Case{true, "The operation was canceled."}}) {
+    FaultingHttp faulting(c.cancels);
     auto use = platform::Sdks::Use(faulting);
     const NetworkDetected::Status status = Probe(detected, "https://www.google.com/generate_204");
     EXPECT_FALSE(status.HasLink);
     EXPECT_FALSE(status.HasInternet);
     EXPECT_EQ(status.LatencyMs, 0);
-    EXPECT_EQ(status.Error, "socket layer gone");
+    EXPECT_EQ(status.Error, c.error);
   }
+}
+
+// A cancelled token means the owner may be gone: the probe ends with the cancellation, not a verdict,
+// whether the token is cancelled while the request runs or before it is sent.
+TEST_F(NetworkDetectedTest, ACancelledTokenEndsTheProbeWithTheCancellation) {
+  NetworkDetected detected(3);
   engine::CancellationTokenSource cancel;
   platform::Sdks::SimulatedHttp().SetScript({5.0, {}});
   engine::Task<NetworkDetected::Status> probe = detected.ProbeAsync("https://www.google.com/generate_204", cancel.Token());
@@ -114,10 +133,13 @@ TEST_F(NetworkDetectedTest, AFailureOnTheWayIsNoLinkWithItsMessage) {
   cancel.Cancel();
   engine::Engine::RunUntil([&] { return probe.IsCompleted(); }, 5);
   ASSERT_TRUE(probe.IsCompleted());
-  const NetworkDetected::Status cancelled = probe.GetResult();
-  EXPECT_FALSE(cancelled.HasLink);
-  EXPECT_EQ(cancelled.LatencyMs, 0);
-  EXPECT_EQ(cancelled.Error, "The operation was canceled.");
+  EXPECT_THROW(probe.GetResult(), engine::OperationCanceledException);
+
+  engine::Task<NetworkDetected::Status> late = detected.ProbeAsync("https://www.google.com/generate_204", cancel.Token());
+  engine::Engine::RunUntil([&] { return late.IsCompleted(); }, 5);
+  ASSERT_TRUE(late.IsCompleted());
+  EXPECT_THROW(late.GetResult(), engine::OperationCanceledException);
+  EXPECT_EQ(detected.LastStatus().Error, "NotChecked");
 }
 
 TEST_F(NetworkDetectedTest, ACheckReadsTheReachabilityAloneAndIsKept) {
