@@ -33,6 +33,8 @@ class Marker : public engine::MonoBehaviour {
   engine::WeakRef<engine::Transform> target;
   engine::WeakRef<engine::BoxCollider> box;
   std::vector<engine::WeakRef<GameObject>> spots;
+  int price = 5;  // 0 to 100
+  const engine::PhysicMaterial* surface = nullptr;
   bool targetKnownAtAwake = false;
 
  protected:
@@ -50,6 +52,8 @@ class SceneFileTest : public testsupport::EngineTest {
       f.Ref("target", m.target);
       f.Ref("box", m.box);
       f.Refs("spots", m.spots);
+      f.ReadBetween("price", m.price, 0, 100);
+      f.Asset("surface", m.surface);
     });
   }
   // Builds the document as a scene and loads it.
@@ -72,7 +76,8 @@ TEST_F(SceneFileTest, ObjectsComponentsAndReferencesComeFromTheDocument) {
        "components": [{"type": "BoxCollider", "size": [4, 2, 1], "isTrigger": true}]},
       {"name": "Hidden", "active": false}]},
     {"name": "Logic", "components": [{"type": "Marker", "speed": 2.5, "label": "hi", "offset": [0, 1, 0],
-      "target": "World/Start", "box": "World/Wall", "spots": ["World/Start", "World/Hidden", "Nowhere"]}]}]})");
+      "target": "World/Start", "box": "World/Wall", "spots": ["World/Start", "World/Hidden", "Nowhere"],
+      "price": 100, "surface": "Misc/DirtRoadMaterial"}]}]})");
 
   GameObject* start = GameObject::FindByPath("World/Start");
   ASSERT_NE(start, nullptr);
@@ -96,6 +101,8 @@ TEST_F(SceneFileTest, ObjectsComponentsAndReferencesComeFromTheDocument) {
   EXPECT_EQ(marker->offset, engine::Vector3(0, 1, 0));
   EXPECT_EQ(marker->target.get(), start->transform());
   EXPECT_EQ(marker->box.get(), box);
+  EXPECT_EQ(marker->price, 100) << "a bound is a value the field takes";
+  EXPECT_EQ(marker->surface, engine::Resources::Load<engine::PhysicMaterial>("Misc/DirtRoadMaterial"));
   // References are in place before the scene's objects wake.
   EXPECT_TRUE(marker->targetKnownAtAwake);
   ASSERT_EQ(marker->spots.size(), 3u);
@@ -155,6 +162,8 @@ TEST_P(SceneFileWrongValueTest, KeepsTheDefaultAndReportsTheFileObjectAndField) 
       EXPECT_EQ(marker->speed, 1.f);
       EXPECT_EQ(marker->label, "");
       EXPECT_FALSE(marker->target.alive());
+      EXPECT_EQ(marker->price, 5);
+      EXPECT_EQ(marker->surface, nullptr);
     }
   }
 }
@@ -189,6 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
         WrongValue{"EngineFieldWithAText",
                    R"({"name": "A", "components": [{"type": "BoxCollider", "size": [1, "2", 3]}]})", "A",
                    "BoxCollider.size"},
+        WrongValue{"NumberOutOfItsBounds", R"({"name": "A", "components": [{"type": "Marker", "price": 101}]})",
+                   "A", "Marker.price"},
+        WrongValue{"NegativeNumberOfABoundedField",
+                   R"({"name": "A", "components": [{"type": "Marker", "price": -1}]})", "A", "Marker.price"},
+        WrongValue{"AssetNamingNothing",
+                   R"({"name": "A", "components": [{"type": "Marker", "surface": "Misc/NoSuchMaterial"}]})", "A",
+                   "Marker.surface"},
+        WrongValue{"AssetPathAsNumber", R"({"name": "A", "components": [{"type": "Marker", "surface": 2}]})", "A",
+                   "Marker.surface"},
         WrongValue{"EnabledAsText", R"({"name": "A", "components": [{"type": "Marker", "enabled": "off"}]})", "A",
                    "enabled"}),
     [](const ::testing::TestParamInfo<WrongValue>& info) { return std::string(info.param.name); });
