@@ -28,9 +28,7 @@ using engine::SceneFields;
 
 template <class Asset>
 void ReadAsset(const SceneFields& f, std::string_view name, Asset*& field) {
-  std::string path;
-  f.Read(name, path);
-  if (!path.empty()) field = engine::Resources::Load<std::remove_const_t<Asset>>(path);
+  f.Asset(name, field);
 }
 
 // The earlier splash, which runs only when the settings choose it.

@@ -159,4 +159,46 @@ TEST_F(PaymentKillEndToEndTest, AClaimedEventReachesTheDiskWithItsCompletion) {
   EXPECT_GE(states, 2) << "the claim's own save and the ones after it";
 }
 
+TEST_F(PaymentKillEndToEndTest, AnExchangeKilledBeforeACardIsPickedDealsTheCardsAgainAndTheGiftPaysOnce) {
+  // The exchange, then the run ends before a card is picked.
+  const testsupport::TraceReader first = Launch(Scenario("garage_shop_again.json"), "data", "first");
+  const SavedState* afterExchange = nullptr;
+  const std::vector<SavedState> saves = SavedStates(first);
+  for (const SavedState& state : saves)
+    if (!afterExchange && state.contains("Diamond") && state.at("Diamond").value == 30) afterExchange = &state;
+  ASSERT_NE(afterExchange, nullptr) << "the exchange took 20 of the first launch's 50 diamonds";
+  EXPECT_EQ(Cash(*afterExchange), 55000);
+  ASSERT_TRUE(afterExchange->contains("ShopPendingGift")) << "the owed gift goes to disk with the exchange";
+  EXPECT_EQ(afterExchange->at("ShopPendingGift").value, 1) << "the pack's power";
+
+  // Killed right there: the next launch deals the cards at once, and a picked card pays its prize with
+  // the owed gift taken off in the one save.
+  ASSERT_NO_FATAL_FAILURE(WriteDatabase(*afterExchange, "killed"));
+  const json pick = json::parse(R"({"seconds": 20, "steps": [
+    {"do": "waitScene", "name": "Garage"},
+    {"at": 2, "do": "tap", "path": "Shop/Panel/Gift/Cards/Card1/Button"},
+    {"do": "wait", "seconds": 0.5},
+    {"do": "tap", "path": "Shop/Panel/Gift/Continue"},
+    {"at": 4, "do": "quit"}]})");
+  const testsupport::TraceReader relaunch = Launch(pick, "killed", "relaunch");
+  EXPECT_FALSE(relaunch.FindLog("[ShopManager] A gift card of an earlier exchange is owed").is_null());
+  const std::vector<SavedState> later = SavedStates(relaunch);
+  ASSERT_FALSE(later.empty());
+  const SavedState& end = later.back();
+  EXPECT_FALSE(end.contains("ShopPendingGift"));
+  const int cashPrize = Cash(end) - Cash(*afterExchange);
+  const int diamondPrize = end.at("Diamond").value.get<int>() - 30;
+  EXPECT_TRUE((cashPrize == 50000 || cashPrize == 30000) != (diamondPrize == 20)) << cashPrize << " " << diamondPrize;
+  for (const SavedState& state : later) {
+    if (Cash(state) != Cash(*afterExchange) || state.at("Diamond").value != 30) {
+      EXPECT_FALSE(state.contains("ShopPendingGift")) << "a paid prize reaches the disk without the owed gift";
+    }
+  }
+
+  // And a launch after that deals no cards.
+  const json look = json::parse(R"({"seconds": 6, "steps": [{"do": "waitScene", "name": "Garage"}, {"at": 4, "do": "quit"}]})");
+  const testsupport::TraceReader again = Launch(look, "killed", "again");
+  EXPECT_TRUE(again.FindLog("[ShopManager] A gift card of an earlier exchange is owed").is_null());
+}
+
 }  // namespace

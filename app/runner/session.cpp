@@ -14,6 +14,7 @@
 #include "app/runner/operations.h"
 #include "app/runner/trace.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/assets/authored_file.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -537,10 +538,11 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
   stageObservers += tarn::LoadSceneManager::OnLoadSceneDone().Subscribe(stage("OnLoadSceneDone"));
   stageObservers += tarn::LoadSceneManager::OnSceneReady().Subscribe(stage("OnSceneReady"));
 
-  // An authored scene or event file that does not build as written fails the run as a missed step does.
+  // An authored file (a scene, an event, a data asset) that is not read as written fails the run as a
+  // missed step does.
   std::vector<std::string> buildErrors;
-  auto buildObserver = engine::SceneFile::Errors().Subscribe(
-      [&buildErrors](const engine::SceneFileError& error) { buildErrors.push_back(error.Describe()); });
+  auto buildObserver = engine::AuthoredFiles::Errors().Subscribe(
+      [&buildErrors](const engine::AuthoredFileError& error) { buildErrors.push_back(error.Describe()); });
   // Messages about the scenario name its file, as the checker's do.
   const std::string inFile = options.scenarioPath.empty() ? "" : options.scenarioPath + ": ";
 

@@ -447,9 +447,18 @@ struct AuthoringFault {
   std::function<void(nlohmann::json&)> edit;  // null: the file is no JSON at all
   const char* scenario;
   const char* says;
+  const char* reader = "[SceneFile] ";  // how its error line begins
 };
 
 void PrintTo(const AuthoringFault& c, std::ostream* os) { *os << c.name; }
+
+// A first launch to the garage, through its shop's exchange to a picked gift card.
+constexpr const char* kShopVisit = R"({"seconds": 40, "steps": [{"do": "waitScene", "name": "Garage"},
+    {"at": 2, "do": "tap", "path": "Shop/Panel/Exchange"}, {"do": "wait", "seconds": 0.5},
+    {"do": "tap", "path": "Shop/Panel/Confirmation/Yes"}, {"do": "wait", "seconds": 0.5},
+    {"do": "tap", "path": "Shop/Panel/Completed/Continue"}, {"do": "wait", "seconds": 0.5},
+    {"do": "tap", "path": "Shop/Panel/Gift/Cards/Card2/Button"}, {"at": 5, "do": "quit"}]})";
+constexpr const char* kFreeroam = R"({"seconds": 8, "steps": [{"at": 1, "do": "loadScene", "name": "Freeroam_Newmap"}]})";
 
 class AuthoringFaultSessionTest : public SessionTest, public ::testing::WithParamInterface<AuthoringFault> {};
 
@@ -474,7 +483,7 @@ TEST_P(AuthoringFaultSessionTest, IsAnErrorLineNamingFileObjectAndFieldAndTheRun
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, app::kExitStepFailed) << err;
   testsupport::TraceReader trace(options.tracePath);
-  auto line = trace.FindLog(std::string("[SceneFile] ") + c.says);
+  auto line = trace.FindLog(std::string(c.reader) + c.says);
   ASSERT_FALSE(line.is_null()) << err;
   EXPECT_EQ(line["level"], "Error");
   EXPECT_NE(err.find(std::string("tarn_app: ") + c.says), std::string::npos) << err;
@@ -510,7 +519,37 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        R"({"seconds": 3, "steps": [{"at": 1, "do": "loadScene", "name": "LapRaceDemo"}]})",
                        "Scenes/LapRaceDemo.json: object \"RaceHud\", field \"UiManager.totalLaps\": "
-                       "must be a whole number of at least 1"}),
+                       "must be a whole number of at least 1"},
+        AuthoringFault{"EventRewardAtTheIntsEnd", "gameevents/events/TimeTrial_0.json",
+                       [](nlohmann::json& d) {
+                         for (auto& c : d["components"])
+                           if (c["type"] == "TimeTrialEvent") c["WinCash"] = 2147483647;
+                       },
+                       kFreeroam,
+                       "gameevents/events/TimeTrial_0.json: object \"TimeTrial_0\", field \"TimeTrialEvent.WinCash\": "
+                       "must be a whole number from 0 to 10000000"},
+        AuthoringFault{"NegativeShopPrice", "Periphery/ShopPanel.json",
+                       [](nlohmann::json& d) { d["children"][0]["components"][0]["requiredDiamond"] = -20; }, kShopVisit,
+                       "Periphery/ShopPanel.json: object \"ShopPanel/Panel\", field \"ShopManager.requiredDiamond\": "
+                       "must be a whole number from 0 to 10000000"},
+        AuthoringFault{"NegativeGiftPrize", "Shop/Gift prizes.json",
+                       [](nlohmann::json& d) {
+                         for (auto& prize : d["Rows"][0]["Prizes"]) prize["Amount"] = -1000;
+                       },
+                       kShopVisit,
+                       "Shop/Gift prizes.json: field \"Rows[0].Prizes[0].Amount\": must be a whole number from 0 to "
+                       "10000000",
+                       "[Resources] "},
+        AuthoringFault{"GiftTableThatIsNoJson", "Shop/Gift prizes.json", nullptr, kShopVisit,
+                       "Shop/Gift prizes.json: is not valid JSON: ", "[Resources] "},
+        AuthoringFault{"DailyCashAsText", "DailyLoginDatas/Daily Login Day 1.json",
+                       [](nlohmann::json& d) { d["gold"] = "x"; }, kShopVisit,
+                       "DailyLoginDatas/Daily Login Day 1.json: field \"gold\": must be a whole number",
+                       "[Resources] "},
+        AuthoringFault{"SoundWhoseClipIsMissing", "Audio/Sounds/Paint.json",
+                       [](nlohmann::json& d) { d["Clip"] = "Audio/Clips/Missing"; }, kShopVisit,
+                       "Audio/Sounds/Paint.json: field \"Clip\": names no AudioClip asset \"Audio/Clips/Missing\"",
+                       "[Resources] "}),
     [](const ::testing::TestParamInfo<AuthoringFault>& info) { return std::string(info.param.name); });
 
 // Each tap plays a clip through a source at half volume, after setting the listener as the tap's

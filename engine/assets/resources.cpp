@@ -9,6 +9,8 @@
 #include <string>
 #include <typeindex>
 
+#include "engine/assets/asset_check.h"
+#include "engine/assets/authored_file.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/json/json_tree.h"
@@ -21,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kExtension = ".json";
+// How the error lines of asset files begin.
+constexpr std::string_view kReader = "[Resources]";
 
 // One loaded asset with what it was loaded as.
 struct CachedAsset {
@@ -105,18 +109,27 @@ std::optional<std::string> ReadFile(const fs::path& file) {
   return text;
 }
 
-using AssetFactory = std::unique_ptr<ScriptableObject> (*)(const JsonTree& document);
-
 std::string AssetName(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// How reports name an asset's file: its path under the asset folder.
+std::string FileOf(const std::string& path) { return path + std::string(kExtension); }
+
+// What one load found: the problems of the files it read and the assets read for the first time,
+// which are checked once the cache is unlocked (a check may load the assets an asset names).
+struct LoadReport {
+  std::vector<AuthoredFileError> problems;
+  std::vector<std::pair<ScriptableObject*, std::string>> fresh;  // with its path
+};
+
 // Finds or loads the asset at a normalized path. A file of another kind is reported, unless quiet
 // (listing a folder, where other kinds are expected).
 ScriptableObject* LoadLocked(ResourcesState& s, const std::string& path, std::string_view kind,
-                             const std::type_info& type, AssetFactory factory, bool quiet) {
-  const fs::path file = s.root / (path + std::string(kExtension));
+                             const std::type_info& type, const resources_detail::Maker& maker, bool quiet,
+                             LoadReport& found) {
+  const fs::path file = s.root / FileOf(path);
   const std::string key = file.string();
   if (auto it = s.cache.find(key); it != s.cache.end()) {
     const CachedAsset& cached = it->second;
@@ -141,10 +154,8 @@ ScriptableObject* LoadLocked(ResourcesState& s, const std::string& path, std::st
   if (!text) return nullptr;
   JsonParseResult parsed = ParseJsonTree(*text);
   if (!parsed.ok() || !parsed.tree.is_object()) {
-    Debug::LogError([&] {
-      return "Resources: asset '" + path + "' is not valid JSON" +
-             (parsed.ok() ? std::string(": not an object") : ": " + parsed.error);
-    });
+    found.problems.push_back(
+        {FileOf(path), "", "", "is not valid JSON" + (parsed.ok() ? std::string(": not an object") : ": " + parsed.error)});
     return nullptr;
   }
   const std::string fileKind = JsonGetString(parsed.tree, "$type");
@@ -157,11 +168,47 @@ ScriptableObject* LoadLocked(ResourcesState& s, const std::string& path, std::st
     }
     return nullptr;
   }
-  std::unique_ptr<ScriptableObject> asset = factory(parsed.tree);
+  std::vector<json_detail::Misfit> misfits;
+  std::unique_ptr<ScriptableObject> asset = maker.create(parsed.tree, misfits);
+  for (json_detail::Misfit& misfit : misfits)
+    found.problems.push_back({FileOf(path), "", std::move(misfit.field), "must be " + misfit.expected});
   asset->set_name(AssetName(path));
   ScriptableObject* result = asset.get();
   s.cache.emplace(key, CachedAsset{std::move(asset), std::string(kind), std::type_index(type)});
+  if (maker.check) found.fresh.emplace_back(result, path);
   return result;
+}
+
+// Reports what a load found and runs the checks of the assets it read first, outside the lock.
+void Finish(const LoadReport& found, void (*check)(ScriptableObject&, AssetCheck&)) {
+  for (const AuthoredFileError& problem : found.problems) AuthoredFiles::Report(kReader, problem);
+  for (auto& [asset, path] : found.fresh) {
+    AssetCheck checker(FileOf(path));
+    check(*asset, checker);
+  }
+}
+
+// Every asset of the kind directly inside a normalized folder, by name.
+std::vector<ScriptableObject*> LoadAllLocked(ResourcesState& s, const std::string& normalized, std::string_view kind,
+                                             const std::type_info& type, const resources_detail::Maker& maker,
+                                             LoadReport& found) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(s.root / normalized, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    const std::string fileName = it->path().filename().string();
+    if (fileName.size() <= kExtension.size() || !fileName.ends_with(kExtension)) continue;
+    names.push_back(fileName.substr(0, fileName.size() - kExtension.size()));
+  }
+  std::sort(names.begin(), names.end());
+
+  std::vector<ScriptableObject*> assets;
+  for (const std::string& name : names) {
+    const std::string path = normalized.empty() ? name : normalized + "/" + name;
+    if (ScriptableObject* asset = LoadLocked(s, path, kind, type, maker, true, found)) assets.push_back(asset);
+  }
+  return assets;
 }
 
 }  // namespace
@@ -200,41 +247,41 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
 }
 
 ScriptableObject* Resources::LoadAny(std::string_view path, std::string_view kind, const std::type_info& type,
-                                     Factory factory) {
+                                     const resources_detail::Maker& maker) {
   std::string normalized;
   if (!NormalizeFilePath(path, normalized)) return nullptr;
   ResourcesState& s = State();
-  std::lock_guard lock(s.mutex);
-  return LoadLocked(s, normalized, kind, type, factory, false);
+  LoadReport found;
+  ScriptableObject* asset = nullptr;
+  {
+    std::lock_guard lock(s.mutex);
+    asset = LoadLocked(s, normalized, kind, type, maker, false, found);
+  }
+  Finish(found, maker.check);
+  return asset;
 }
 
 std::vector<ScriptableObject*> Resources::LoadAllAny(std::string_view folder, std::string_view kind,
-                                                     const std::type_info& type, Factory factory) {
+                                                     const std::type_info& type,
+                                                     const resources_detail::Maker& maker) {
   std::string normalized;
   if (NormalizeAssetPath(folder, normalized) == PathCheck::kOutside) {
     ReportOutside(folder);
     return {};
   }
   ResourcesState& s = State();
-  std::lock_guard lock(s.mutex);
-
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(s.root / normalized, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    const std::string fileName = it->path().filename().string();
-    if (fileName.size() <= kExtension.size() || !fileName.ends_with(kExtension)) continue;
-    names.push_back(fileName.substr(0, fileName.size() - kExtension.size()));
-  }
-  std::sort(names.begin(), names.end());
-
+  LoadReport found;
   std::vector<ScriptableObject*> assets;
-  for (const std::string& name : names) {
-    const std::string path = normalized.empty() ? name : normalized + "/" + name;
-    if (ScriptableObject* asset = LoadLocked(s, path, kind, type, factory, true)) assets.push_back(asset);
+  {
+    std::lock_guard lock(s.mutex);
+    assets = LoadAllLocked(s, normalized, kind, type, maker, found);
   }
+  Finish(found, maker.check);
   return assets;
+}
+
+void AssetCheck::Refuse(std::string_view field, std::string problem) const {
+  AuthoredFiles::Report(kReader, {file_, "", At(field), std::move(problem)});
 }
 
 }  // namespace engine

@@ -4,7 +4,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
+#include "engine/assets/asset_check.h"
+#include "engine/assets/authored_file.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 
@@ -34,6 +40,39 @@ struct OtherNetConfigsSO : ScriptableObject {
   TARN_JSON_FIELDS(url)
 };
 
+// Fields of each plain kind, a bounded enumeration, a list of records and a nested record.
+enum class Tier { Low = 0, Mid = 1, High = 2 };
+TARN_JSON_ENUM_RANGE(Tier, Low, High)
+
+struct CheckedSO : ScriptableObject {
+  static constexpr std::string_view kAssetType = "CheckedSO";
+  struct Entry {
+    int amount = 7;
+    std::string label = "e";
+    TARN_JSON_FIELDS(amount, label)
+  };
+  bool on = true;
+  int count = 3;
+  float ratio = 0.5f;
+  std::string title = "t";
+  Tier tier = Tier::Mid;
+  std::vector<Entry> entries;
+  Entry single;
+  TARN_JSON_FIELDS(on, count, ratio, title, tier, entries, single)
+};
+
+// An asset with checks of its own: a bounded price and the asset it names.
+struct PricedSO : ScriptableObject {
+  static constexpr std::string_view kAssetType = "PricedSO";
+  int price = 5;
+  std::string config;
+  TARN_JSON_FIELDS(price, config)
+  void CheckValues(AssetCheck& check) {
+    check.Between("price", price, 0, 100);
+    check.Names<NetConfigsSO>("config", config);
+  }
+};
+
 // A temporary asset folder beside the test binary, made the asset root for the test.
 class ResourcesTest : public testing::Test {
  protected:
@@ -61,6 +100,8 @@ class ResourcesTest : public testing::Test {
   fs::path base_;
   MemoryLogSink log_;
   LogSinkRegistration logRegistration_ = Logger::Instance().AddSink(&log_);
+  std::vector<AuthoredFileError> errors_;
+  Subscription errorWatch_ = AuthoredFiles::Errors().Subscribe([this](const AuthoredFileError& e) { errors_.push_back(e); });
 };
 
 TEST_F(ResourcesTest, LoadsByNameWithSpacesAndInFolders) {
@@ -148,6 +189,104 @@ TEST_F(ResourcesTest, InvalidJsonGivesNullWithAnError) {
     EXPECT_EQ(Resources::Load<NetConfigsSO>(name), nullptr) << text;
     EXPECT_EQ(log_.Messages(LogType::Error).size(), 1u) << text;
   }
+}
+
+TEST_F(ResourcesTest, AFileThatIsNoJsonIsAnAuthoredFileErrorNamingIt) {
+  Write("cfg/Broken.json", "{not json");
+  EXPECT_EQ(Resources::Load<NetConfigsSO>("cfg/Broken"), nullptr);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].file, "cfg/Broken.json");
+  EXPECT_TRUE(errors_[0].problem.starts_with("is not valid JSON: ")) << errors_[0].problem;
+  EXPECT_EQ(log_.Messages(LogType::Error), std::vector<std::string>{"[Resources] " + errors_[0].Describe()});
+}
+
+// A value that does not fit its field, where the report places it, and what the field keeps.
+struct MisfitCase {
+  const char* name;
+  const char* fields;  // the asset's fields besides "$type"
+  const char* place;
+  const char* problem;
+  std::function<void(const CheckedSO&)> kept;
+};
+
+void PrintTo(const MisfitCase& c, std::ostream* os) { *os << c.name; }
+
+class ResourcesMisfitTest : public ResourcesTest, public ::testing::WithParamInterface<MisfitCase> {};
+
+TEST_P(ResourcesMisfitTest, KeepsTheDefaultReadsTheRestAndReportsFileAndField) {
+  const MisfitCase& c = GetParam();
+  Write("Checked.json", std::string(R"({"$type":"CheckedSO","title":"read",)") + c.fields + "}");
+  const CheckedSO* asset = Resources::Load<CheckedSO>("Checked");
+  ASSERT_NE(asset, nullptr) << "a misfit keeps the asset";
+  if (std::string_view(c.place) != "title") {
+    EXPECT_EQ(asset->title, "read") << "the fields that fit are read";
+  }
+  c.kept(*asset);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].file, "Checked.json");
+  EXPECT_EQ(errors_[0].field, c.place);
+  EXPECT_EQ(errors_[0].problem, std::string("must be ") + c.problem);
+  EXPECT_EQ(log_.Messages(LogType::Error),
+            std::vector<std::string>{"[Resources] Checked.json: field \"" + std::string(c.place) + "\": must be " +
+                                     c.problem});
+  Resources::Load<CheckedSO>("Checked");
+  EXPECT_EQ(errors_.size(), 1u) << "reported when read, not on every lookup";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResourcesMisfitTest,
+    ::testing::Values(
+        MisfitCase{"CountAsText", R"("count":"x")", "count", "a whole number in the field's range",
+                   [](const CheckedSO& a) { EXPECT_EQ(a.count, 3); }},
+        MisfitCase{"CountPastTheInt", R"("count":3000000000)", "count", "a whole number in the field's range",
+                   [](const CheckedSO& a) { EXPECT_EQ(a.count, 3); }},
+        MisfitCase{"RatioAsText", R"("ratio":"0.5")", "ratio", "a number in the field's range",
+                   [](const CheckedSO& a) { EXPECT_EQ(a.ratio, 0.5f); }},
+        MisfitCase{"FlagAsNumber", R"("on":0)", "on", "true or false", [](const CheckedSO& a) { EXPECT_TRUE(a.on); }},
+        MisfitCase{"TitleAsNumber", R"("count":4,"title":5)", "title", "a text",
+                   [](const CheckedSO& a) {
+                     EXPECT_EQ(a.title, "t");
+                     EXPECT_EQ(a.count, 4);
+                   }},
+        MisfitCase{"TierPastItsLast", R"("tier":9)", "tier", "a whole number from 0 to 2",
+                   [](const CheckedSO& a) { EXPECT_EQ(a.tier, Tier::Mid); }},
+        MisfitCase{"TierBelowItsFirst", R"("tier":-1)", "tier", "a whole number from 0 to 2",
+                   [](const CheckedSO& a) { EXPECT_EQ(a.tier, Tier::Mid); }},
+        MisfitCase{"AmountOfAnEntryAsText", R"("entries":[{"amount":1},{"amount":"50000","label":"b"}])",
+                   "entries[1].amount", "a whole number in the field's range",
+                   [](const CheckedSO& a) {
+                     ASSERT_EQ(a.entries.size(), 2u);
+                     EXPECT_EQ(a.entries[0].amount, 1);
+                     EXPECT_EQ(a.entries[1].amount, 7);
+                     EXPECT_EQ(a.entries[1].label, "b");
+                   }},
+        MisfitCase{"ListAsObject", R"("entries":{})", "entries", "a list",
+                   [](const CheckedSO& a) { EXPECT_TRUE(a.entries.empty()); }},
+        MisfitCase{"NestedLabelAsNumber", R"("single":{"label":1,"amount":2})", "single.label", "a text",
+                   [](const CheckedSO& a) {
+                     EXPECT_EQ(a.single.label, "e");
+                     EXPECT_EQ(a.single.amount, 2);
+                   }},
+        MisfitCase{"RecordAsNumber", R"("single":5)", "single", "an object",
+                   [](const CheckedSO& a) { EXPECT_EQ(a.single.amount, 7); }}),
+    [](const ::testing::TestParamInfo<MisfitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ResourcesTest, AnAssetsOwnChecksRunOnceItIsReadAndReportItsFields) {
+  Write("Net.json", R"({"$type":"NetConfigsSO"})");
+  Write("Fine.json", R"({"$type":"PricedSO","price":100,"config":"Net"})");
+  Write("Refused.json", R"({"$type":"PricedSO","price":101,"config":"No such config"})");
+  ASSERT_NE(Resources::Load<PricedSO>("Fine"), nullptr);
+  EXPECT_TRUE(errors_.empty());
+  const PricedSO* refused = Resources::Load<PricedSO>("Refused");
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(refused->price, 0) << "a refused amount is replaced";
+  std::vector<std::string> reports;
+  for (const AuthoredFileError& e : errors_) reports.push_back(e.Describe());
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "Refused.json: field \"price\": must be a whole number from 0 to 100",
+                         "Refused.json: field \"config\": names no NetConfigsSO asset \"No such config\""}));
+  ASSERT_EQ(Resources::LoadAll<PricedSO>("").size(), 2u);
+  EXPECT_EQ(errors_.size(), 2u) << "checked once";
 }
 
 TEST_F(ResourcesTest, LoadAllListsOneFolderOfOneKindInNameOrder) {

@@ -21,10 +21,7 @@ namespace scene_detail {
 
 namespace {
 // Writes the error line and tells the subscribers.
-void Report(SceneFileError error) {
-  Debug::LogError([&] { return "[SceneFile] " + error.Describe(); });
-  SceneFile::Errors().Invoke(error);
-}
+void Report(const SceneFileError& error) { AuthoredFiles::Report("[SceneFile]", error); }
 }  // namespace
 
 // One build of a document: the objects made so far by path and the steps left for when all exist.
@@ -78,6 +75,11 @@ void Defer(Build& build, std::function<void()> step) { build.deferred.push_back(
 void WrongType(Build& build, std::string_view field, std::string_view expected) {
   FieldPlace place = PlaceOf(build, field);
   build.Fail(std::move(place.object), std::move(place.field), "must be " + std::string(expected));
+}
+
+void NamesNoAsset(Build& build, std::string_view field, std::string_view kind, std::string_view path) {
+  FieldPlace place = PlaceOf(build, field);
+  build.Fail(std::move(place.object), std::move(place.field), AuthoredFiles::NoAsset(kind, path));
 }
 
 namespace {
@@ -221,17 +223,7 @@ const SceneComponents::Factory* SceneComponents::Find(std::string_view type) {
   return it == registry.end() ? nullptr : &it->second;
 }
 
-std::string SceneFileError::Describe() const {
-  std::string where = file;
-  if (!object.empty()) where += ": object \"" + object + "\"";
-  if (!field.empty()) where += (object.empty() ? ": field \"" : ", field \"") + field + "\"";
-  return where + ": " + problem;
-}
-
-Event<const SceneFileError&>& SceneFile::Errors() {
-  static auto* errors = new Event<const SceneFileError&>();
-  return *errors;
-}
+Event<const SceneFileError&>& SceneFile::Errors() { return AuthoredFiles::Errors(); }
 
 bool SceneFile::Build(const JsonTree& document, std::string& error, std::string_view file) {
   if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {

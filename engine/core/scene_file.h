@@ -21,6 +21,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/assets/authored_file.h"
+#include "engine/assets/resources.h"
 #include "engine/core/delegate.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -30,16 +32,8 @@
 
 namespace engine {
 
-// Something in an authored file that a build could not follow: the file, the object's path in it and
-// the field (empty when the whole file or object is meant), and what is wrong.
-struct SceneFileError {
-  std::string file;
-  std::string object;
-  std::string field;
-  std::string problem;
-  // "<file>: object \"<object>\", field \"<field>\": <problem>".
-  std::string Describe() const;
-};
+// Something in a scene or template file that a build could not follow.
+using SceneFileError = AuthoredFileError;
 
 namespace scene_detail {
 struct Build;
@@ -53,6 +47,8 @@ GameObject* Resolve(Build& build, const std::string& path, const FieldPlace& pla
 void Defer(Build& build, std::function<void()> step);
 // Reports a field of the component being read whose value is not of the field's type.
 void WrongType(Build& build, std::string_view field, std::string_view expected);
+// Reports a field of the component being read that names no asset of the kind at path.
+void NamesNoAsset(Build& build, std::string_view field, std::string_view kind, std::string_view path);
 void ReadMath(const JsonTree& value, Vector2& out);
 void ReadMath(const JsonTree& value, Vector3& out);
 void ReadMath(const JsonTree& value, Quaternion& out);
@@ -91,21 +87,8 @@ bool Fits(const JsonTree& value) {
       if (!json_detail::NumberToFloat(e, probe)) return false;
     }
     return true;
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return value.is_boolean();
-  } else if constexpr (std::is_enum_v<T>) {
-    std::underlying_type_t<T> probe{};
-    return json_detail::NumberToInteger(value, probe);
-  } else if constexpr (std::is_integral_v<T>) {
-    T probe{};
-    return json_detail::NumberToInteger(value, probe);
-  } else if constexpr (std::is_same_v<T, float>) {
-    float probe = 0;
-    return json_detail::NumberToFloat(value, probe);
-  } else if constexpr (std::is_same_v<T, double>) {
-    return value.is_number();
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return value.is_string();
+  } else if constexpr (json_detail::kScalar<T>) {
+    return json_detail::ScalarFits<T>(value);
   } else if constexpr (json_detail::IsVector<T>::value || json_detail::IsStdArray<T>::value) {
     if (!value.is_array()) return false;
     for (const JsonTree& e : value)
@@ -127,12 +110,9 @@ bool Fits(const JsonTree& value) {
 
 // What a field of type T takes, for the report of a value that does not fit.
 template <class T>
-const char* Expected() {
+std::string Expected() {
   if constexpr (kMath<T>) return "a list of numbers";
-  else if constexpr (std::is_same_v<T, bool>) return "true or false";
-  else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) return "a whole number in the field's range";
-  else if constexpr (std::is_floating_point_v<T>) return "a number in the field's range";
-  else if constexpr (std::is_same_v<T, std::string>) return "a text";
+  else if constexpr (json_detail::kScalar<T>) return json_detail::ScalarExpected<T>();
   else if constexpr (json_detail::IsVector<T>::value || json_detail::IsStdArray<T>::value) return "a list of fitting values";
   else return "an object of fitting fields";
 }
@@ -174,6 +154,52 @@ class SceneFields {
       return;
     }
     scene_detail::ReadField(*value, field);
+  }
+
+  // A number outside lo..hi, like a value of another type, keeps the member's value and is reported.
+  template <class T>
+    requires std::is_arithmetic_v<T>
+  void ReadBetween(std::string_view name, T& field, T lo, T hi) const {
+    const JsonTree* value = Find(name);
+    if (!value) return;
+    T read = field;
+    if (scene_detail::Fits<T>(*value)) scene_detail::ReadField(*value, read);
+    if (!scene_detail::Fits<T>(*value) || read < lo || read > hi) {
+      scene_detail::WrongType(build_, name,
+                              json_detail::RangeExpected(static_cast<double>(lo), static_cast<double>(hi),
+                                                         std::is_integral_v<T>));
+      return;
+    }
+    field = read;
+  }
+
+  // The path of a data asset of T's kind, loaded into the field. A path that names no such asset is
+  // reported and keeps the field, as does an empty one (unreported).
+  template <class T>
+    requires DataAsset<std::remove_const_t<T>>
+  void Asset(std::string_view name, T*& field) const {
+    std::string path;
+    if (!AssetPath<std::remove_const_t<T>>(name, path) || path.empty()) return;
+    if (T* asset = Resources::Load<std::remove_const_t<T>>(path)) field = asset;
+  }
+
+  // The path of a data asset of T's kind kept as text for a later load; false (and the field kept)
+  // when the value is no text or names no such asset, which is reported.
+  template <DataAsset T>
+  bool AssetPath(std::string_view name, std::string& field) const {
+    const JsonTree* value = Find(name);
+    if (!value) return true;
+    if (!value->is_string()) {
+      scene_detail::WrongType(build_, name, "the path of an asset");
+      return false;
+    }
+    const std::string& path = value->get_ref<const std::string&>();
+    if (!path.empty() && !Resources::Load<T>(path)) {
+      scene_detail::NamesNoAsset(build_, name, T::kAssetType, path);
+      return false;
+    }
+    field = path;
+    return true;
   }
 
   // A path to an object: the object, its transform or its component of type T.
@@ -269,7 +295,7 @@ class SceneFile {
 
   // Raised, after its error line, for each thing a build could not follow: a file that cannot be read
   // or is no scene, an unknown component type or template, a value of the wrong type, a path that
-  // names nothing. Main thread.
+  // names nothing. The errors of every authored file (AuthoredFiles::Errors()). Main thread.
   static Event<const SceneFileError&>& Errors();
 };
 

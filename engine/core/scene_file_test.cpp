@@ -37,6 +37,8 @@ class Marker : public engine::MonoBehaviour {
   engine::WeakRef<engine::Transform> target;
   engine::WeakRef<engine::BoxCollider> box;
   std::vector<engine::WeakRef<GameObject>> spots;
+  int price = 5;  // 0 to 100
+  const engine::PhysicMaterial* surface = nullptr;
   bool targetKnownAtAwake = false;
 
  protected:
@@ -54,6 +56,8 @@ class SceneFileTest : public testsupport::EngineTest {
       f.Ref("target", m.target);
       f.Ref("box", m.box);
       f.Refs("spots", m.spots);
+      f.ReadBetween("price", m.price, 0, 100);
+      f.Asset("surface", m.surface);
     });
   }
   // Builds the document as a scene and loads it.
@@ -76,7 +80,8 @@ TEST_F(SceneFileTest, ObjectsComponentsAndReferencesComeFromTheDocument) {
        "components": [{"type": "BoxCollider", "size": [4, 2, 1], "isTrigger": true}]},
       {"name": "Hidden", "active": false}]},
     {"name": "Logic", "components": [{"type": "Marker", "speed": 2.5, "label": "hi", "offset": [0, 1, 0],
-      "target": "World/Start", "box": "World/Wall", "spots": ["World/Start", "World/Hidden", "Nowhere"]}]}]})");
+      "target": "World/Start", "box": "World/Wall", "spots": ["World/Start", "World/Hidden", "Nowhere"],
+      "price": 100, "surface": "Misc/DirtRoadMaterial"}]}]})");
 
   GameObject* start = GameObject::FindByPath("World/Start");
   ASSERT_NE(start, nullptr);
@@ -100,6 +105,8 @@ TEST_F(SceneFileTest, ObjectsComponentsAndReferencesComeFromTheDocument) {
   EXPECT_EQ(marker->offset, engine::Vector3(0, 1, 0));
   EXPECT_EQ(marker->target.get(), start->transform());
   EXPECT_EQ(marker->box.get(), box);
+  EXPECT_EQ(marker->price, 100) << "a bound is a value the field takes";
+  EXPECT_EQ(marker->surface, engine::Resources::Load<engine::PhysicMaterial>("Misc/DirtRoadMaterial"));
   // References are in place before the scene's objects wake.
   EXPECT_TRUE(marker->targetKnownAtAwake);
   ASSERT_EQ(marker->spots.size(), 3u);
@@ -159,6 +166,8 @@ TEST_P(SceneFileWrongValueTest, KeepsTheDefaultAndReportsTheFileObjectAndField) 
       EXPECT_EQ(marker->speed, 1.f);
       EXPECT_EQ(marker->label, "");
       EXPECT_FALSE(marker->target.alive());
+      EXPECT_EQ(marker->price, 5);
+      EXPECT_EQ(marker->surface, nullptr);
     }
   }
 }
@@ -195,6 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "BoxCollider.size"},
         WrongValue{"TextureNamingNoPicture",
                    R"({"name": "A", "components": [{"type": "Image", "texture": "Nowhere/None"}]})", "A", "Image.texture"},
+        WrongValue{"NumberOutOfItsBounds", R"({"name": "A", "components": [{"type": "Marker", "price": 101}]})",
+                   "A", "Marker.price"},
+        WrongValue{"NegativeNumberOfABoundedField",
+                   R"({"name": "A", "components": [{"type": "Marker", "price": -1}]})", "A", "Marker.price"},
+        WrongValue{"AssetNamingNothing",
+                   R"({"name": "A", "components": [{"type": "Marker", "surface": "Misc/NoSuchMaterial"}]})", "A",
+                   "Marker.surface"},
+        WrongValue{"AssetPathAsNumber", R"({"name": "A", "components": [{"type": "Marker", "surface": 2}]})", "A",
+                   "Marker.surface"},
         WrongValue{"EnabledAsText", R"({"name": "A", "components": [{"type": "Marker", "enabled": "off"}]})", "A",
                    "enabled"}),
     [](const ::testing::TestParamInfo<WrongValue>& info) { return std::string(info.param.name); });

@@ -26,9 +26,7 @@ namespace {
 // What every shape reads: trigger or solid, and its surface by asset name.
 void ReadShape(Collider& c, const SceneFields& f) {
   f.Read("isTrigger", c.isTrigger);
-  std::string material;
-  f.Read("material", material);
-  if (!material.empty()) c.sharedMaterial = Resources::Load<PhysicMaterial>(material);
+  f.Asset("material", c.sharedMaterial);
 }
 }  // namespace
 

@@ -43,4 +43,14 @@ bool DoubleToFloat(double d, float& out) {
   return true;
 }
 
+std::string RangeExpected(double lo, double hi, bool whole) {
+  auto text = [](double value) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<long long>(value));
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+  };
+  return std::string(whole ? "a whole number" : "a number") + " from " + text(lo) + " to " + text(hi);
+}
+
 }  // namespace engine::json_detail

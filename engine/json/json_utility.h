@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -128,6 +129,77 @@ bool NumberToFloat(const J& j, float& out) {
   return NumberToDouble(j, d) && DoubleToFloat(d, out);
 }
 
+// An enumeration read from data may name the first and last of its values, so that a number past them
+// is refused rather than kept: TARN_JSON_ENUM_RANGE(Type, First, Last) beside the enumeration.
+template <class E>
+struct EnumRange {
+  E first;
+  E last;
+};
+#define TARN_JSON_ENUM_RANGE(Enum, First, Last)                            \
+  [[maybe_unused]] constexpr ::engine::json_detail::EnumRange<Enum> TarnJsonEnumRange(Enum) { \
+    return {Enum::First, Enum::Last};                                      \
+  }
+
+template <class E>
+concept BoundedEnum = std::is_enum_v<E> && requires(E e) {
+  { TarnJsonEnumRange(e) } -> std::same_as<EnumRange<E>>;
+};
+
+// The plain field types: a flag, an enumeration, a number or a text.
+template <class T>
+inline constexpr bool kScalar = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>;
+
+// Whether a value can be read into a plain field of type T as it stands: a whole number that fits an
+// int field (and names a value of a bounded enumeration), a number a float can hold, a text, a flag.
+template <class T, class J>
+bool ScalarFits(const J& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return IsBool(value);
+  } else if constexpr (std::is_enum_v<T>) {
+    using U = std::underlying_type_t<T>;
+    U probe{};
+    if (!NumberToInteger(value, probe)) return false;
+    if constexpr (BoundedEnum<T>) {
+      const EnumRange<T> range = TarnJsonEnumRange(T{});
+      return probe >= static_cast<U>(range.first) && probe <= static_cast<U>(range.last);
+    }
+    return true;
+  } else if constexpr (std::is_integral_v<T>) {
+    T probe{};
+    return NumberToInteger(value, probe);
+  } else if constexpr (std::is_same_v<T, float>) {
+    float probe = 0;
+    return NumberToFloat(value, probe);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return value.is_number();
+  } else {
+    static_assert(std::is_same_v<T, std::string>);
+    return value.is_string();
+  }
+}
+
+// What a plain field of type T takes, for the report of a value that does not fit.
+template <class T>
+std::string ScalarExpected() {
+  if constexpr (std::is_same_v<T, bool>) {
+    return "true or false";
+  } else if constexpr (BoundedEnum<T>) {
+    const EnumRange<T> range = TarnJsonEnumRange(T{});
+    return "a whole number from " + std::to_string(static_cast<long long>(range.first)) + " to " +
+           std::to_string(static_cast<long long>(range.last));
+  } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
+    return "a whole number in the field's range";
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return "a number in the field's range";
+  } else {
+    return "a text";
+  }
+}
+
+// What a number field bounded to lo..hi takes: "a whole number from 0 to 100".
+std::string RangeExpected(double lo, double hi, bool whole);
+
 template <class T>
 JsonTree ToTree(const T& value);
 template <class J, class T>
@@ -226,6 +298,56 @@ void ReadValue(const J& j, T& out) {
 template <JsonRecord T>
 void ReadRecord(const JsonTree& object, T& record) {
   ReadValue(object, record);
+}
+
+// A value of a document that did not fit the field it was meant for: where the field stands
+// ("Rows[0].Prizes[1].Amount") and what it takes.
+struct Misfit {
+  std::string field;
+  std::string expected;
+};
+
+// Reads as ReadValue does, except that a value which does not fit its field (another type, a number out
+// of the field's range) keeps the field's value and is added to misfits. place is the field's own.
+template <class T>
+void ReadChecked(const JsonTree& j, T& out, const std::string& place, std::vector<Misfit>& misfits) {
+  if constexpr (kScalar<T>) {
+    if (ScalarFits<T>(j)) {
+      ReadValue(j, out);
+    } else {
+      misfits.push_back({place, ScalarExpected<T>()});
+    }
+  } else if constexpr (IsVector<T>::value || IsStdArray<T>::value) {
+    if (!j.is_array()) {
+      misfits.push_back({place, "a list"});
+      return;
+    }
+    auto at = [&place](std::size_t i) { return place + "[" + std::to_string(i) + "]"; };
+    if constexpr (IsVector<T>::value) {
+      T result;
+      result.reserve(j.size());
+      for (std::size_t i = 0; i < j.size(); ++i) {
+        typename T::value_type item{};
+        ReadChecked(j[i], item, at(i), misfits);
+        result.push_back(std::move(item));
+      }
+      out = std::move(result);
+    } else {
+      for (std::size_t i = 0; i < out.size() && i < j.size(); ++i) ReadChecked(j[i], out[i], at(i), misfits);
+    }
+  } else if constexpr (JsonRecord<T>) {
+    if (!j.is_object()) {
+      misfits.push_back({place, "an object"});
+      return;
+    }
+    VisitFields(out, [&](std::string_view name, auto& field) {
+      auto it = j.find(std::string(name));
+      if (it == j.end()) return;
+      ReadChecked(*it, field, place.empty() ? std::string(name) : place + "." + std::string(name), misfits);
+    });
+  } else {
+    static_assert(kUnsupported<T>, "this field type has no JSON form");
+  }
 }
 
 }  // namespace json_detail

@@ -1,5 +1,6 @@
 #include "framework/audio/audio_channel_so.h"
 
+#include "engine/assets/asset_check.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -22,6 +23,12 @@ const engine::AudioClip* ClipAt(const std::vector<std::string>& clips, int index
 
 std::string ClipName(const engine::AudioClip* clip) { return clip ? clip->name() : std::string(); }
 
+// Each clip path of a list names a clip asset.
+void CheckClips(const engine::AssetCheck& check, const std::vector<std::string>& clips) {
+  for (std::size_t i = 0; i < clips.size(); ++i)
+    check.Names<engine::AudioClip>("Clip[" + std::to_string(i) + "]", clips[i]);
+}
+
 bool InRange(int index, std::size_t size) { return index >= 0 && index < static_cast<int>(size); }
 
 void PlayOn(const engine::AudioClip* clip, const AudCommonConf& conf, std::function<void()> onComplete = nullptr) {
@@ -33,6 +40,8 @@ void StopOn(const engine::AudioClip* clip, std::string_view channel) {
 }
 
 }  // namespace
+
+void PlayAudioChannelSO::CheckValues(engine::AssetCheck& check) const { check.Names<engine::AudioClip>("Clip", Clip); }
 
 const engine::AudioClip* PlayAudioChannelSO::GetClip() const { return LoadClip(Clip); }
 
@@ -51,6 +60,8 @@ void PlayAudioChannelSO::Stop() const {
 }
 
 void PlayAudioChannelSO::Stop(std::string_view channel) const { StopOn(GetClip(), channel); }
+
+void PlayRandomChannelSO::CheckValues(engine::AssetCheck& check) const { CheckClips(check, Clip); }
 
 const engine::AudioClip* PlayRandomChannelSO::GetClip(int index) const { return ClipAt(Clip, index); }
 
@@ -71,6 +82,8 @@ void PlayRandomChannelSO::Stop() const {
 }
 
 void PlayRandomChannelSO::Stop(std::string_view channel) const { StopOn(GetClip(currentIndex), channel); }
+
+void PlayListAudioChannelSO::CheckValues(engine::AssetCheck& check) const { CheckClips(check, Clip); }
 
 const engine::AudioClip* PlayListAudioChannelSO::GetClip(int index) const { return ClipAt(Clip, index); }
 

@@ -13,6 +13,7 @@
 #include "framework/audio/audio_setting.h"
 
 namespace engine {
+class AssetCheck;
 class AudioClip;
 }
 
@@ -26,6 +27,9 @@ class PlayAudioChannelSO : public engine::ScriptableObject {
   std::string Clip;
   std::vector<AudCommonConf> Confs;
   TARN_JSON_FIELDS(Clip, Confs)
+
+  // The clip must name a clip asset.
+  void CheckValues(engine::AssetCheck& check) const;
 
   // The clip asset; nullptr when it is missing.
   const engine::AudioClip* GetClip() const;
@@ -48,6 +52,9 @@ class PlayRandomChannelSO : public engine::ScriptableObject {
   // The clip picked last.
   int currentIndex = 0;
   TARN_JSON_FIELDS(Clip, Confs)
+
+  // Each clip must name a clip asset.
+  void CheckValues(engine::AssetCheck& check) const;
 
   // The clip at index, or nullptr.
   const engine::AudioClip* GetClip(int index) const;
@@ -75,6 +82,9 @@ class PlayListAudioChannelSO : public engine::ScriptableObject {
   float Pitch = 1.f;
   AudCommonConf Conf;
   TARN_JSON_FIELDS(Clip, TypeChannel, Shuffle, Volume, Pitch, Conf)
+
+  // Each clip must name a clip asset.
+  void CheckValues(engine::AssetCheck& check) const;
 
   // The play order (indices into Clip) and the position in it.
   std::vector<int> listOrder;

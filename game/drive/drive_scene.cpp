@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/audio/audio_channel_so.h"
 #include "game/garage/car_health.h"
 #include "game/garage/customize_update.h"
 #include "game/drive/car_collision.h"
@@ -29,6 +30,7 @@
 #include "game/garage/iar_popup.h"
 #include "game/garage/pause_scene_types.h"
 #include "game/garage/reward_scene_types.h"
+#include "game/save/money.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
 
 namespace game {
@@ -101,7 +103,7 @@ void RegisterManagers() {
     f.Ref("trafficManager", c.trafficManager);
     f.Ref("eventsParent", c.eventsParent);
     f.Ref("allGatesLockedParent", c.allGatesLockedParent);
-    f.Read("bgMusic", c.bgMusic);
+    f.AssetPath<tarn::PlayListAudioChannelSO>("bgMusic", c.bgMusic);
     f.Ref("trafficPlayerLink", c.trafficPlayerLink);
   });
   SceneComponents::Register<MenuController>("MenuController", [](MenuController& c, const SceneFields& f) {
@@ -187,9 +189,7 @@ void RegisterManagers() {
     ReadMenuControllerOlderRunFields(c, f);
     f.Ref("IarPopup", c.IarPopup);
     f.Ref("setting", c.setting);
-    std::string dirt;
-    f.Read("dirtRoadMaterial", dirt);
-    if (!dirt.empty()) c.dirtRoadMaterial = engine::Resources::Load<engine::PhysicMaterial>(dirt);
+    f.Asset("dirtRoadMaterial", c.dirtRoadMaterial);
   });
 }
 
@@ -199,7 +199,7 @@ void RegisterMarkers() {
     f.Read("eventNo", c.eventNo);
     f.Read("level", c.level);
     f.Read("eventName", c.eventName);
-    f.Read("cashReward", c.cashReward);
+    money::Read(f, "cashReward", c.cashReward);
     f.Read("cupReward", c.cupReward);
     f.Read("time", c.time);
     f.Read("requiredPointsToComplete", c.requiredPointsToComplete);
@@ -208,7 +208,7 @@ void RegisterMarkers() {
     f.Ref("cursorForMap", c.cursorForMap);
     f.Ref("cursorForMiniMap", c.cursorForMiniMap);
     f.Read("lap", c.lap);
-    f.Read("winCash", c.winCash);
+    money::Read(f, "winCash", c.winCash);
   });
   SceneComponents::Register<EventKeeper>("EventKeeper", [](EventKeeper& c, const SceneFields& f) {
     f.Read("eventLevel", c.eventLevel);

@@ -31,9 +31,9 @@ using engine::SceneFields;
 
 
 engine::Material* MaterialAt(const SceneFields& f, const char* name) {
-  std::string asset;
-  f.Read(name, asset);
-  return asset.empty() ? nullptr : engine::Resources::Load<engine::Material>(asset);
+  engine::Material* material = nullptr;
+  f.Asset(name, material);
+  return material;
 }
 
 void RegisterHudHelpers() {
@@ -157,9 +157,9 @@ void RegisterTemplates() {
 }  // namespace
 
 const tarn::PlayAudioChannelSO* ReadSound(const SceneFields& f, const char* name) {
-  std::string asset;
-  f.Read(name, asset);
-  return asset.empty() ? nullptr : engine::Resources::Load<tarn::PlayAudioChannelSO>(asset);
+  const tarn::PlayAudioChannelSO* sound = nullptr;
+  f.Asset(name, sound);
+  return sound;
 }
 
 void ReadMenuControllerWorldFields(MenuController& c, const SceneFields& f) {

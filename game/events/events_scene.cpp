@@ -20,6 +20,7 @@
 #include "game/events/game_event_manager.h"
 #include "game/events/jump_challenger_event.h"
 #include "game/events/time_trial_event.h"
+#include "game/save/money.h"
 #include "game/ui/tween_animation/tween_animation.h"
 
 namespace game {
@@ -42,8 +43,8 @@ void ReadLayers(const SceneFields& f, std::string_view name, int& mask) {
 void ReadEvent(GameEventBase& c, const SceneFields& f) {
   f.Read("EventIcon", c.EventIcon);
   f.Read("EventDisplayName", c.EventDisplayName);
-  f.Read("LoseCash", c.LoseCash);
-  f.Read("WinCash", c.WinCash);
+  money::Read(f, "LoseCash", c.LoseCash);
+  money::Read(f, "WinCash", c.WinCash);
   f.Read("Time", c.Time);
 }
 

@@ -11,6 +11,7 @@
 #include "game/garage/reward_offer.h"
 #include "game/save/user_data_save.h"
 #include "game/save/user_event.h"
+#include "game/save/money.h"
 #include "game/save/user_inventory.h"
 
 #include <algorithm>
@@ -56,12 +57,12 @@ void FinishEventGameplay::FinishedGame(bool success, GameEventBase* gameEvent) {
   tarn::NetCallerAPI::Mrec_ActivateView();
   _missionReward = success ? gameEvent->WinCash : gameEvent->LoseCash;
   _bonusReward = success ? _missionReward / 4 : 0;
-  _totalReward = _missionReward + _bonusReward;
+  _totalReward = money::Add(_missionReward, _bonusReward);
   if (FinishRewardUI* panel = successParent.get()) panel->gameObject()->SetActive(success);
   if (FinishRewardUI* panel = failParent.get()) panel->gameObject()->SetActive(!success);
   if (success) {
     if (FinishRewardUI* panel = successParent.get())
-      panel->SetValue({_missionReward, _bonusReward, _totalReward, _totalReward * 3});
+      panel->SetValue({_missionReward, _bonusReward, _totalReward, money::Times(_totalReward, 3)});
   } else if (FinishRewardUI* panel = failParent.get()) {
     panel->SetValue({_missionReward, _bonusReward, _totalReward, _totalReward});
   }
@@ -87,7 +88,7 @@ void FinishEventGameplay::Success_OnClickX3() {
     // One payment per result: a reward that arrives after another choice was made pays nothing.
     if (!screen || !screen->IsOpen() || screen->_answering) return;
     screen->_answering = true;
-    const int reward = screen->_totalReward * 3;
+    const int reward = money::Times(screen->_totalReward, 3);
     screen->Close();
     if (GameEventManager* manager = screen->gameEventManager.get()) manager->ResetEvent();
     PayCash(reward);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "game/events/events_test_support.h"
 #include "game/save/user_event.h"
@@ -85,6 +87,32 @@ TEST_P(TripleClaimTest, TheTripledRewardIsPaidOnlyWhenTheAdGrantsIt) {
 INSTANTIATE_TEST_SUITE_P(Rewards, TripleClaimTest,
                          ::testing::Values(RewardCase{"WinThousand", true, 1000, 0, {}, 0}),
                          [](const ::testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
+
+// A reward set past what an event file may hold: the bonus, the total and the tripled claim stop at the
+// int's end instead of wrapping.
+class SaturatedRewardTest : public ResultScreenTest {};
+
+TEST_P(SaturatedRewardTest, TheLabelsAndTheTripledClaimStopAtTheIntsEnd) {
+  const RewardCase& c = GetParam();
+  Open(true);
+  EXPECT_EQ(Labels("Success", "Triple"), c.labels);
+  Tap(std::string(kCanvas) + "/Result/Screen/Success/X3");
+  ASSERT_TRUE(pendingReward);
+  std::exchange(pendingReward, nullptr)();
+  EXPECT_EQ(UserInventory::GetCurrencyValue(CurrencyType::Cash), std::numeric_limits<int>::max());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rewards, SaturatedRewardTest,
+    ::testing::Values(RewardCase{"IntsEnd",
+                                 true,
+                                 std::numeric_limits<int>::max(),
+                                 0,
+                                 {"+2147483647", "+536870911", "+2147483647", "+2147483647"},
+                                 0},
+                      RewardCase{"TripledPastTheInt", true, 600000000, 0,
+                                 {"+600000000", "+150000000", "+750000000", "+2147483647"}, 0}),
+    [](const ::testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "engine/assets/asset_check.h"
+#include "game/save/money.h"
+
 namespace game {
 
 int CustomizeStats::GetIndex() const {
@@ -14,6 +17,11 @@ int CustomizeStats::GetIndex() const {
   // A name without a number after its last "_" sorts first rather than failing the whole tab.
   if (std::from_chars(first, last, index).ec != std::errc{}) return 0;
   return index;
+}
+
+void CustomizeStats::CheckValues(engine::AssetCheck& check) {
+  money::Check(check, "BuyCostOptionOne", BuyCostOptionOne);
+  money::Check(check, "BuyCostOptionTwo", BuyCostOptionTwo);
 }
 
 bool CustomizeStats::IsColor() const {

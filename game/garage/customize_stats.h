@@ -13,6 +13,10 @@
 #include "game/save/game_stats.h"
 #include "game/save/user_customize.h"
 
+namespace engine {
+class AssetCheck;
+}
+
 namespace game {
 
 // A read-only item asset ("$type": "CustomizeStats"); its id is the asset's name.
@@ -33,6 +37,9 @@ class CustomizeStats : public engine::ScriptableObject {
   int BuyCostOptionTwo = 0;
   TARN_JSON_FIELDS(OptionType, Color, Template, RimIcon, Skin, SkinIcon, BuyMethodOptionOne, BuyCostOptionOne,
                    BuyMethodOptionTwo, BuyCostOptionTwo)
+
+  // Both costs are authored amounts.
+  void CheckValues(engine::AssetCheck& check);
 
   const std::string& GetId() const { return name(); }
   // The number after the last "_" of the id (0 when there is none): the item's place in its tab.

@@ -1,9 +1,9 @@
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "engine/assets/asset_check.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/prefab.h"
@@ -19,6 +19,7 @@
 #include "game/garage/daily_login_manager.h"
 #include "game/garage/daily_login_stats.h"
 #include "game/garage/purchase_shared.h"
+#include "game/save/money.h"
 #include "game/save/user_customize.h"
 #include "game/save/user_daily.h"
 #include "game/save/user_data_save.h"
@@ -51,11 +52,6 @@ void OpenScreen(EUIName name) {
   UIAnyWhere::OpenPopup(name);
 }
 
-// Cash to add, kept inside the stored int range.
-int CashAmount(std::int64_t amount) {
-  return static_cast<int>(std::clamp<std::int64_t>(amount, INT_MIN, INT_MAX));
-}
-
 }  // namespace
 
 // ---- DailyLoginStats ----
@@ -67,6 +63,8 @@ int DailyLoginStats::Day() const {
   if (!engine::text::TryParse(std::string_view(n).substr(kNamePrefix.size()), day)) return -1;
   return day;
 }
+
+void DailyLoginStats::CheckValues(engine::AssetCheck& check) { money::Check(check, "gold", gold); }
 
 // ---- DailyLoginElement ----
 
@@ -282,8 +280,7 @@ void DailyLoginManager::ClaimX2Reward() {
     const game::DailyLoginStats* pending = manager->_claimStats;
     manager->RecordClaim();
     if (pending->IsGoldReward()) {
-      UserInventory::ChangeCurrency(CurrencyType::Cash, CashAmount(2 * static_cast<std::int64_t>(pending->gold)), true,
-                                    false);
+      UserInventory::ChangeCurrency(CurrencyType::Cash, money::Times(pending->gold, 2), true, false);
       purchase_detail::PlayCoinFly();
       manager->PlayEarnSound();
     }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/assets/asset_check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
@@ -19,6 +20,7 @@
 #include "game/garage/magnet_coin_control.h"
 #include "game/garage/reward_offer.h"
 #include "game/save/mission_mileage_data.h"
+#include "game/save/money.h"
 #include "game/save/user_data_save.h"
 #include "game/save/user_inventory.h"
 #include "game/save/user_mission.h"
@@ -30,6 +32,8 @@
 namespace game {
 
 int MissionProgressionData::Id() const { return MissionNumberInName(name(), kNamePrefix); }
+
+void MissionProgressionData::CheckValues(engine::AssetCheck& check) { money::Check(check, "CashReward", CashReward); }
 
 namespace {
 

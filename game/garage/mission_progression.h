@@ -20,6 +20,7 @@
 #include "engine/json/json_fields.h"
 
 namespace engine {
+class AssetCheck;
 class CanvasGroup;
 class Text;
 }  // namespace engine
@@ -42,6 +43,9 @@ class MissionProgressionData : public engine::ScriptableObject {
   std::string Description;
   float CashReward = 0.f;  // paid truncated to a whole number
   TARN_JSON_FIELDS(TargetMission, Title, Description, CashReward)
+
+  // The cash reward is an authored amount.
+  void CheckValues(engine::AssetCheck& check);
 
   // The number after the name prefix; -1 when the name carries none.
   int Id() const;

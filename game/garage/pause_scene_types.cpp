@@ -9,6 +9,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/json/json_fields.h"
 #include "engine/ui/selectable.h"
+#include "framework/audio/audio_channel_so.h"
 #include "game/drive/video_camera_manager.h"
 #include "game/events/event_popup.h"
 #include "game/events/game_event_manager.h"
@@ -122,7 +123,7 @@ void RegisterPause() {
   });
   SceneComponents::Register<GameSettings>("GameSettings", [](GameSettings& c, const SceneFields& f) {
     f.Ref("SettingParent", c.SettingParent);
-    f.Read("ClickAudio", c.ClickAudio);
+    f.AssetPath<tarn::PlayAudioChannelSO>("ClickAudio", c.ClickAudio);
     ReadOption(f, "ControlSettings", c.ControlSettings);
     ReadOption(f, "GraphicSettings", c.GraphicSettings);
     ReadOption(f, "SoundSettings", c.SoundSettings);

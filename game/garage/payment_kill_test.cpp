@@ -230,6 +230,18 @@ class GaragePaymentKillTest : public testing::GarageSceneTest, public ::testing:
     Relaunch();
     Tap(std::string("DailyLogin/") + button);
   }
+  // The gift card an exchange owes is dealt again; the picked card pays once, also across another kill.
+  void ExpectOwedGiftPaidOnce() {
+    ASSERT_TRUE(At("Shop/Panel/Gift")->activeSelf()) << "the owed gift is offered again";
+    const Wallet before = Balance();
+    Tap("Shop/Panel/Gift/Cards/Card1/Button");
+    const Wallet paid = Balance();
+    const Wallet prize{paid.cash - before.cash, paid.diamonds - before.diamonds};
+    EXPECT_TRUE((prize == Wallet{50000, 0} || prize == Wallet{30000, 0} || prize == Wallet{0, 20}));
+    KillAtOnce(*this);
+    EXPECT_EQ(Balance(), paid) << "the gift pays once";
+    EXPECT_FALSE(At("Shop/Panel/Gift")->activeSelf()) << "and is not offered again";
+  }
   static void ExpectClaimed(int day) {
     EXPECT_TRUE(UserDaily::IsClaim(day));
     auto* calendar = At("DailyLogin")->GetComponent<DailyLoginManager>();
@@ -278,6 +290,13 @@ INSTANTIATE_TEST_SUITE_P(
                         t.Tap("Shop/Panel/Confirmation/Yes");
                       },
                       [](GaragePaymentKillTest&) { EXPECT_EQ(Balance().diamonds, 0) << "the diamonds went with it"; }},
+        GaragePayment{"ShopExchangeGift",
+                      [](GaragePaymentKillTest& t) {
+                        UserInventory::SetCurrency(CurrencyType::Diamond, 20, true, true);
+                        t.Tap("Shop/Panel/Exchange");
+                        t.Tap("Shop/Panel/Confirmation/Yes");
+                      },
+                      [](GaragePaymentKillTest& t) { t.ExpectOwedGiftPaidOnce(); }},
         GaragePayment{"CarBoughtWithDiamonds",
                       [](GaragePaymentKillTest& t) {
                         UserInventory::SetCurrency(CurrencyType::Diamond, 50, true, true);

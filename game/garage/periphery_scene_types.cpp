@@ -20,6 +20,7 @@
 #include "game/garage/timed_diamond_offer.h"
 #include "game/garage/upgrade_car.h"
 #include "game/garage/waypoint_noti.h"
+#include "game/save/money.h"
 #include "game/state/ui_tweener.h"
 #include "game/ui/scrollers/snap_scroll.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
@@ -36,9 +37,9 @@ using engine::SceneFields;
 
 template <class T>
 T* Asset(const SceneFields& f, const char* name) {
-  std::string path;
-  f.Read(name, path);
-  return path.empty() ? nullptr : engine::Resources::Load<T>(path);
+  T* asset = nullptr;
+  f.Asset(name, asset);
+  return asset;
 }
 
 // A one-property tween of the toolkit, which the shop panels restart; a reader registered already is kept.
@@ -86,10 +87,10 @@ void RegisterShop() {
     f.Ref("notEnoughDiamondParent", c.notEnoughDiamondParent);
     f.Ref("notEnoughDiamondPivot", c.notEnoughDiamondPivot);
     f.Ref("confirmationParent", c.confirmationParent);
-    f.Read("requiredDiamond", c.requiredDiamond);
+    money::Read(f, "requiredDiamond", c.requiredDiamond);
     f.Refs("allButtons", c.allButtons);
     f.Ref("confirmationLabel", c.confirmationLabel);
-    f.Read("cashToBuy", c.cashToBuy);
+    money::Read(f, "cashToBuy", c.cashToBuy);
     f.Ref("cashLabel", c.cashLabel);
     f.Ref("diamondLabel", c.diamondLabel);
     f.Ref("transactionCompletedParent", c.transactionCompletedParent);

@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "framework/audio/audio_channel_so.h"
 #include "game/garage/car_first_selected.h"
 #include "game/garage/confirmation_parent.h"
 #include "game/garage/daily_login_manager.h"
@@ -170,7 +171,7 @@ void RegisterDailyLogin() {
     f.Ref("_canvas", c._canvas);
     f.Ref("_scrollRect", c._scrollRect);
     f.Read("_dailyLoginElementTemplate", c._dailyLoginElementTemplate);
-    f.Read("_earnCoinAduio", c._earnCoinAduio);
+    f.AssetPath<tarn::PlayAudioChannelSO>("_earnCoinAduio", c._earnCoinAduio);
     f.Ref("_homeGarage", c._homeGarage);
     f.Ref("_claimAndReward", c._claimAndReward);
     f.Ref("_claimWithAd", c._claimWithAd);

@@ -1,8 +1,6 @@
 #include "game/garage/reward_offer.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 
 #include "engine/core/random.h"
 #include "engine/text/format.h"
@@ -11,6 +9,7 @@
 #include "framework/ads/api/net_caller_api.h"
 #include "framework/common/tween_helper.h"
 #include "game/garage/magnet_coin_control.h"
+#include "game/save/money.h"
 #include "game/save/user_inventory.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
 
@@ -84,9 +83,7 @@ void MoreGold::Close() {
 void MoreGold::Claim() {
   if (!_isShow) return;
   // The amounts are those of the offer the player tapped, whatever opens later.
-  const auto product = static_cast<std::int64_t>(_xValue) * _currentValue;
-  const int extra = static_cast<int>(std::clamp<std::int64_t>(product, std::numeric_limits<int>::min(),
-                                                               std::numeric_limits<int>::max()));
+  const int extra = money::Times(_currentValue, _xValue);
   // The reward closes the offer that was tapped, not one opened for a later reward meanwhile.
   engine::Tween countDown = _tweener;
   tarn::NetCallerAPI::RW_Show(kRewardPlacement, [countDown, extra]() mutable {

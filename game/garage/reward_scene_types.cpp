@@ -13,12 +13,14 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "framework/audio/audio_channel_so.h"
 #include "game/garage/cash_pickup.h"
 #include "game/garage/garage_scene.h"
 #include "game/garage/magnet_coin_control.h"
 #include "game/garage/magnet_coin_demo.h"
 #include "game/garage/reward_offer.h"
 #include "game/garage/reward_scene_types.h"
+#include "game/save/money.h"
 #include "game/ui/tween_animation/tween_animation_base.h"
 
 namespace game {
@@ -50,14 +52,14 @@ void ReadMoveSession(const SceneFields& f, std::string_view name, MagnetCoinCont
 }
 
 engine::Material* ReadMaterial(const SceneFields& f, std::string_view name) {
-  std::string path;
-  f.Read(name, path);
-  return path.empty() ? nullptr : engine::Resources::Load<engine::Material>(path);
+  engine::Material* material = nullptr;
+  f.Asset(name, material);
+  return material;
 }
 
 void RegisterPickups() {
   SceneComponents::Register<Gold>("Gold", [](Gold& c, const SceneFields& f) {
-    f.Read("_cashValue", c._cashValue);
+    money::Read(f, "_cashValue", c._cashValue);
     f.Ref("_goldRenderer", c._goldRenderer);
     if (engine::Material* m = ReadMaterial(f, "_hideMaterial")) c._hideMaterial = m;
     if (engine::Material* m = ReadMaterial(f, "_showMaterial")) c._showMaterial = m;
@@ -66,7 +68,7 @@ void RegisterPickups() {
     f.Ref("_countDownTxt", c._countDownTxt);
     f.Ref("_animation", c._animation);
     f.Ref("_triggerCollider", c._triggerCollider);
-    f.Read("_earnCoin", c._earnCoin);
+    f.AssetPath<tarn::PlayAudioChannelSO>("_earnCoin", c._earnCoin);
     f.Ref("_icon", c._icon);
   });
   SceneComponents::Register<GoldManager>("GoldManager",
@@ -77,8 +79,8 @@ void RegisterPickups() {
   });
   SceneComponents::Register<MoreGold>("MoreGold", [](MoreGold& c, const SceneFields& f) {
     f.Read("_duration", c._duration);
-    f.Read("_minXGold", c._minXGold);
-    f.Read("_maxXGold", c._maxXGold);
+    money::ReadMultiplier(f, "_minXGold", c._minXGold);
+    money::ReadMultiplier(f, "_maxXGold", c._maxXGold);
     f.Ref("_moreGoldTxt", c._moreGoldTxt);
     f.Ref("_claimBtn", c._claimBtn);
     f.Ref("_fill", c._fill);

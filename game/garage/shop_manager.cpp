@@ -1,15 +1,18 @@
 #include "game/garage/shop_manager.h"
 
+#include "engine/assets/asset_check.h"
 #include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/prefab.h"
 #include "engine/core/random.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
 #include "engine/text/numbers.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "game/save/money.h"
 #include "game/save/user_inventory.h"
 #include "game/state/the_manager.h"
 
@@ -64,6 +67,12 @@ void Position(const engine::WeakRef<GameObject>& ref) {
 
 const ShopGiftTable* ShopGiftTable::Ins() { return engine::Resources::Load<ShopGiftTable>(kAssetPath); }
 
+void ShopGiftTable::CheckValues(engine::AssetCheck& check) {
+  for (std::size_t r = 0; r < Rows.size(); ++r)
+    for (std::size_t p = 0; p < Rows[r].Prizes.size(); ++p)
+      money::Check(check.Entry("Rows", r).Entry("Prizes", p), "Amount", Rows[r].Prizes[p].Amount);
+}
+
 const ShopGiftTable::Prize* ShopGiftTable::Find(int power, int roll) const {
   for (const Row& row : Rows) {
     if (row.PackPower != power) continue;
@@ -78,6 +87,13 @@ const ShopGiftTable::Prize* ShopGiftTable::Find(int power, int roll) const {
 void ShopManager::Awake() { TheManager::shopManager = this; }
 
 void ShopManager::OnEnable() { SetWalletValues(); }
+
+void ShopManager::Start() {
+  if (!engine::PlayerPrefs::HasKey(kPendingGiftKey)) return;
+  engine::Debug::Log("[ShopManager] A gift card of an earlier exchange is owed; the cards are dealt again");
+  SetActiveAllButtons(false);
+  ContinueButton();
+}
 
 void ShopManager::SetWalletValues() {
   SetText(cashLabel, N0(UserInventory::GetCurrencyValue(CurrencyType::Cash)));
@@ -117,7 +133,9 @@ void ShopManager::Confirm() {
   }
   refused_ = false;
   UserInventory::ChangeCurrency(CurrencyType::Cash, cashToBuy, true, false);
-  UserInventory::ChangeCurrency(CurrencyType::Diamond, -requiredDiamond, true, true);  // both sides of it at once
+  engine::PlayerPrefs::SetInt(kPendingGiftKey, packPower);
+  // Both sides of the exchange and the gift it owes, at once.
+  UserInventory::ChangeCurrency(CurrencyType::Diamond, -requiredDiamond, true, true);
   SetShown(confirmationParent, false);
   SetActiveAllButtons(true);
   SetWalletValues();
@@ -194,7 +212,7 @@ void ShopManager::PickCard(int n) {
   giftCashLabel = *cashLabels[i];
   giftDiamondLabel = *diamondLabels[i];
   Scale(giftCardsParent);
-  RandomGift(packPower);
+  RandomGift(engine::PlayerPrefs::GetInt(kPendingGiftKey, packPower));
   GameObject* glow = selectedCardGlow.get();
   if (GameObject* card = cards[i]->get(); glow && card) {
     glow->transform()->set_position(card->transform()->position());
@@ -213,7 +231,13 @@ void ShopManager::RandomGift(int power) {
   const int roll = engine::Random::Range(1, 4);  // 1, 2 or 3
   const ShopGiftTable* table = ShopGiftTable::Ins();
   const ShopGiftTable::Prize* prize = table ? table->Find(power, roll) : nullptr;
-  if (!prize) return;
+  // An owed gift is taken off in the prize's own save.
+  const bool owed = engine::PlayerPrefs::HasKey(kPendingGiftKey);
+  if (owed) engine::PlayerPrefs::DeleteKey(kPendingGiftKey);
+  if (!prize) {
+    if (owed) UserInventory::Save();
+    return;
+  }
   UserInventory::ChangeCurrency(prize->Currency, prize->Amount, true, true);
   if (prize->Currency == CurrencyType::Diamond) {
     SetShown(giftDiamondParent, true);

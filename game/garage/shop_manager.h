@@ -13,6 +13,7 @@
 #include "game/save/upgrade_types.h"
 
 namespace engine {
+class AssetCheck;
 class Button;
 class Text;
 }  // namespace engine
@@ -40,6 +41,9 @@ class ShopGiftTable : public engine::ScriptableObject {
   std::vector<Row> Rows;
   TARN_JSON_FIELDS(Rows)
 
+  // Every prize is an authored amount.
+  void CheckValues(engine::AssetCheck& check);
+
   // The table asset, or nullptr when it is missing.
   static const ShopGiftTable* Ins();
   // The prize of a power and a roll (1 to 3); nullptr when the table has none.
@@ -47,8 +51,15 @@ class ShopGiftTable : public engine::ScriptableObject {
 };
 
 // Runs the shop panel; every operation is bound to a button of the scene by its name.
+//
+// An exchange owes the player a gift card: the owed pack's power is stored in the exchange's own save
+// and taken off in the save of the prize, so that a run killed before a card was picked deals the
+// cards again at the next garage visit, and the gift pays once.
 class ShopManager : public engine::MonoBehaviour, public IButtonOperations {
  public:
+  // The power of the pack whose gift card is owed; absent when none is.
+  static constexpr const char* kPendingGiftKey = "ShopPendingGift";
+
   int currentCash = 0;  // not used
   int currentDiamond = 0;
   engine::WeakRef<engine::GameObject> notEnoughDiamondParent, notEnoughDiamondPivot, confirmationParent;
@@ -73,7 +84,8 @@ class ShopManager : public engine::MonoBehaviour, public IButtonOperations {
 
   void SetWalletValues();
   void AskConfirmation();
-  // Exchanges when the diamonds still cover the pack; otherwise shows the not-enough panel.
+  // Exchanges when the diamonds still cover the pack, and owes its gift card; otherwise shows the
+  // not-enough panel.
   void Confirm();
   void CloseConfirmation();
   void CloseNotEnoughDiamonds();
@@ -84,6 +96,7 @@ class ShopManager : public engine::MonoBehaviour, public IButtonOperations {
   void Card1();
   void Card2();
   void Card3();
+  // Pays a random prize of the power's row; an owed gift card is then paid.
   void RandomGift(int power);
   void ContinueEndButton();
   void SetActiveAllButtons(bool active);
@@ -93,6 +106,8 @@ class ShopManager : public engine::MonoBehaviour, public IButtonOperations {
  protected:
   void Awake() override;
   void OnEnable() override;
+  // Deals the cards of a gift still owed by an exchange of an earlier visit.
+  void Start() override;
 
  private:
   void PickCard(int card);

@@ -1,10 +1,12 @@
 #include "game/save/game_stats.h"
 
+#include "engine/assets/asset_check.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/player_prefs.h"
 #include "framework/common/load_source.h"
 #include "game/save/mission_mileage_data.h"
+#include "game/save/money.h"
 
 namespace game {
 
@@ -14,6 +16,22 @@ GameStats* GameStats::Ins() {
   GameStats* stats = tarn::LoadSource::LoadObject<GameStats>(kAssetName);
   if (!stats) engine::Debug::LogError("[GameStats] Can't load the car catalogue \"Stats SO\"");
   return stats;
+}
+
+void GameStats::CheckValues(engine::AssetCheck& check) {
+  for (std::size_t i = 0; i < UpgradeCosts.size(); ++i) {
+    const engine::AssetCheck cost = check.Entry("UpgradeCosts", i);
+    money::Check(cost, "CashCost", UpgradeCosts[i].CashCost);
+    money::Check(cost, "CashCostForLevel", UpgradeCosts[i].CashCostForLevel);
+  }
+  for (std::size_t i = 0; i < ListCarProperties.size(); ++i)
+    money::Check(check.Entry("ListCarProperties", i), "price", ListCarProperties[i].price);
+  money::Check(check, "mainColorPrice", mainColorPrice);
+  money::Check(check, "rimColorPrice", rimColorPrice);
+  money::Check(check, "windowColorPrice", windowColorPrice);
+  money::Check(check, "caliperColorPrice", caliperColorPrice);
+  money::Check(check, "rimModelPrice", rimModelPrice);
+  money::Check(check, "decalPrice", decalPrice);
 }
 
 MissionMileageData* GameStats::CarProperties::UnlockMission() const {

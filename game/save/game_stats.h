@@ -15,12 +15,17 @@
 #include "game/save/color_json.h"
 #include "game/save/upgrade_types.h"
 
+namespace engine {
+class AssetCheck;
+}
+
 namespace game {
 
 class MissionMileageData;
 
 // How a car is bought: price in cash, in diamonds, in watched rewarded ads, or a driven distance.
 enum class BuyMethob { Cash = 0, Diamond = 1, Ads = 2, DistanceKM = 3 };
+TARN_JSON_ENUM_RANGE(BuyMethob, Cash, DistanceKM)
 
 // The catalogue data asset. Picture, texture and template fields hold resource names; the default
 // customisation items and the unlock mission hold resources paths.
@@ -154,6 +159,9 @@ class GameStats : public engine::ScriptableObject {
   TARN_JSON_FIELDS(UpgradeCosts, defaultCar, ListCarProperties, mainColorPrice, ListMainColors, rimColorPrice,
                    ListRimColors, windowColorPrice, ListWindowColors, caliperColorPrice, ListCaliperColors,
                    rimModelPrice, rimModelTemplates, decalPrice, ListDecalTextures)
+
+  // The prices and the upgrade costs are authored amounts.
+  void CheckValues(engine::AssetCheck& check);
 
   // The catalogue "Stats SO" from the resources (loaded once and cached there), or nullptr with an
   // error line when it is missing.

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "engine/assets/asset_check.h"
+#include "game/save/money.h"
+
 namespace game {
 
 int MissionNumberInName(std::string_view name, std::string_view prefix) {
@@ -15,6 +18,10 @@ int MissionNumberInName(std::string_view name, std::string_view prefix) {
 }
 
 int MissionMileageData::Id() const { return MissionNumberInName(name(), kNamePrefix); }
+
+void MissionMileageData::CheckValues(engine::AssetCheck& check) {
+  money::Check(check.Field("CashReward"), "Value", CashReward.Value);
+}
 
 std::string MissionMileageData::PathOf(int number) {
   return std::string(kFolder) + "/" + std::string(kNamePrefix) + std::to_string(number);

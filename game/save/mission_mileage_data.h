@@ -5,7 +5,11 @@
 #include <string_view>
 
 #include "engine/assets/scriptable_object.h"
-#include "engine/json/json_fields.h"
+#include "engine/json/json_utility.h"
+
+namespace engine {
+class AssetCheck;
+}
 
 namespace game {
 
@@ -42,6 +46,9 @@ class MissionMileageData : public engine::ScriptableObject {
   CashRewardData CashReward;
   TARN_JSON_FIELDS(Type, Title, Description, RequireKilometer, CarReward, CashReward)
 
+  // The cash reward is an authored amount.
+  void CheckValues(engine::AssetCheck& check);
+
   // The number after the name prefix; -1 when the name carries none.
   int Id() const;
   bool IsCarReward() const { return Type == RewardType::CAR; }
@@ -50,5 +57,6 @@ class MissionMileageData : public engine::ScriptableObject {
   // The resources path of mission number n.
   static std::string PathOf(int number);
 };
+TARN_JSON_ENUM_RANGE(MissionMileageData::RewardType, CAR, CASH)
 
 }  // namespace game

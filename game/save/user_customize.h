@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "engine/core/delegate.h"
-#include "engine/json/json_fields.h"
+#include "engine/json/json_utility.h"
 #include "game/save/record_list.h"
 
 namespace game {
 
 // Option types of the customisation items, stored as integers.
 enum class EOptionType { MainColor = 0, Rim = 1, RimColor = 2, WindowColor = 3, Skin = 4, CaliperColor = 5 };
+TARN_JSON_ENUM_RANGE(EOptionType, MainColor, CaliperColor)
 
 // One item's unlock state: rewarded ads watched for it, or bought for cash.
 struct CustomizeUnlock {

@@ -1,11 +1,10 @@
 #include "game/save/user_inventory.h"
 
-#include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 #include "engine/core/statics.h"
 #include "engine/prefs/player_prefs.h"
+#include "game/save/money.h"
 
 namespace game {
 namespace {
@@ -16,11 +15,6 @@ engine::Event<CurrencyType, int, int>& ChangedEvent() {
   static const bool registered = (engine::Statics::OnReset("game.user_inventory", [] { event.Clear(); }), true);
   (void)registered;
   return event;
-}
-
-int ClampToStored(std::int64_t amount) {
-  return static_cast<int>(std::clamp<std::int64_t>(amount, std::numeric_limits<std::int32_t>::min(),
-                                                   std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -42,7 +36,7 @@ int UserInventory::GetCurrencyValue(CurrencyType currencyType) {
 void UserInventory::ChangeCurrency(CurrencyType currencyType, int value, bool raisedEvent, bool save) {
   const std::string key = GetCurrencyId(currencyType);
   const int old = engine::PlayerPrefs::GetInt(key, 0);
-  const int updated = ClampToStored(static_cast<std::int64_t>(old) + value);
+  const int updated = money::Add(old, value);
   engine::PlayerPrefs::SetInt(key, updated);
   if (save) Save();
   if (raisedEvent) ChangedEvent().Invoke(currencyType, old, updated - old);

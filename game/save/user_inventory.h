@@ -16,8 +16,8 @@ class UserInventory {
   static std::string GetCurrencyId(CurrencyType currencyType);
   static int GetCurrencyValue(CurrencyType currencyType);
 
-  // Adds the signed value to the stored amount. The sum is computed wide and clamped to the stored
-  // int range; the event carries (type, old amount, change actually applied).
+  // Adds the signed value to the stored amount. The sum saturates at the ends of the stored int range
+  // instead of wrapping; the event carries (type, old amount, change actually applied).
   static void ChangeCurrency(CurrencyType currencyType, int value, bool raisedEvent, bool save);
   // Replaces the amount; the event carries (type, old amount, new amount).
   static void SetCurrency(CurrencyType currencyType, int value, bool raisedEvent, bool save);
