@@ -407,4 +407,53 @@ TEST_F(LifecycleTest, AnOverrideThatCallsTheEmptyBodyOrIsInheritedRunsEveryFrame
                                                {"LateUpdate:Inherited", 10}}));
 }
 
+// A behaviour that changes others from its Update: the change holds from that moment of the frame.
+class Switcher : public engine::MonoBehaviour {
+ public:
+  std::function<void()> change;
+
+ protected:
+  void Update() override {
+    if (change) std::exchange(change, nullptr)();
+  }
+};
+
+TEST_F(LifecycleTest, ABehaviourChangedByAnotherDuringUpdateRunsFromThatMomentOn) {
+  struct Case {
+    const char* name;
+    bool behindStartsEnabled;
+    std::function<void(Probe* behind)> change;
+    Lines frame;  // the frame in which the switcher makes the change, after its Start
+  };
+  const Case cases[] = {
+      {"one behind it switched on", false, [](Probe* behind) { behind->set_enabled(true); },
+       {"OnEnable:Behind", "Update:Behind", "LateUpdate:Behind"}},
+      {"one behind it switched off", true, [](Probe* behind) { behind->set_enabled(false); }, {"OnDisable:Behind"}},
+      {"one behind it switched off and on again", true,
+       [](Probe* behind) {
+         behind->set_enabled(false);
+         behind->set_enabled(true);
+       },
+       {"OnDisable:Behind", "OnEnable:Behind", "Update:Behind", "LateUpdate:Behind"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* switcher = GameObject::Create("Switcher")->AddComponent<Switcher>();
+    Probe* behind = Make("Behind");
+    Step();  // both started
+    behind->set_enabled(c.behindStartsEnabled);
+    Step();
+    journal.Take();
+    switcher->change = [&] { c.change(behind); };
+    Step();
+    // The frame's fixed steps came before the change.
+    Lines frame;
+    for (const std::string& line : journal.Take())
+      if (!line.starts_with("FixedUpdate")) frame.push_back(line);
+    EXPECT_EQ(frame, c.frame);
+    Object::DestroyImmediate(switcher->gameObject());
+    Object::DestroyImmediate(behind->gameObject());
+  }
+}
+
 }  // namespace
