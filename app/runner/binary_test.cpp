@@ -950,23 +950,31 @@ class AppDataFolderTest : public AppBinaryTest {
     return std::string(TARN_APP_BINARY) + " --quiet --data-dir '" + (dir / "data").string() + "' --trace '" +
            (dir / trace).string() + "' --scenario '" + std::string(TARN_SCENARIO_DIR) + "/" + scenario + "'";
   }
-  // Starts a session and stops it (SIGSTOP) once its trace shows it running; answers its process.
+  // Starts a session on a new data folder and stops it (SIGSTOP) once its trace shows it running;
+  // answers its process. An optimised build may finish a short session before it is caught: it is then
+  // started again.
   pid_t StartAndHold(const std::string& scenario, const std::string& trace) {
     const std::string command = "exec " + Command(scenario, trace) + " 2>'" + (dir / (trace + ".err")).string() + "'";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      fs::remove_all(dir / "data");
+      fs::remove(dir / trace);
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      started_.push_back(pid);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (Read(trace).find("\"type\":\"session\"") == std::string::npos && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+      ::kill(pid, SIGSTOP);
+      int status = 0;
+      EXPECT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+      if (WIFSTOPPED(status)) return pid;
+      std::erase(started_, pid);
     }
-    started_.push_back(pid);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Read(trace).find("\"type\":\"session\"") == std::string::npos && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ::kill(pid, SIGSTOP);
-    int status = 0;
-    EXPECT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
-    EXPECT_TRUE(WIFSTOPPED(status)) << "the session had ended before it was held";
-    return pid;
+    ADD_FAILURE() << "every session ended before it was held";
+    return -1;
   }
   // Lets a held session go on and answers its exit code.
   int Finish(pid_t pid) {
@@ -990,6 +998,7 @@ class AppDataFolderTest : public AppBinaryTest {
 
 TEST_F(AppDataFolderTest, ASecondSessionOnAFolderInUseIsRefusedAtOnceAndTheFirstKeepsItsPayments) {
   const pid_t shop = StartAndHold("garage_shop.json", "shop.jsonl");
+  ASSERT_GT(shop, 0);
   for (const char* scenario : {"drive_pickup.json", "garage_shop.json"}) {
     SCOPED_TRACE(scenario);
     const auto start = std::chrono::steady_clock::now();
@@ -1012,6 +1021,7 @@ TEST_F(AppDataFolderTest, ASecondSessionOnAFolderInUseIsRefusedAtOnceAndTheFirst
 
 TEST_F(AppDataFolderTest, AKilledSessionLeavesNothingThatHoldsTheNext) {
   const pid_t killed = StartAndHold("garage_shop.json", "killed.jsonl");
+  ASSERT_GT(killed, 0);
   ::kill(killed, SIGKILL);
   EXPECT_EQ(Finish(killed), -1);
   ASSERT_TRUE(fs::exists(dir / "data" / "session.lock")) << "the lock file stays behind";
