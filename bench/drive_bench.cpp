@@ -2,13 +2,15 @@
 // car on a static plane, 0.02 s steps) measured in the same run: the Freeroam_Newmap scene with the car,
 // its controls, camera, HUD and trip statistics, one fixed step at a time and for an hour of game time;
 // the whole app driven for an hour by a scenario, the garage left idle for an hour, and the heap in use
-// over a day of driving. A drive in which the car covers no road fails.
+// over a day of driving. A drive in which the car covers no road fails, and so does a session that does
+// not exit cleanly or ends short of its last probe or away from its scene.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,11 +70,13 @@ void Touch(const std::string& control, bool down) {
   }
 }
 
-// Answers the prompt, the offer and the capture when they show, as a player would.
-void AnswerPopups() {
-  for (const char* path : {kClosePrompt, kGiveUpOffer, kCameraContinue})
+// Taps each of those buttons that shows, as a player would.
+void Answer(std::initializer_list<const char*> buttons) {
+  for (const char* path : buttons)
     if (engine::GameObject* go = Active(path)) engine::ExecuteEvents::PointerClick(go, {});
 }
+// Answers the prompt, the offer and the capture when they show.
+void AnswerPopups() { Answer({kClosePrompt, kGiveUpOffer, kCameraContinue}); }
 
 // The player's car, its start, and the way back there.
 struct Car {
@@ -231,10 +235,12 @@ BENCHMARK(BM_DriveAnHour)->Unit(benchmark::kSecond)->Iterations(1);
 
 // ---- Through the app ----
 
-// What a session's probe steps saw at the end of a run: the heap in use and how far the car was from
-// the start.
+// What a session's probe steps saw: when the step was due, the scene, the heap in use and how far the
+// car was from the start.
 struct Probe {
   double at = 0;
+  double due = -1;  // the step's own time, counted as the scenario counts it
+  std::string scene;
   std::size_t heapInUse = 0;
   float metresFromStart = 0.f;
 };
@@ -245,9 +251,11 @@ std::optional<Car> g_start;
 void ComposeWithProbes() {
   app::ComposeApp();
   g_start.reset();
-  app::Operations::Register("benchProbe", [](const nlohmann::json&) {
+  app::Operations::Register("benchProbe", [](const nlohmann::json& args) {
     Probe p;
     p.at = engine::Time::realtimeSinceStartupAsDouble();
+    p.due = args.empty() ? -1.0 : args[0].get<double>();
+    p.scene = engine::SceneManager::GetActiveScene().name();
     p.heapInUse = mallinfo2().uordblks;
     if (g_start && game::TheManager::vehicle_controller) p.metresFromStart = g_start->metresFromStart();
     g_probes.push_back(p);
@@ -261,6 +269,11 @@ void ComposeWithProbes() {
     } else {
       g_start = PlayerCar();
     }
+    return nlohmann::json();
+  });
+  // The challenge offer's "give up" and the speed camera's "continue", tapped when they show.
+  app::Operations::Register("benchAnswerOffers", [](const nlohmann::json&) {
+    Answer({kGiveUpOffer, kCameraContinue});
     return nlohmann::json();
   });
 }
@@ -277,40 +290,57 @@ app::Step Press(double at, const std::string& control, bool down) {
   return At(at, down ? "press" : "release", {{"path", "Canvas/HUD/Controls/" + control}});
 }
 app::Step Call(double at, const std::string& op) { return At(at, "call", {{"op", op}}); }
-
-// From the garage into the drive, then the gas held with a swerve each way and back to the start every
-// half minute, and a tap on the challenge offer's "give up" and on the speed camera's "continue" every
-// two seconds whether they show or not (the misses count as missed steps); a probe every ten minutes.
-app::Scenario DrivingScenario(double seconds) {
-  app::Scenario s;
-  s.seconds = seconds;
+app::Step ProbeAt(double at) { return At(at, "call", {{"op", "benchProbe"}, {"args", {at}}}); }
+app::Step WaitForTheGarage() {
   app::Step wait;
   wait.action = "waitScene";
   wait.args = {{"name", "Garage"}};
-  s.steps.push_back(wait);
+  return wait;
+}
+
+// From the garage into the drive, then the gas held with a swerve each way and back to the start every
+// half minute, and the challenge offer and the speed camera answered every two seconds when they show;
+// a probe every ten minutes and one a second before the end.
+app::Scenario DrivingScenario(double seconds) {
+  app::Scenario s;
+  s.seconds = seconds;
+  s.steps.push_back(WaitForTheGarage());
   s.steps.push_back(At(8, "loadScene", {{"name", "Freeroam_Newmap"}}));
   s.steps.push_back(Tap(8.1, kClosePrompt));
   s.steps.push_back(Press(12, "Gas", true));
   s.steps.push_back(Call(12, "benchBackToStart"));
   for (double t = 12; t + 30 < seconds; t += 30) {
     for (double tap = 0.5; tap < 30; tap += 2) {
-      s.steps.push_back(Tap(t + tap, kGiveUpOffer));
-      s.steps.push_back(Tap(t + tap + 1, kCameraContinue));
+      s.steps.push_back(Call(t + tap, "benchAnswerOffers"));
       if (tap == 2.5 || tap == 4.5) {
         const char* arrow = tap == 2.5 ? "Arrows/Right" : "Arrows/Left";
         s.steps.push_back(Press(t + tap + 1.1, arrow, true));
         s.steps.push_back(Press(t + tap + 1.2, arrow, false));
       }
     }
-    if (static_cast<long>(t - 12) % 600 == 0) s.steps.push_back(Call(t + 29.9, "benchProbe"));
+    if (static_cast<long>(t - 12) % 600 == 0) s.steps.push_back(ProbeAt(t + 29.9));
     s.steps.push_back(Call(t + 30, "benchBackToStart"));
   }
-  s.steps.push_back(Call(seconds - 1, "benchProbe"));
+  s.steps.push_back(ProbeAt(seconds - 1));
   return s;
 }
 
-// Runs one untraced session on a fresh data folder; answers its wall seconds.
-double RunApp(const app::Scenario& scenario) {
+// The garage left alone from the moment it shows, probed a second before the end.
+app::Scenario IdleGarageScenario(double seconds) {
+  app::Scenario s;
+  s.seconds = seconds;
+  s.steps.push_back(WaitForTheGarage());
+  s.steps.push_back(ProbeAt(seconds - 1));
+  return s;
+}
+
+// One untraced session on a fresh data folder: its exit code and wall seconds.
+struct AppRun {
+  int exit = -1;
+  double seconds = 0;
+};
+
+AppRun RunApp(const app::Scenario& scenario) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "tarn_drive_bench";
   std::filesystem::remove_all(data);
   app::Options options;
@@ -318,10 +348,29 @@ double RunApp(const app::Scenario& scenario) {
   options.quiet = true;
   g_probes.clear();
   const auto start = std::chrono::steady_clock::now();
-  app::RunSession(options, scenario, ComposeWithProbes);
-  const double seconds = SecondsSince(start);
+  AppRun run;
+  run.exit = app::RunSession(options, scenario, ComposeWithProbes);
+  run.seconds = SecondsSince(start);
   std::filesystem::remove_all(data);
-  return seconds;
+  return run;
+}
+
+// Fails the benchmark and answers false unless the session did the work it was timed for: it exited
+// cleanly (every step ran and none missed), and its last probe, the one a second before its end, found
+// it in that scene.
+bool DidItsWork(benchmark::State& state, const AppRun& run, const app::Scenario& scenario, const std::string& scene) {
+  static std::string why;
+  if (run.exit != 0) {
+    why = "the session exited with " + std::to_string(run.exit);
+  } else if (g_probes.empty() || g_probes.back().due != *scenario.seconds - 1) {
+    why = "the session ended before its last probe";
+  } else if (g_probes.back().scene != scene) {
+    why = "the session ended in the scene '" + g_probes.back().scene + "', not '" + scene + "'";
+  } else {
+    return true;
+  }
+  state.SkipWithError(why.c_str());
+  return false;
 }
 
 // The least distance from the start at the end of a probed run; 0 without probes.
@@ -333,13 +382,14 @@ float LeastProbedMetres() {
 }
 
 // Times an hour of the session against the bare vehicle's; answers false (and fails the benchmark)
-// when the session was to drive and its car covered no road.
-bool TimeAppHour(benchmark::State& state, const app::Scenario& scenario, bool drives) {
+// when the session did not do its work, or was to drive and its car covered no road.
+bool TimeAppHour(benchmark::State& state, const app::Scenario& scenario, const std::string& scene, bool drives) {
   state.PauseTiming();
   const BareHourAround bare;
   state.ResumeTiming();
-  const double seconds = RunApp(scenario);
+  const AppRun run = RunApp(scenario);
   state.PauseTiming();
+  if (!DidItsWork(state, run, scenario, scene)) return false;
   if (drives) {
     const float metres = LeastProbedMetres();
     if (metres < kLeastMetresPerRun) {
@@ -348,7 +398,7 @@ bool TimeAppHour(benchmark::State& state, const app::Scenario& scenario, bool dr
     }
     state.counters["leastMetresPerRun"] = metres;
   }
-  state.counters["xBareHour"] = seconds / bare.Seconds();
+  state.counters["xBareHour"] = run.seconds / bare.Seconds();
   state.ResumeTiming();
   return true;
 }
@@ -356,14 +406,14 @@ bool TimeAppHour(benchmark::State& state, const app::Scenario& scenario, bool dr
 void BM_AppDriveAnHour(benchmark::State& state) {
   const app::Scenario scenario = DrivingScenario(kHour);
   for (auto _ : state)
-    if (!TimeAppHour(state, scenario, true)) return;
+    if (!TimeAppHour(state, scenario, game::kDriveScene, true)) return;
 }
 BENCHMARK(BM_AppDriveAnHour)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_AppIdleGarageHour(benchmark::State& state) {
-  app::Scenario scenario;
-  scenario.seconds = kHour;
-  for (auto _ : state) TimeAppHour(state, scenario, false);
+  const app::Scenario scenario = IdleGarageScenario(kHour);
+  for (auto _ : state)
+    if (!TimeAppHour(state, scenario, "Garage", false)) return;
 }
 BENCHMARK(BM_AppIdleGarageHour)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -372,8 +422,9 @@ BENCHMARK(BM_AppIdleGarageHour)->Unit(benchmark::kSecond)->Iterations(1);
 void BM_AppDriveADayHeap(benchmark::State& state) {
   const app::Scenario scenario = DrivingScenario(24 * kHour);
   for (auto _ : state) {
-    RunApp(scenario);
+    const AppRun run = RunApp(scenario);
     state.PauseTiming();
+    if (!DidItsWork(state, run, scenario, game::kDriveScene)) return;
     const auto hourOne =
         std::find_if(g_probes.begin(), g_probes.end(), [](const Probe& p) { return p.at >= kHour; });
     if (LeastProbedMetres() < kLeastMetresPerRun || hourOne == g_probes.end()) {

@@ -8,8 +8,14 @@
 #include <map>
 #include <regex>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/prefs/sqlite_pref_store.h"
 #include "testsupport/trace_reader.h"
 
 namespace {
@@ -691,6 +697,16 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"seconds": 10, "device": {"clock": "9999-12-31T23:58:00Z"},
                      "steps": [{"do": "waitScene", "name": "Garage", "seconds": 100}]})",
                  "", 2, "/device/clock: a run from 9999-12-31T23:58:00Z that may last 120 s"},
+        BadInput{"AStepPastTheSessionsSeconds",
+                 R"({"seconds": 5, "steps": [{"at": 1, "do": "mark"}, {"at": 10, "do": "mark"}, {"do": "mark"}]})", "", 1,
+                 "bad.json: /steps/1: mark: not run, the session ended before its turn; nor was the step after it"},
+        BadInput{"StepsBehindAWaitThatOutlastsTheSession",
+                 R"({"seconds": 5, "steps": [{"do": "wait", "seconds": 6}, {"do": "mark"}, {"do": "mark"}, {"do": "mark"}]})",
+                 "", 1, "bad.json: /steps/1: mark: not run, the session ended before its turn; nor were the 2 steps after it"},
+        BadInput{"AStepAfterAQuit", R"({"seconds": 5, "steps": [{"at": 1, "do": "quit"}, {"do": "mark"}]})", "", 1,
+                 "bad.json: /steps/1: mark: not run, the session ended before its turn"},
+        BadInput{"AStepPastTheSecondsOption", R"({"seconds": 5, "steps": [{"at": 3, "do": "mark"}]})", "--seconds 2", 1,
+                 "bad.json: /steps/0: mark: not run, the session ended before its turn"},
         BadInput{"TraceOnAFullDisk", "", "--seconds 1 --trace /dev/full", 3,
                  "trace records could not be written to '/dev/full' (No space left on device)"},
         // A folder no process may create files in: the store runs in memory and nothing is saved.
@@ -815,7 +831,7 @@ TEST_F(AppBinaryTest, TheAccountStampsEveryLineSaysEachEventOnceAndTellsLaunches
 }
 
 TEST_F(AppBinaryTest, TheTraceOfAScenarioIsAlikeWhereverItsDataFolderIs) {
-  const std::string scenario = " --seconds 2 --scenario '" + std::string(TARN_SCENARIO_DIR) + "/steps.json'";
+  const std::string scenario = " --scenario '" + std::string(TARN_SCENARIO_DIR) + "/steps.json'";
   ASSERT_EQ(Run(scenario), 0) << Read("err.txt");
   testsupport::TraceReader here((dir / "trace.jsonl").string());
   ASSERT_EQ(RunCommand(std::string(TARN_APP_BINARY) + " --data-dir '" + (dir / "elsewhere" / "deeper").string() +
@@ -956,6 +972,108 @@ TEST_F(AppBinaryTest, ACorruptedPreferenceFileIsSetAsideNotFatal) {
   for (const auto& e : fs::directory_iterator(dir / "data"))
     if (e.path().filename().string().find("corrupt") != std::string::npos) setAside = true;
   EXPECT_TRUE(setAside);
+  // With nothing read from the store the game runs its first launch, and the account says so.
+  testsupport::TraceReader trace((dir / "trace.jsonl").string());
+  ASSERT_FALSE(trace.OfType("session").empty());
+  EXPECT_EQ(trace.OfType("session").front()["launch"], "first");
+  const std::string account = Read("out.txt");
+  EXPECT_NE(account.find("] session starts: the first launch, data in"), std::string::npos) << account.substr(0, 2000);
+  bool firstOpenEvent = false;
+  for (const auto& event : trace.OfType("analytics"))
+    firstOpenEvent = firstOpenEvent || event["name"].get<std::string>().starts_with("f_");
+  EXPECT_TRUE(firstOpenEvent) << "the launch's own first-launch events";
+}
+
+// Sessions started in the background on the test's data folder, as a second terminal would.
+class AppDataFolderTest : public AppBinaryTest {
+ protected:
+  void TearDown() override {
+    for (pid_t pid : started_) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    AppBinaryTest::TearDown();
+  }
+  std::string Command(const std::string& scenario, const std::string& trace) {
+    return std::string(TARN_APP_BINARY) + " --quiet --data-dir '" + (dir / "data").string() + "' --trace '" +
+           (dir / trace).string() + "' --scenario '" + std::string(TARN_SCENARIO_DIR) + "/" + scenario + "'";
+  }
+  // Starts a session on a new data folder and stops it (SIGSTOP) once its trace shows it running;
+  // answers its process. An optimised build may finish a short session before it is caught: it is then
+  // started again.
+  pid_t StartAndHold(const std::string& scenario, const std::string& trace) {
+    const std::string command = "exec " + Command(scenario, trace) + " 2>'" + (dir / (trace + ".err")).string() + "'";
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      fs::remove_all(dir / "data");
+      fs::remove(dir / trace);
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      started_.push_back(pid);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (Read(trace).find("\"type\":\"session\"") == std::string::npos && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+      ::kill(pid, SIGSTOP);
+      int status = 0;
+      EXPECT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+      if (WIFSTOPPED(status)) return pid;
+      std::erase(started_, pid);
+    }
+    ADD_FAILURE() << "every session ended before it was held";
+    return -1;
+  }
+  // Lets a held session go on and answers its exit code.
+  int Finish(pid_t pid) {
+    ::kill(pid, SIGCONT);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    std::erase(started_, pid);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The last value the trace set under the int key.
+  static int LastStored(const testsupport::TraceReader& trace, const std::string& key) {
+    int value = -1;
+    for (const auto& r : trace.OfType("prefs"))
+      if (r["key"] == key && r["op"] == "set_int") value = r["value"].get<int>();
+    return value;
+  }
+
+ private:
+  std::vector<pid_t> started_;
+};
+
+TEST_F(AppDataFolderTest, ASecondSessionOnAFolderInUseIsRefusedAtOnceAndTheFirstKeepsItsPayments) {
+  const pid_t shop = StartAndHold("garage_shop.json", "shop.jsonl");
+  ASSERT_GT(shop, 0);
+  for (const char* scenario : {"drive_pickup.json", "garage_shop.json"}) {
+    SCOPED_TRACE(scenario);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunCommand(Command(scenario, "second.jsonl")), 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "refused before it ran";
+    EXPECT_NE(Read("err.txt").find("the data folder '" + (dir / "data").string() + "' is in use by another session"),
+              std::string::npos)
+        << Read("err.txt");
+    EXPECT_FALSE(fs::exists(dir / "second.jsonl")) << "nothing ran";
+  }
+  ASSERT_EQ(Finish(shop), 0) << Read("shop.jsonl.err");
+  const testsupport::TraceReader trace((dir / "shop.jsonl").string());
+  const int cash = LastStored(trace, "Cash");
+  ASSERT_GE(cash, 55000) << "the exchange paid";
+  engine::SqlitePrefStore store(dir / "data" / "prefs.db");
+  ASSERT_TRUE(store.Get("Cash").has_value());
+  EXPECT_EQ(std::get<std::int32_t>(*store.Get("Cash")), cash);
+  EXPECT_EQ(std::get<std::int32_t>(*store.Get("Diamond")), LastStored(trace, "Diamond"));
+}
+
+TEST_F(AppDataFolderTest, AKilledSessionLeavesNothingThatHoldsTheNext) {
+  const pid_t killed = StartAndHold("garage_shop.json", "killed.jsonl");
+  ASSERT_GT(killed, 0);
+  ::kill(killed, SIGKILL);
+  EXPECT_EQ(Finish(killed), -1);
+  ASSERT_TRUE(fs::exists(dir / "data" / "session.lock")) << "the lock file stays behind";
+  EXPECT_EQ(RunCommand(Command("garage_shop.json", "next.jsonl")), 0) << Read("err.txt");
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ engine::Subscription InstallCarTrace(Trace& trace) {
     game::MenuController* menu = game::TheManager::menuController.get();
     auto round3 = [](double v) { return static_cast<double>(static_cast<long long>(v * 1000.0 + (v < 0 ? -0.5 : 0.5))) / 1000.0; };
     trace.Write("car", {{"position", {round3(p.x), round3(p.y), round3(p.z)}},
+                        {"heading", round3(car->transform()->eulerAngles().y)},
                         {"speed", round3(car->speed)},
                         {"gear", car->direction == -1 ? -1 : car->currentGear},
                         {"groundedWheels", grounded},

@@ -3,6 +3,7 @@
 // pays, and the trace shows the events, the stored keys and the cash.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,15 +75,66 @@ TEST_F(EventSceneTest, TheFirstTimeTrialIsOfferedAcceptedDrivenWonAndClaimed) {
   EXPECT_LT(cars.back()["position"][2].get<double>(), 1.0);
 }
 
+// What a scored jump or drift leaves in the trace: its lines and its stored bests.
+constexpr const char* kScoreLines[] = {"[MenuController] Score JUMP", "BEST JUMP", "BEST DRIFT"};
+constexpr const char* kBestKeys[] = {"Car01BestJump", "Car01BestDrift"};
+
 // The run's start puts the car on the course and its finish spins it to a stop: neither is a jump or
 // a drift of the player's, so the run leaves no best score.
 TEST_F(EventSceneTest, TheTimeTrialsTeleportAndFinishSpinMakeNoJumpAndNoBest) {
   const testsupport::TraceReader trace = Run(kScenario, "trace.jsonl");
   ASSERT_FALSE(GameEvents(trace).empty());
-  EXPECT_TRUE(trace.FindLog("[MenuController] Score JUMP").is_null());
-  EXPECT_TRUE(trace.FindLog("BEST JUMP").is_null());
-  EXPECT_TRUE(trace.FindLog("BEST DRIFT").is_null());
-  for (const char* key : {"Car01BestJump", "Car01BestDrift"}) EXPECT_TRUE(Stored(trace, key).empty()) << key;
+  for (const char* line : kScoreLines) EXPECT_TRUE(trace.FindLog(line).is_null()) << line;
+  for (const char* key : kBestKeys) EXPECT_TRUE(Stored(trace, key).empty()) << key;
+
+  // Both happened, by the game's clock. The start moved the standing car farther at once than it could
+  // have driven, onto the course; the finish turned it round and took it from speed to a standstill
+  // within its spin (a tenth of a second's wait and three quarters of a second), where braking would
+  // take seconds.
+  auto at = [&](const char* event) {
+    for (const auto& a : trace.OfType("analytics"))
+      if (a["name"] == event) return a["time"].get<double>();
+    return -1.0;
+  };
+  const double start = at("gamestep_startchallenge_0");
+  const double finish = at("gamestep_endchallenge_0");
+  ASSERT_GE(start, 0);
+  ASSERT_GT(finish, start);
+  const auto cars = trace.OfType("car");
+  auto lastBefore = [&](double t) {
+    nlohmann::json found;
+    for (const auto& car : cars)
+      if (car["time"].get<double>() < t) found = car;
+    return found;
+  };
+  auto firstAfter = [&](double t) {
+    for (const auto& car : cars)
+      if (car["time"].get<double>() > t) return car;
+    return nlohmann::json();
+  };
+  const nlohmann::json beforeStart = lastBefore(start), afterStart = firstAfter(start);
+  ASSERT_FALSE(beforeStart.is_null() || afterStart.is_null());
+  EXPECT_LT(beforeStart["speed"].get<double>(), 1.0) << "the offer found the car standing";
+  EXPECT_LT(afterStart["time"].get<double>() - beforeStart["time"].get<double>(), 1.1);
+  double moved = 0;
+  for (int i = 0; i < 3; ++i)
+    moved += std::pow(afterStart["position"][i].get<double>() - beforeStart["position"][i].get<double>(), 2);
+  EXPECT_GT(std::sqrt(moved), 10.0) << "the start put the car on the course";
+  const nlohmann::json atFinish = lastBefore(finish), afterSpin = firstAfter(finish + 0.85);
+  ASSERT_FALSE(atFinish.is_null() || afterSpin.is_null());
+  EXPECT_GT(atFinish["speed"].get<double>(), 100.0) << "the car raced to the finish";
+  EXPECT_LT(afterSpin["time"].get<double>() - finish, 1.9);
+  EXPECT_LT(afterSpin["speed"].get<double>(), 1.0) << "and the finish stopped it";
+  const double turned = std::remainder(afterSpin["heading"].get<double>() - atFinish["heading"].get<double>(), 360.0);
+  EXPECT_GT(std::abs(turned), 90.0) << "turning it round";
+}
+
+// The same lines and keys show when the player scores: the drive over the ramp and into a handbrake
+// turn makes a best jump and a best drift.
+TEST_F(EventSceneTest, TheScoreLinesTheTimeTrialLacksShowForAScoredJumpAndDrift) {
+  const testsupport::TraceReader trace = Run("drive_score.json", "score.jsonl");
+  for (const char* line : kScoreLines) EXPECT_FALSE(trace.FindLog(line).is_null()) << line;
+  for (const char* key : kBestKeys) EXPECT_FALSE(Stored(trace, key).empty()) << key;
 }
 
 TEST_F(EventSceneTest, TheSameScenarioTwiceGivesTheSameTrace) {

@@ -23,10 +23,11 @@ constexpr const char* kExitCodes =
     "Exit codes:\n"
     "  0    the session ran to its end and kept what it was asked to keep\n"
     "  1    a scenario step missed (a tap, press, release, drag or text on no object or one that does not take\n"
-    "       it, a scene that does not exist, an unknown operation, a failed call), or an authored scene or\n"
-    "       event file did not build as written\n"
+    "       it, a scene that does not exist, an unknown operation, a failed call, a step the session ended\n"
+    "       before), or an authored scene or event file did not build as written\n"
     "  2    bad input: an option, the scenario file, the trace file or the data folder; nothing ran\n"
-    "  3    the session could not keep what it was asked to keep (trace records lost, preferences unsaved)\n"
+    "  3    the session could not keep what it was asked to keep (trace records lost, preferences unsaved),\n"
+    "       or another session holds the data folder and this one did not run\n"
     "  130  interrupted (SIGINT; 143 for SIGTERM): the session ended early and saved\n";
 
 // Answers the reason an option value is refused, or an empty text.
@@ -62,7 +63,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   cli.set_version_flag("--version", std::string("tarn_app ") + TARN_APP_VERSION);
   const CLI::Validator notEmpty(CheckNotEmpty, "", "");
   cli.add_option("--data-dir", o.dataDir,
-                 "where the preference database lives; a second run there is a later launch (default " +
+                 "where the preference database lives, for one session at a time; a second run there is a later "
+                 "launch (default " +
                      DefaultDataDir() + ")")
       ->type_name("DIR")
       ->check(notEmpty);

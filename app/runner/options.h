@@ -11,9 +11,11 @@ namespace app {
 // The process exit codes.
 enum ExitCode : int {
   kExitOk = 0,           // the session ran to its end and kept what it was asked to keep
-  kExitStepFailed = 1,   // a scenario step missed, or an authored scene or event file did not build as written
+  kExitStepFailed = 1,   // a scenario step missed or never ran, or an authored scene or event file did not
+                         // build as written
   kExitBadInput = 2,     // a bad option, scenario file, trace file or data folder; nothing was run
-  kExitNotKept = 3,      // trace records were lost or the preferences could not be saved
+  kExitNotKept = 3,      // trace records were lost, the preferences could not be saved, or another
+                         // session holds the data folder (and this one did not run)
   kExitInterrupted = 130,  // SIGINT (SIGTERM answers 143); the session still ended and saved
 };
 

@@ -76,6 +76,21 @@ class PaymentKillEndToEndTest : public ::testing::Test {
     }
     return saves;
   }
+  // Whether a save follows the preference record at that index before the next frame starts, so that a
+  // kill from then on finds the change on disk.
+  static bool SavedBeforeTheNextFrame(const std::vector<json>& prefs, std::size_t index) {
+    for (std::size_t i = index + 1; i < prefs.size() && prefs[i]["frame"] == prefs[index]["frame"]; ++i)
+      if (prefs[i]["op"] == "save") return true;
+    return false;
+  }
+  // The index of the first change of the cash from that index on and at or after that time, or the
+  // records' count.
+  static std::size_t NextCashChange(const std::vector<json>& prefs, std::size_t from, double notBefore = 0) {
+    for (std::size_t i = from; i < prefs.size(); ++i)
+      if (prefs[i]["key"] == "Cash" && prefs[i]["op"] == "set_int" && prefs[i]["real"].get<double>() >= notBefore)
+        return i;
+    return prefs.size();
+  }
   static int Cash(const SavedState& state) {
     const auto it = state.find("Cash");
     return it == state.end() ? 0 : it->second.value.get<int>();
@@ -102,10 +117,14 @@ TEST_F(PaymentKillEndToEndTest, APickupPaidAndKilledAfterTheMultipliersAdNeverPa
   // The pickup pays, then the multiplier's rewarded ad counts its impression (a save of its own).
   const testsupport::TraceReader first = Launch(Scenario("drive_pickup.json"), "data", "first");
   const std::vector<SavedState> saves = SavedStates(first);
-  int start = -1;  // the first launch's default
-  for (const json& r : first.OfType("prefs"))
-    if (start < 0 && r["key"] == "Cash" && r["op"] == "set_int") start = r["value"].get<int>();
+  const std::vector<json> prefs = first.OfType("prefs");
+  const std::size_t defaults = NextCashChange(prefs, 0);
+  ASSERT_LT(defaults, prefs.size());
+  const int start = prefs[defaults]["value"].get<int>();  // the first launch's default
   ASSERT_GT(start, 0);
+  const std::size_t pickup = NextCashChange(prefs, defaults + 1);
+  ASSERT_LT(pickup, prefs.size()) << "the pickup paid";
+  EXPECT_TRUE(SavedBeforeTheNextFrame(prefs, pickup)) << "the pickup's pay waited for another save";
   const SavedState* afterPayment = nullptr;
   for (const SavedState& state : saves) {
     if (!state.contains("Cash") || Cash(state) == start) continue;
@@ -142,11 +161,11 @@ TEST_F(PaymentKillEndToEndTest, AClaimedEventReachesTheDiskWithItsCompletion) {
   for (const json& r : run.OfType("step"))
     if (r.value("path", "").ends_with("/Success/Claim")) claimedAt = r["real"].get<double>();
   ASSERT_GE(claimedAt, 0);
-  int claimCash = -1;
-  for (const json& r : run.OfType("prefs"))
-    if (claimCash < 0 && r["key"] == "Cash" && r["op"] == "set_int" && r["real"].get<double>() >= claimedAt)
-      claimCash = r["value"].get<int>();
-  ASSERT_GT(claimCash, 0) << "the claim paid";
+  const std::vector<json> prefs = run.OfType("prefs");
+  const std::size_t claim = NextCashChange(prefs, 0, claimedAt);
+  ASSERT_LT(claim, prefs.size()) << "the claim paid";
+  const int claimCash = prefs[claim]["value"].get<int>();
+  EXPECT_TRUE(SavedBeforeTheNextFrame(prefs, claim)) << "the claim's pay waited for another save";
   int states = 0;
   for (const SavedState& state : SavedStates(run)) {
     if (Cash(state) < claimCash) continue;

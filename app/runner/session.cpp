@@ -5,10 +5,15 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "app/runner/car_trace.h"
 #include "app/runner/operations.h"
@@ -33,6 +38,7 @@
 #include "engine/ui/graphic.h"
 #include "framework/common/load_scene_manager.h"
 #include "framework/remoteconfig/country_region_checker.h"
+#include "launch/first_session_data.h"
 #include "platform/android/android_runtime.h"
 #include "platform/android/sim_android_runtime.h"
 #include "platform/review/in_app_review.h"
@@ -116,6 +122,37 @@ void TraceSdkCall(Trace& trace, const platform::SdkCall& call) {
   }
 }
 
+// Holds the data folder for one session: an exclusive lock on a file in it, which the system lets go
+// of when the process ends however it ends, so a killed run leaves nothing that holds the next one.
+// Two sessions on one store would each save their own copy of it over the other's.
+class DataFolderLock {
+ public:
+  DataFolderLock() = default;
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+  ~DataFolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // False only when another process holds the folder. A folder no file can be made in is not held:
+  // nothing can be saved there either, as the store then says.
+  bool Take(const std::filesystem::path& folder) {
+    const std::string file = (folder / kFileName).string();
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return true;
+    int rc;
+    while ((rc = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    return rc == 0 || errno != EWOULDBLOCK;
+  }
+
+  static constexpr const char* kFileName = "session.lock";
+
+ private:
+  int fd_ = -1;
+};
+
 class Runner {
  public:
   Runner(const Options& options, const Scenario& scenario, Trace& trace)
@@ -141,6 +178,16 @@ class Runner {
       SceneReached();
       Frame();
       SayConnectivity();
+    }
+    // A step the session's end came before is a step that missed, not one to pass over in silence; an
+    // interrupted session says so by its exit.
+    if (next < scenario_.steps.size() && !g_interrupted.load()) {
+      current_ = next;
+      const std::size_t after = scenario_.steps.size() - next - 1;
+      Fail(scenario_.steps[next].action + ": not run, the session ended before its turn" +
+           (after == 0   ? std::string()
+            : after == 1 ? std::string("; nor was the step after it")
+                         : "; nor were the " + std::to_string(after) + " steps after it"));
     }
   }
 
@@ -474,16 +521,10 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
   auto previousInt = std::signal(SIGINT, OnInterrupt);
   auto previousTerm = std::signal(SIGTERM, OnInterrupt);
 
-  Trace trace(options.tracePath, !options.quiet);
   auto restoreSignals = [&] {
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
   };
-  if (!trace.ok()) {
-    std::fprintf(stderr, "tarn_app: %s\n", trace.error().c_str());
-    restoreSignals();
-    return kExitBadInput;
-  }
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {
@@ -492,16 +533,33 @@ int RunSession(const Options& options, const Scenario& scenario, const std::func
     restoreSignals();
     return kExitBadInput;
   }
+  // Taken before anything is opened, so a session refused here leaves the other one's store and
+  // trace as they are.
+  DataFolderLock folderLock;
+  if (!folderLock.Take(options.dataDir)) {
+    std::fprintf(stderr,
+                 "tarn_app: the data folder '%s' is in use by another session; this one did not run, so that its "
+                 "saves cannot overwrite the other's\n",
+                 options.dataDir.c_str());
+    restoreSignals();
+    return kExitNotKept;
+  }
+  Trace trace(options.tracePath, !options.quiet);
+  if (!trace.ok()) {
+    std::fprintf(stderr, "tarn_app: %s\n", trace.error().c_str());
+    restoreSignals();
+    return kExitBadInput;
+  }
   const std::filesystem::path prefsFile = std::filesystem::path(options.dataDir) / "prefs.db";
-  // A store left by an earlier run makes this a later launch.
-  const bool laterLaunch =
-      std::filesystem::is_regular_file(prefsFile, ec) && std::filesystem::file_size(prefsFile, ec) > 0;
 
   engine::Engine::UseRealtimeClock(options.realtime);
   engine::Application::set_persistentDataPath(options.dataDir);
   TraceLogSink logSink(trace);
   auto logRegistration = engine::Logger::Instance().AddSink(&logSink);
   engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePrefStore>(prefsFile));
+  // What the game reads to tell its first launch from a later one, read from the store as opened (a
+  // damaged one moved aside leaves it empty).
+  const bool laterLaunch = engine::PlayerPrefs::GetInt(launch::FirstSessionData::kFirstOpenKey, 0) != 0;
   auto prefsObserver = engine::PlayerPrefs::AddObserver([&trace](const engine::PrefChange& change) {
     trace.Write("prefs", {{"op", std::string(change.op)}, {"key", change.key}, {"value", PrefValueJson(change)}});
   });

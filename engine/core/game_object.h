@@ -14,10 +14,15 @@
 namespace engine {
 
 class GameObject;
+class MonoBehaviour;
 class Transform;
 struct Scene;
 GameObject* Instantiate(const GameObject* original, Transform* parent);
 namespace detail {
+// Tells a behaviour, before it is attached, which of its frame phases its type leaves empty (defined
+// with MonoBehaviour).
+template <class T>
+void NoteEmptyPhases(T& behaviour);
 // A number that changes whenever the transform's world pose is worked out anew, which happens only
 // after a change to it or above it; equal numbers mean the same pose, so the physics can leave a
 // shape that did not move alone.
@@ -182,6 +187,7 @@ class GameObject final : public Object {
     static_assert(!std::is_base_of_v<Transform, T>, "an object has exactly one transform");
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = owned.get();
+    if constexpr (std::is_base_of_v<MonoBehaviour, T>) detail::NoteEmptyPhases(*raw);
     Attach(std::move(owned));
     return raw;
   }

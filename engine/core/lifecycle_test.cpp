@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
@@ -281,6 +287,39 @@ class FixedOnly : public engine::MonoBehaviour {
   void FixedUpdate() override { journal->Add("FixedUpdate:" + name()); }
 };
 
+// Overrides that call the engine's empty bodies, straight or through a base with none of its own, and
+// one inherited from a base: each runs in every frame, as a type with a body of its own does.
+class CallsTheBase : public engine::MonoBehaviour {
+ public:
+  Journal* journal = nullptr;
+
+ protected:
+  void Update() override {
+    MonoBehaviour::Update();
+    journal->Add("Update:" + name());
+  }
+  void LateUpdate() override {
+    MonoBehaviour::LateUpdate();
+    journal->Add("LateUpdate:" + name());
+  }
+};
+class NoBodies : public engine::MonoBehaviour {
+ public:
+  Journal* journal = nullptr;
+};
+class CallsThroughABaseWithout : public NoBodies {
+ private:
+  void FixedUpdate() override {
+    NoBodies::FixedUpdate();
+    journal->Add("FixedUpdate:" + name());
+  }
+  void Update() override {
+    NoBodies::Update();
+    journal->Add("Update:" + name());
+  }
+};
+class InheritsItsBasesBodies : public CallsTheBase {};
+
 // Two plain components to look up by type.
 class Motor : public engine::MonoBehaviour {};
 class TurboMotor : public Motor {};
@@ -348,6 +387,73 @@ TEST_F(LifecycleTest, EachPhaseRunsTheBehavioursWithABodyForIt) {
   for (std::size_t i = 0; i < fixedLines.size(); i += 3)
     EXPECT_EQ((Lines{fixedLines[i], fixedLines[i + 1], fixedLines[i + 2]}),
               (Lines{"FixedUpdate:Car", "FixedUpdate:Timer", "FixedUpdate:Road"}));
+}
+
+TEST_F(LifecycleTest, AnOverrideThatCallsTheEmptyBodyOrIsInheritedRunsEveryFrame) {
+  auto add = [&](auto* behaviour) { behaviour->journal = &journal; };
+  add(GameObject::Create("Direct")->AddComponent<CallsTheBase>());
+  add(GameObject::Create("Through")->AddComponent<CallsThroughABaseWithout>());
+  add(GameObject::Create("Inherited")->AddComponent<InheritsItsBasesBodies>());
+  add(GameObject::Create("None")->AddComponent<NoBodies>());
+  Step(10);
+  std::map<std::string, int> calls;
+  for (const std::string& line : journal.Take()) ++calls[line];
+  // Ten frames at 60 a second hold eight fixed steps of 0.02 s.
+  EXPECT_EQ(calls, (std::map<std::string, int>{{"Update:Direct", 10},
+                                               {"LateUpdate:Direct", 10},
+                                               {"FixedUpdate:Through", 8},
+                                               {"Update:Through", 10},
+                                               {"Update:Inherited", 10},
+                                               {"LateUpdate:Inherited", 10}}));
+}
+
+// A behaviour that changes others from its Update: the change holds from that moment of the frame.
+class Switcher : public engine::MonoBehaviour {
+ public:
+  std::function<void()> change;
+
+ protected:
+  void Update() override {
+    if (change) std::exchange(change, nullptr)();
+  }
+};
+
+TEST_F(LifecycleTest, ABehaviourChangedByAnotherDuringUpdateRunsFromThatMomentOn) {
+  struct Case {
+    const char* name;
+    bool behindStartsEnabled;
+    std::function<void(Probe* behind)> change;
+    Lines frame;  // the frame in which the switcher makes the change, after its Start
+  };
+  const Case cases[] = {
+      {"one behind it switched on", false, [](Probe* behind) { behind->set_enabled(true); },
+       {"OnEnable:Behind", "Update:Behind", "LateUpdate:Behind"}},
+      {"one behind it switched off", true, [](Probe* behind) { behind->set_enabled(false); }, {"OnDisable:Behind"}},
+      {"one behind it switched off and on again", true,
+       [](Probe* behind) {
+         behind->set_enabled(false);
+         behind->set_enabled(true);
+       },
+       {"OnDisable:Behind", "OnEnable:Behind", "Update:Behind", "LateUpdate:Behind"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* switcher = GameObject::Create("Switcher")->AddComponent<Switcher>();
+    Probe* behind = Make("Behind");
+    Step();  // both started
+    behind->set_enabled(c.behindStartsEnabled);
+    Step();
+    journal.Take();
+    switcher->change = [&] { c.change(behind); };
+    Step();
+    // The frame's fixed steps came before the change.
+    Lines frame;
+    for (const std::string& line : journal.Take())
+      if (!line.starts_with("FixedUpdate")) frame.push_back(line);
+    EXPECT_EQ(frame, c.frame);
+    Object::DestroyImmediate(switcher->gameObject());
+    Object::DestroyImmediate(behind->gameObject());
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
@@ -28,6 +29,7 @@ struct Collision;
 namespace detail {
 class Scheduler;
 class PhysicsWorld;
+struct PhaseBodies;
 }
 
 class MonoBehaviour : public Behaviour {
@@ -53,11 +55,11 @@ class MonoBehaviour : public Behaviour {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The frame loop leaves a behaviour out of a phase once these empty bodies have run for it, so an
-  // override never calls them.
-  virtual void FixedUpdate() { emptyPhases_ |= kEmptyFixedUpdate; }
-  virtual void Update() { emptyPhases_ |= kEmptyUpdate; }
-  virtual void LateUpdate() { emptyPhases_ |= kEmptyLateUpdate; }
+  // The frame loop leaves a behaviour out of the phases its type has no body of its own for (the
+  // member is still this one), so an override may call these.
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -74,6 +76,7 @@ class MonoBehaviour : public Behaviour {
   friend class Runtime;
   friend class detail::PhysicsWorld;
   friend class detail::Scheduler;
+  friend struct detail::PhaseBodies;
   static constexpr std::uint8_t kEmptyFixedUpdate = 1, kEmptyUpdate = 2, kEmptyLateUpdate = 4;
   std::uint8_t emptyPhases_ = 0;
   bool awoken_ = false;
@@ -88,4 +91,30 @@ class MonoBehaviour : public Behaviour {
   std::unique_ptr<CancellationTokenSource> destroyCts_;
 };
 
+namespace detail {
+
+// Which frame phases a behaviour type leaves empty, read from the type when a behaviour is added: a
+// phase whose member, as the type names it, is still MonoBehaviour's own. An override anywhere between
+// (public or not: a member this class cannot reach is one of the type's own) keeps its phase.
+struct PhaseBodies {
+  template <class T>
+  static constexpr std::uint8_t EmptyOf() {
+    std::uint8_t empty = 0;
+    if constexpr (requires { &T::FixedUpdate; })
+      if (std::is_same_v<decltype(&T::FixedUpdate), void (MonoBehaviour::*)()>) empty |= MonoBehaviour::kEmptyFixedUpdate;
+    if constexpr (requires { &T::Update; })
+      if (std::is_same_v<decltype(&T::Update), void (MonoBehaviour::*)()>) empty |= MonoBehaviour::kEmptyUpdate;
+    if constexpr (requires { &T::LateUpdate; })
+      if (std::is_same_v<decltype(&T::LateUpdate), void (MonoBehaviour::*)()>) empty |= MonoBehaviour::kEmptyLateUpdate;
+    return empty;
+  }
+  static void Note(MonoBehaviour& behaviour, std::uint8_t empty) { behaviour.emptyPhases_ = empty; }
+};
+
+template <class T>
+void NoteEmptyPhases(T& behaviour) {
+  PhaseBodies::Note(behaviour, PhaseBodies::EmptyOf<T>());
+}
+
+}  // namespace detail
 }  // namespace engine

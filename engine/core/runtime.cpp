@@ -467,14 +467,9 @@ void Runtime::ForEachBehaviourIn(std::uint8_t phase, F&& f) {
                                MonoBehaviour::kEmptyLateUpdate})
         if (!(mb->emptyPhases_ & bit)) running_[PhaseIndex(bit)].push_back(mb);
     }
-    runningHoles_ = 0;
     runningStale_ = false;
   }
   auto& list = running_[PhaseIndex(phase)];
-  if (runningHoles_ & phase) {
-    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-    runningHoles_ = static_cast<std::uint8_t>(runningHoles_ & ~phase);
-  }
   for (std::size_t i = 0; i < list.size(); ++i) {
     MonoBehaviour* mb = list[i];
     if (!mb || !mb->started_ || !mb->enableCalled_) continue;
@@ -490,11 +485,6 @@ void Runtime::ForEachBehaviourIn(std::uint8_t phase, F&& f) {
         SafeCall([&] { f(next); });
       }
       return;
-    }
-    // Its body for this phase turned out to be the empty one: it leaves the phase's list.
-    if (list[i] == mb && (mb->emptyPhases_ & phase)) {
-      list[i] = nullptr;
-      runningHoles_ = static_cast<std::uint8_t>(runningHoles_ | phase);
     }
   }
 }
@@ -771,7 +761,6 @@ void Runtime::Reset() {
   objects_.clear();
   behaviours_.clear();
   for (auto& list : running_) list.clear();
-  runningHoles_ = 0;
   runningStale_ = true;
   newBehaviours_.clear();
   startQueue_.clear();

@@ -161,11 +161,9 @@ class Runtime {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<MonoBehaviour*> behaviours_;
-  // For each frame phase, the started, enabled behaviours in order whose body for it is not known to
-  // be the empty one; worked out again after any change. A behaviour found empty leaves a hole,
-  // closed before the phase runs again.
+  // For each frame phase, the started, enabled behaviours in order whose type has a body for it;
+  // worked out again after any change.
   std::array<std::vector<MonoBehaviour*>, 3> running_;
-  std::uint8_t runningHoles_ = 0;
   bool runningStale_ = true;
   std::vector<MonoBehaviour*> newBehaviours_;
   std::vector<WeakRef<MonoBehaviour>> startQueue_;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -121,6 +123,46 @@ TEST_F(ContactsTest, ASwitchedOffSideLeavesAndADestroyedOneEndsSilently) {
   Object::DestroyImmediate(gate);
   Steps(2);
   EXPECT_EQ(Contacts(), Entries{}) << "nothing names a destroyed shape";
+}
+
+// What a contact's callback changes holds from the next step: the listeners are looked up again.
+TEST_F(ContactsTest, AChangeMadeDuringAContactHoldsFromTheNextStep) {
+  // Makes its change once, when its side of a contact begins.
+  struct Changer : MonoBehaviour {
+    std::function<void()> change;
+    void OnTriggerEnter(Collider*) override {
+      if (change) std::exchange(change, nullptr)();
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(GameObject* car, GameObject* gate)> change;
+    Entries next;  // what the next step's stay is heard as
+  };
+  const Case cases[] = {
+      {"a listener added on the other side", [this](GameObject*, GameObject* gate) { Listen(gate); },
+       {"TriggerStay(Car):Gate", "TriggerStay(Gate):Car"}},
+      {"its own listener switched off", [](GameObject* car, GameObject*) { car->GetComponent<Probe>()->set_enabled(false); },
+       {"TriggerStay(Gate):Car"}},
+      {"its own listener destroyed", [](GameObject* car, GameObject*) { Object::Destroy(car->GetComponent<Probe>()); },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The gate, made first, is told first: its listeners are looked up before the car's callback runs.
+    GameObject* gate = GameObject::Create("Gate");
+    gate->AddComponent<BoxCollider>()->isTrigger = true;
+    GameObject* car = Car(0.f);
+    car->AddComponent<Changer>()->change = [&] { c.change(car, gate); };
+    Steps(1);
+    EXPECT_EQ(Contacts(), (Entries{"TriggerEnter(Gate):Car"}));
+    Steps(1);
+    EXPECT_EQ(Contacts(), c.next);
+    Object::DestroyImmediate(car);
+    Object::DestroyImmediate(gate);
+    Steps(1);
+    journal.Clear();
+  }
 }
 
 TEST_F(ContactsTest, NoPhysicsStepsNoContactsWhileTimeStandsStill) {

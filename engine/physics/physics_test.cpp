@@ -425,6 +425,10 @@ TEST_F(PhysicsTest, AShapeAtRestFollowsEveryChangeToItOrAboveIt) {
   GameObject* holder = GameObject::Create("Holder");
   GameObject* block = GameObject::Create("Block", holder->transform());
   block->transform()->set_position({0.f, 1.f, 5.f});
+  GameObject* other = GameObject::Create("Other");
+  other->transform()->set_position({0.f, 0.f, -4.f});
+  GameObject* off = GameObject::Create("Off");
+  off->SetActive(false);
   auto* box = block->AddComponent<BoxCollider>();
   box->size = {2.f, 2.f, 1.f};
   Steps(20);
@@ -458,6 +462,10 @@ TEST_F(PhysicsTest, AShapeAtRestFollowsEveryChangeToItOrAboveIt) {
       {"solid again", [&] { box->isTrigger = false; }, 3.5f},
       {"the collider disabled", [&] { box->set_enabled(false); }, -1.f},
       {"the collider enabled", [&] { box->set_enabled(true); }, 3.5f},
+      {"moved under another parent, keeping its local pose",
+       [&] { block->transform()->SetParent(other->transform(), false); }, 1.5f},
+      {"moved under a switched-off parent", [&] { block->transform()->SetParent(off->transform(), false); }, -1.f},
+      {"back under its first parent", [&] { block->transform()->SetParent(holder->transform(), false); }, 3.5f},
       {"a body added above", [&] { holder->AddComponent<Rigidbody>()->isKinematic = true; }, 3.5f},
       {"the collider destroyed", [&] { Object::Destroy(box); }, -1.f},
   };

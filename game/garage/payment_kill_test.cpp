@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <utility>
 #include <memory>
@@ -75,12 +76,47 @@ struct PaymentSite {
   friend void PrintTo(const PaymentSite& site, std::ostream* os) { *os << site.name; }
 };
 
+// When the process dies after the payment: after some other save, or at once, so that only the site's
+// own save can have taken the payment and its record to disk.
+enum class Kill { AfterAnotherSave, AtOnce };
+
+// A site and the kill that ends its launch: one row per site for each kill.
+template <class Fixture>
+struct KilledSite {
+  PaymentSite<Fixture> site;
+  Kill kill;
+  void KillAndRelaunch(Fixture& test) const {
+    if (kill == Kill::AtOnce) {
+      KillAtOnce(test);
+    } else {
+      KillAfterAnotherSave(test);
+    }
+  }
+  friend void PrintTo(const KilledSite& row, std::ostream* os) {
+    *os << row.site.name << (row.kill == Kill::AtOnce ? " killed at once" : " killed after another save");
+  }
+};
+
+template <class Fixture>
+std::vector<KilledSite<Fixture>> UnderEachKill(std::initializer_list<PaymentSite<Fixture>> sites) {
+  std::vector<KilledSite<Fixture>> rows;
+  for (const Kill kill : {Kill::AfterAnotherSave, Kill::AtOnce})
+    for (const PaymentSite<Fixture>& site : sites) rows.push_back({site, kill});
+  return rows;
+}
+
+template <class Fixture>
+std::string RowName(const ::testing::TestParamInfo<KilledSite<Fixture>>& info) {
+  return std::string(info.param.site.name) + (info.param.kill == Kill::AtOnce ? "KilledAtOnce" : "");
+}
+
 // ---- the drive ----
 
 class DrivePaymentKillTest;
 using DrivePayment = PaymentSite<DrivePaymentKillTest>;
 
-class DrivePaymentKillTest : public testing::EventsTest, public ::testing::WithParamInterface<DrivePayment> {
+class DrivePaymentKillTest : public testing::EventsTest,
+                             public ::testing::WithParamInterface<KilledSite<DrivePaymentKillTest>> {
  public:
   using DriveTest::pendingReward;
   using EventsTest::Tap;
@@ -140,19 +176,19 @@ class DrivePaymentKillTest : public testing::EventsTest, public ::testing::WithP
 };
 
 TEST_P(DrivePaymentKillTest, TheRelaunchHasThePaymentAndItsRecord) {
-  const DrivePayment& site = GetParam();
+  const DrivePayment& site = GetParam().site;
   const Wallet before = Balance();
   ASSERT_NO_FATAL_FAILURE(site.pay(*this));
   const Wallet paid = Balance();
   ASSERT_NE(paid + site.owed, before) << "the site paid or owes";
-  KillAfterAnotherSave(*this);
+  GetParam().KillAndRelaunch(*this);
   EXPECT_EQ(Balance(), paid + site.owed);
   site.expectRecorded(*this);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sites, DrivePaymentKillTest,
-    ::testing::Values(
+    ::testing::ValuesIn(UnderEachKill<DrivePaymentKillTest>({
         DrivePayment{"EventClaim", [](DrivePaymentKillTest& t) { t.ClaimTimeTrial("Claim"); },
                      [](DrivePaymentKillTest&) {
                        EXPECT_TRUE(UserEvent::HasCompleteEvent("TimeTrial_0"));
@@ -194,15 +230,17 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      [](DrivePaymentKillTest& t) { t.ExpectFirstProgressionMissionDone(); }, Wallet{1500, 0}},
         DrivePayment{"DiamondCollected", [](DrivePaymentKillTest&) { MenuController::Ins()->DiamondCollect("7"); },
-                     [](DrivePaymentKillTest&) { EXPECT_EQ(engine::PlayerPrefs::GetInt("DiamondCollected7"), 1); }}),
-    [](const ::testing::TestParamInfo<DrivePayment>& info) { return std::string(info.param.name); });
+                     [](DrivePaymentKillTest&) { EXPECT_EQ(engine::PlayerPrefs::GetInt("DiamondCollected7"), 1); }},
+    })),
+    RowName<DrivePaymentKillTest>);
 
 // ---- the garage ----
 
 class GaragePaymentKillTest;
 using GaragePayment = PaymentSite<GaragePaymentKillTest>;
 
-class GaragePaymentKillTest : public testing::GarageSceneTest, public ::testing::WithParamInterface<GaragePayment> {
+class GaragePaymentKillTest : public testing::GarageSceneTest,
+                              public ::testing::WithParamInterface<KilledSite<GaragePaymentKillTest>> {
  public:
   using GarageSceneTest::Owned;
   using GarageSceneTest::Reward;
@@ -252,17 +290,17 @@ class GaragePaymentKillTest : public testing::GarageSceneTest, public ::testing:
 };
 
 TEST_P(GaragePaymentKillTest, TheRelaunchHasThePaymentAndItsRecord) {
-  const GaragePayment& site = GetParam();
+  const GaragePayment& site = GetParam().site;
   ASSERT_NO_FATAL_FAILURE(site.pay(*this));
   const Wallet paid = Balance();
-  KillAfterAnotherSave(*this);
+  GetParam().KillAndRelaunch(*this);
   EXPECT_EQ(Balance(), paid + site.owed);
   site.expectRecorded(*this);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sites, GaragePaymentKillTest,
-    ::testing::Values(
+    ::testing::ValuesIn(UnderEachKill<GaragePaymentKillTest>({
         GaragePayment{"DailyCash", [](GaragePaymentKillTest& t) { t.ClaimDay(1, {}, "ClaimAndReward"); },
                       [](GaragePaymentKillTest&) { GaragePaymentKillTest::ExpectClaimed(1); }},
         GaragePayment{"DailyDoubledCash",
@@ -306,8 +344,9 @@ INSTANTIATE_TEST_SUITE_P(
                       [](GaragePaymentKillTest&) {
                         EXPECT_TRUE(GaragePaymentKillTest::Owned("Car06"));
                         EXPECT_EQ(Balance().diamonds, 0);
-                      }}),
-    [](const ::testing::TestParamInfo<GaragePayment>& info) { return std::string(info.param.name); });
+                      }},
+    })),
+    RowName<GaragePaymentKillTest>);
 
 }  // namespace
 }  // namespace game
