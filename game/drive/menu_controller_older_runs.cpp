@@ -21,6 +21,7 @@
 #include "game/drive/game_play_manager.h"
 #include "game/drive/hud_helpers.h"
 #include "game/drive/hud_panels.h"
+#include "game/state/scene_scripts.h"
 #include "game/drive/menu_controller.h"
 #include "game/drive/scene_markers.h"
 #include "game/drive/setting_gameplay.h"
@@ -174,6 +175,17 @@ engine::Routine MenuController::StartOlderRun(OlderRunKind kind) {
     if (!parkourParent) {
       parkourParent = Spawn(base + "/Parkours/" + properties->eventNo + "_Parkour");
       if (engine::GameObject* go = parkourParent.get()) go->transform()->set_position(engine::Vector3::zero());
+    }
+    // The course casts no shadows of its own but takes the car's.
+    if (engine::GameObject* go = parkourParent.get()) {
+      auto* shadows = go->GetComponent<MeshShadowEditor>();
+      if (!shadows) shadows = go->AddComponent<MeshShadowEditor>();
+      shadows->callManually = true;
+      shadows->editCastingShadows = true;
+      shadows->castShadows = false;
+      shadows->editReceivingShadows = true;
+      shadows->receiveShadows = true;
+      shadows->EditRenderers();
     }
     course = &parkourParent;
     triggerTemplate = "Events/CheckpointColliderParkour";

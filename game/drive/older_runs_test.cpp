@@ -11,6 +11,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/event_systems.h"
 #include "engine/ui/graphic.h"
 #include "framework/ads/api/net_events_hub.h"
@@ -186,6 +187,20 @@ TEST_F(OlderRunTest, AParkourFinishesAtItsLastCheckpointAndReturnsToTheLastOneRe
   PassCheckpoints(2);
   EXPECT_EQ(PlayerPrefs::GetInt("TotalWin", 0), 1);
   EXPECT_TRUE(Shown("WorldHud/Restart"));
+}
+
+TEST_F(OlderRunTest, TheParkourCourseCastsNoShadowsButReceivesThem) {
+  // A course already loaded is kept; its renderers start casting and not receiving.
+  engine::GameObject* course = engine::GameObject::Create("1_Parkour");
+  engine::GameObject* wall = engine::GameObject::Create("Wall");
+  wall->transform()->SetParent(course->transform());
+  auto* renderer = wall->AddComponent<engine::MeshRenderer>();
+  renderer->shadowCastingMode = engine::ShadowCastingMode::On;
+  renderer->receiveShadows = false;
+  menu->parkourParent = course;
+  StartRun("Parkour");
+  EXPECT_EQ(renderer->shadowCastingMode, engine::ShadowCastingMode::Off);
+  EXPECT_TRUE(renderer->receiveShadows);
 }
 
 TEST_F(OlderRunTest, ADiamondMovesTheParkourOnAndPutsTheCarAtTheCheckpointPassed) {
