@@ -26,11 +26,6 @@ namespace {
 using engine::SceneComponents;
 using engine::SceneFields;
 
-template <class Asset>
-void ReadAsset(const SceneFields& f, std::string_view name, Asset*& field) {
-  f.Asset(name, field);
-}
-
 // The earlier splash, which runs only when the settings choose it.
 void RegisterEarlierSplash() {
   using AppBootstrap::Splash::SplashBootstrap;
@@ -48,7 +43,7 @@ void RegisterEarlierSplash() {
     f.Ref("_view", c._view);
     f.Ref("_puLayoutTemplate", c._puLayoutTemplate);
     AppBootstrap::Splash::AdStorageService* store = nullptr;
-    ReadAsset(f, "_adStorageService", store);
+    f.Asset("_adStorageService", store);
     c._adStorageService = store;
     f.Ref("_noInternetPopup", c._noInternetPopup);
     f.Read("_networkTimeoutSeconds", c._networkTimeoutSeconds);
@@ -64,7 +59,7 @@ void RegisterSplashViews() {
   if (!SceneComponents::Has("CanvasGroup")) SceneComponents::Register<engine::CanvasGroup>("CanvasGroup");
   SceneComponents::Register<engine::VideoPlayer>("VideoPlayer", [](engine::VideoPlayer& c, const SceneFields& f) {
     const engine::VideoClip* clip = nullptr;
-    ReadAsset(f, "clip", clip);
+    f.Asset("clip", clip);
     c.set_clip(clip);
     f.Read("playOnAwake", c.playOnAwake);
     f.Read("isLooping", c.isLooping);
@@ -87,7 +82,7 @@ void RegisterSplashViews() {
   SceneComponents::Register<AppIdViewer>("AppIdViewer",
                                          [](AppIdViewer& c, const SceneFields& f) { f.Ref("_target", c._target); });
   SceneComponents::Register<Splash>("Splash",
-                                    [](Splash& c, const SceneFields& f) { ReadAsset(f, "bgMusic", c.bgMusic); });
+                                    [](Splash& c, const SceneFields& f) { f.Asset("bgMusic", c.bgMusic); });
   SceneComponents::Register<SplashScene>(
       "SplashScene", [](SplashScene& c, const SceneFields& f) { f.Ref("_canvasGroup", c._canvasGroup); });
   SceneComponents::Register<NoInternetPopup>("NoInternetPopup", [](NoInternetPopup& c, const SceneFields& f) {

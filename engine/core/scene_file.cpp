@@ -21,7 +21,7 @@ namespace scene_detail {
 
 namespace {
 // Writes the error line and tells the subscribers.
-void Report(const SceneFileError& error) { AuthoredFiles::Report("[SceneFile]", error); }
+void Report(const AuthoredFileError& error) { AuthoredFiles::Report("[SceneFile]", error); }
 }  // namespace
 
 // One build of a document: the objects made so far by path and the steps left for when all exist.
@@ -222,8 +222,6 @@ const SceneComponents::Factory* SceneComponents::Find(std::string_view type) {
   auto it = registry.find(type);
   return it == registry.end() ? nullptr : &it->second;
 }
-
-Event<const SceneFileError&>& SceneFile::Errors() { return AuthoredFiles::Errors(); }
 
 bool SceneFile::Build(const JsonTree& document, std::string& error, std::string_view file) {
   if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {

@@ -32,9 +32,6 @@
 
 namespace engine {
 
-// Something in a scene or template file that a build could not follow.
-using SceneFileError = AuthoredFileError;
-
 namespace scene_detail {
 struct Build;
 // Where a field stands for a report: the object's path and "<component type>.<field>".
@@ -163,8 +160,9 @@ class SceneFields {
     const JsonTree* value = Find(name);
     if (!value) return;
     T read = field;
-    if (scene_detail::Fits<T>(*value)) scene_detail::ReadField(*value, read);
-    if (!scene_detail::Fits<T>(*value) || read < lo || read > hi) {
+    const bool fits = scene_detail::Fits<T>(*value);
+    if (fits) scene_detail::ReadField(*value, read);
+    if (!fits || read < lo || read > hi) {
       scene_detail::WrongType(build_, name,
                               json_detail::RangeExpected(static_cast<double>(lo), static_cast<double>(hi),
                                                          std::is_integral_v<T>));
@@ -292,11 +290,6 @@ class SceneFile {
   // Builds the objects a document lists into the scene being built; false (with the reason) when the
   // document is not a scene. Reports name the document as `file`.
   static bool Build(const JsonTree& document, std::string& error, std::string_view file = "(scene document)");
-
-  // Raised, after its error line, for each thing a build could not follow: a file that cannot be read
-  // or is no scene, an unknown component type or template, a value of the wrong type, a path that
-  // names nothing. The errors of every authored file (AuthoredFiles::Errors()). Main thread.
-  static Event<const SceneFileError&>& Errors();
 };
 
 }  // namespace engine

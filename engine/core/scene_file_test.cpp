@@ -145,8 +145,8 @@ void PrintTo(const WrongValue& c, std::ostream* os) { *os << c.name; }
 class SceneFileWrongValueTest : public SceneFileTest, public ::testing::WithParamInterface<WrongValue> {};
 
 TEST_P(SceneFileWrongValueTest, KeepsTheDefaultAndReportsTheFileObjectAndField) {
-  std::vector<engine::SceneFileError> errors;
-  auto sub = engine::SceneFile::Errors().Subscribe([&](const engine::SceneFileError& e) { errors.push_back(e); });
+  std::vector<engine::AuthoredFileError> errors;
+  auto sub = engine::AuthoredFiles::Errors().Subscribe([&](const engine::AuthoredFileError& e) { errors.push_back(e); });
   const JsonTree doc = JsonTree::parse(std::string(R"({"objects": [)") + GetParam().object + "]}");
   engine::SceneManager::RegisterScene("Data", [doc] {
     std::string error;

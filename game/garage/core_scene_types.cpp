@@ -38,11 +38,6 @@ using engine::GameObject;
 using engine::SceneComponents;
 using engine::SceneFields;
 
-template <class Asset>
-void ReadAsset(const SceneFields& f, std::string_view name, Asset*& field) {
-  f.Asset(name, field);
-}
-
 GameObject* UiChild(GameObject* parent, std::string name) {
   return GameObject::CreateWith<engine::RectTransform>(std::move(name), parent->transform());
 }
@@ -128,10 +123,10 @@ void RegisterGarageCoreComponents() {
     f.Ref("fixCarBtn", c.fixCarBtn);
     f.Ref("driveNowBtn", c.driveNowBtn);
     f.Ref("customizeBtn", c.customizeBtn);
-    ReadAsset(f, "bgMusic", c.bgMusic);
-    ReadAsset(f, "bgUnlockFirstCarMusic", c.bgUnlockFirstCarMusic);
-    ReadAsset(f, "clickSound", c.clickSound);
-    ReadAsset(f, "buyCarSound", c.buyCarSound);
+    f.Asset("bgMusic", c.bgMusic);
+    f.Asset("bgUnlockFirstCarMusic", c.bgUnlockFirstCarMusic);
+    f.Asset("clickSound", c.clickSound);
+    f.Asset("buyCarSound", c.buyCarSound);
   });
   SceneComponents::Register<HomeGarageButton>("HomeGarageButton", [](HomeGarageButton& c, const SceneFields& f) {
     f.Ref("target", c.target);

@@ -51,18 +51,12 @@ void ReadMoveSession(const SceneFields& f, std::string_view name, MagnetCoinCont
   if (!keys.empty()) session.valueGraph = engine::AnimationCurve(std::move(keys));
 }
 
-engine::Material* ReadMaterial(const SceneFields& f, std::string_view name) {
-  engine::Material* material = nullptr;
-  f.Asset(name, material);
-  return material;
-}
-
 void RegisterPickups() {
   SceneComponents::Register<Gold>("Gold", [](Gold& c, const SceneFields& f) {
     money::Read(f, "_cashValue", c._cashValue);
     f.Ref("_goldRenderer", c._goldRenderer);
-    if (engine::Material* m = ReadMaterial(f, "_hideMaterial")) c._hideMaterial = m;
-    if (engine::Material* m = ReadMaterial(f, "_showMaterial")) c._showMaterial = m;
+    f.Asset("_hideMaterial", c._hideMaterial);
+    f.Asset("_showMaterial", c._showMaterial);
     f.Ref("_flash", c._flash);
     f.Ref("_countDownParent", c._countDownParent);
     f.Ref("_countDownTxt", c._countDownTxt);

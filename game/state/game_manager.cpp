@@ -58,18 +58,11 @@ std::string Quoted(const engine::JsonTree& value) {
 template <class F>
 std::string_view Untaken(const engine::JsonTree& value) {
   namespace jd = engine::json_detail;
-  if constexpr (std::is_same_v<F, bool>) {
-    return value.is_boolean() ? "" : "not true or false";
-  } else if constexpr (std::is_integral_v<F>) {
-    F out{};
-    if (jd::NumberToInteger(value, out)) return "";
-    return value.is_number() ? "does not fit" : "not a number";
-  } else if constexpr (std::is_same_v<F, float>) {
-    float out = 0;
-    if (jd::NumberToFloat(value, out)) return "";
-    return value.is_number() ? "does not fit" : "not a number";
-  } else if constexpr (std::is_same_v<F, std::string>) {
-    return value.is_string() ? "" : "not text";
+  if constexpr (jd::kScalar<F>) {
+    if (jd::ScalarFits<F>(value)) return "";
+    if constexpr (std::is_same_v<F, bool>) return "not true or false";
+    else if constexpr (std::is_same_v<F, std::string>) return "not text";
+    else return value.is_number() ? "does not fit" : "not a number";
   } else if constexpr (jd::IsVector<F>::value) {
     return value.is_array() ? "" : "not a list";
   } else {

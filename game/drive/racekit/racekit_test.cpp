@@ -977,8 +977,8 @@ class RaceLapsFieldTest : public testsupport::EngineTest, public ::testing::With
 
 TEST_P(RaceLapsFieldTest, ARaceOfNoLapsIsRefusedNamingTheField) {
   RegisterLapRaceDemo();
-  std::vector<engine::SceneFileError> errors;
-  auto sub = engine::SceneFile::Errors().Subscribe([&](const engine::SceneFileError& e) { errors.push_back(e); });
+  std::vector<engine::AuthoredFileError> errors;
+  auto sub = engine::AuthoredFiles::Errors().Subscribe([&](const engine::AuthoredFileError& e) { errors.push_back(e); });
   const engine::JsonTree doc = engine::JsonTree::parse(
       std::string(R"({"objects": [{"name": "RaceHud", "components": [{"type": "UiManager", "totalLaps": )") +
       GetParam().value + "}]}]}");
