@@ -169,17 +169,29 @@ void EventPopup::Event_OnClickAccept() {
   StopCountDowns();
   if (auto* anim = _eventPopupAnim.get()) anim->Hide();
   engine::WeakRef<EventPopup> self(this);
-  auto start = [self] {
-    EventPopup* popup = self.get();
-    if (!popup) return;
-    popup->EndSlowMotion();
-    popup->event_IsActive = false;
-    popup->ToggleTopParent(true);
-    if (GameEventManager* manager = popup->_gameEventManager.get()) manager->EventStart(popup->_selectedGameEvent.get());
+  // The overlay outlives the scene: it goes even when the popup went first.
+  auto hideOverlay = [] {
     if (LoadingManager::Get(std::string(LoadingConst::SPLASH))) LoadingManager::HideLoading(std::string(LoadingConst::SPLASH));
   };
+  auto start = [self, hideOverlay] {
+    if (EventPopup* popup = self.get()) {
+      popup->EndSlowMotion();
+      popup->event_IsActive = false;
+      popup->ToggleTopParent(true);
+      if (GameEventManager* manager = popup->_gameEventManager.get())
+        manager->EventStart(popup->_selectedGameEvent.get());
+    }
+    hideOverlay();
+  };
   try {
-    LoadingManager::ShowLoading(std::string(LoadingConst::SPLASH), [start] { ShowInterstitialThen("fa16_accept", start); });
+    LoadingManager::ShowLoading(std::string(LoadingConst::SPLASH), [self, start, hideOverlay] {
+      // A scene left while the overlay came up has no event to start: no interstitial for it.
+      if (!self) {
+        hideOverlay();
+        return;
+      }
+      ShowInterstitialThen("fa16_accept", start);
+    });
   } catch (const std::exception& error) {
     // Without the overlay the event still starts behind the interstitial.
     engine::Debug::LogWarning([&] { return std::string("[EventPopup] ") + error.what(); });

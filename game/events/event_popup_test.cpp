@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/core/time.h"
+#include "engine/ui/canvas_group.h"
 #include "game/events/events_test_support.h"
+#include "game/ui/loading/loading_manager.h"
 #include "game/save/user_event.h"
 
 namespace game {
@@ -70,6 +72,22 @@ TEST_F(EventPopupTest, AnUnboundInterstitialStillStartsTheEventAndTheSceneGoesOn
   ASSERT_TRUE(RunUntil([this] { return manager->IsPlayEvent(); }, 20.0));
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
   EXPECT_FALSE(popup->event_IsActive);
+}
+
+// The player leaves the drive while the accepted offer's overlay fades in: the overlay, which outlives
+// the scene, must not stay over the next one, and no interstitial is asked for an event that cannot run.
+TEST_F(EventPopupTest, AnOfferAcceptedAsItsSceneGoesLeavesNoOverlayAndAsksNoAd) {
+  ASSERT_TRUE(RunToIdleOffer());
+  Tap(std::string(kCanvas) + "/Popup/Accept");
+  LoadingAnimationBase* overlay = LoadingManager::Get(std::string(LoadingConst::SPLASH));
+  ASSERT_NE(overlay, nullptr);
+  auto* fade = overlay->GetComponentInChildren<engine::CanvasGroup>(true);
+  ASSERT_NE(fade, nullptr);
+  engine::Object::DestroyImmediate(manager->gameObject()->transform()->root()->gameObject());
+  engine::Time::set_timeScale(1.f);
+  RunFor(5.0);
+  EXPECT_TRUE(interstitials.empty());
+  EXPECT_LT(fade->alpha(), 0.01f) << "the overlay stays over whatever comes next";
 }
 
 TEST_F(EventPopupTest, AMarkerOfTheEventOnOfferRestartsTheCountDownAndAnotherMarkerShowsNothing) {
